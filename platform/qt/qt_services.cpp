@@ -1,0 +1,71 @@
+#include "platform/qt/qt_services.h"
+
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/message_box.h"
+#include "platform/wait.h"
+
+namespace platform {
+namespace {
+
+QMessageBox::StandardButtons ButtonsFor(MessageBoxButtons buttons) {
+  switch (buttons) {
+    case MessageBoxButtons::Ok: return QMessageBox::Ok;
+    case MessageBoxButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageBoxButtons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case MessageBoxButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageBoxButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MessageBoxButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+  }
+  return QMessageBox::Ok;
+}
+
+QMessageBox::Icon IconFor(MessageBoxIcon icon) {
+  switch (icon) {
+    case MessageBoxIcon::None: return QMessageBox::NoIcon;
+    case MessageBoxIcon::Stop: return QMessageBox::Critical;
+    case MessageBoxIcon::Question: return QMessageBox::Question;
+    case MessageBoxIcon::Exclamation: return QMessageBox::Warning;
+    case MessageBoxIcon::Information: return QMessageBox::Information;
+  }
+  return QMessageBox::NoIcon;
+}
+
+MessageBoxAnswer AnswerFor(int button, MessageBoxButtons buttons) {
+  switch (button) {
+    case QMessageBox::Ok: return MessageBoxAnswer::Ok;
+    case QMessageBox::Cancel: return MessageBoxAnswer::Cancel;
+    case QMessageBox::Abort: return MessageBoxAnswer::Abort;
+    case QMessageBox::Retry: return MessageBoxAnswer::Retry;
+    case QMessageBox::Ignore: return MessageBoxAnswer::Ignore;
+    case QMessageBox::Yes: return MessageBoxAnswer::Yes;
+    case QMessageBox::No: return MessageBoxAnswer::No;
+    default: return EscapeAnswer(buttons);
+  }
+}
+
+MessageBoxAnswer ShowWithQt(const MessageBoxRequest& request) {
+  QMessageBox box(IconFor(request.icon), QString::fromStdString(request.caption),
+                  QString::fromStdString(request.text), ButtonsFor(request.buttons),
+                  static_cast<QWidget*>(request.owner));
+  return AnswerFor(box.exec(), request.buttons);
+}
+
+void WaitInEventLoop(unsigned milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(static_cast<int>(milliseconds), &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+}  // namespace
+
+void InstallQtServices() {
+  SetMessageBoxService(ShowWithQt);
+  SetWaitHook(WaitInEventLoop);
+}
+
+}  // namespace platform

@@ -60,6 +60,7 @@ const char* CallName(Call call) {
     case Call::ReadDir: return "readdir";
     case Call::Lock: return "fcntl-lock";
     case Call::Mkstemp: return "mkstemp";
+    case Call::Fchmod: return "fchmod";
   }
   return "?";
 }
@@ -176,6 +177,15 @@ int Fcntl(int fd, int command, struct flock* lock) {
 int Mkstemp(std::string& pathTemplate) {
   if (Faulted(Call::Mkstemp)) return -1;
   return ::mkostemp(pathTemplate.data(), O_CLOEXEC);
+}
+
+}  // namespace platform::sys
+
+namespace platform::sys {
+
+int Fchmod(int fd, mode_t mode) {
+  if (Faulted(Call::Fchmod)) return -1;
+  return ::fchmod(fd, mode);
 }
 
 }  // namespace platform::sys

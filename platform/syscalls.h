@@ -12,12 +12,13 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <dirent.h>
+#include <fcntl.h>
 
 namespace platform::sys {
 
 enum class Call {
   Open, Close, Read, Write, Seek, Stat, Fstat, Ftruncate, Fsync, Unlink, Rename,
-  Link, Mkdir, OpenDir, ReadDir, Lock, Mkstemp,
+  Link, Mkdir, OpenDir, ReadDir, Lock, Mkstemp, Fchmod,
 };
 
 const char* CallName(Call call);
@@ -48,5 +49,6 @@ struct dirent* ReadDir(DIR* dir);
 int CloseDir(DIR* dir);
 int Fcntl(int fd, int command, struct flock* lock);
 int Mkstemp(std::string& pathTemplate);
+int Fchmod(int fd, mode_t mode);
 
 }  // namespace platform::sys

@@ -1,0 +1,78 @@
+// Files as the DOS run time offered them, over POSIX descriptors.
+//
+// Names are DOS names resolved by ResolveDosPath (dos_path.h). Every operation
+// answers a DOS status (0 = success). Other FidoNet programs open the same files
+// at the same time; DOS reported their share locks as "access denied" (5), so
+// opening, reading and writing retry on 5, up to kRetryCount tries without
+// waiting, as the programs have always done. Sharing modes need no enforcement
+// on POSIX: every open is "deny none".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+
+#include "platform/dos_error.h"
+
+namespace platform {
+
+inline constexpr int kRetryCount = 150;
+
+enum class OpenMode { ReadOnly, ReadWrite };
+
+// The mode a new file gets: read/write for everyone the umask allows, as tossers
+// and other readers of a shared message base expect.
+mode_t DefaultFileMode();
+
+class File {
+ public:
+  File() = default;
+  ~File();
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Opens an existing file.
+  DosStatus Open(const std::string& name, OpenMode mode);
+  // Creates the file, or empties it when it exists (DOS "rewrite").
+  DosStatus Create(const std::string& name);
+  // Opens read/write, creating the file when it does not exist.
+  DosStatus OpenOrCreate(const std::string& name);
+  // Creates a new file with a unique name in `directory` and opens it read/write.
+  DosStatus CreateUnique(const std::string& directory, std::string* createdName);
+
+  // Reads up to `count` bytes; `*got` < count only at the end of the file.
+  DosStatus Read(void* buffer, std::size_t count, std::size_t* got);
+  // Writes `count` bytes; on a failure `*put` says how many reached the file.
+  DosStatus Write(const void* buffer, std::size_t count, std::size_t* put);
+  // Reads from the current position to the end.
+  DosStatus ReadAll(std::string& text);
+
+  DosStatus Seek(std::uint64_t offset);
+  DosStatus SeekToEnd(std::uint64_t* size = nullptr);
+  DosStatus Position(std::uint64_t* offset) const;
+  DosStatus Size(std::uint64_t* size) const;
+  DosStatus SetSize(std::uint64_t size);
+  DosStatus SetMode(mode_t mode);
+  // Flushes the file's data to the disk. (DOS programs closed a duplicate handle
+  // for this; closing a descriptor here would drop other programs' view of our
+  // classic locks, so fsync it is.)
+  DosStatus Commit();
+  DosStatus Close();
+
+  bool IsOpen() const { return fd_ >= 0; }
+  bool Writable() const { return writable_; }
+  int Descriptor() const { return fd_; }
+  const std::string& Path() const { return path_; }
+
+ private:
+  DosStatus OpenPath(const std::string& path, int flags, bool writable);
+
+  int fd_ = -1;
+  bool writable_ = false;
+  std::string path_;
+};
+
+}  // namespace platform

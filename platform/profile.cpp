@@ -42,7 +42,7 @@ std::optional<std::string_view> KeyName(std::string_view line) {
 bool Blank(std::string_view line) { return Trim(line).empty(); }
 
 bool StorableName(std::string_view name) {
-  if (Trim(name).empty()) return false;
+  if (Trim(name).empty() || name.front() == ';') return false;
   return name.find_first_of("=[]\r\n") == std::string_view::npos && Trim(name) == name;
 }
 

@@ -32,7 +32,6 @@ DosStatus DosErrorFromErrno(int error) {
     case EEXIST:
     case ENOTEMPTY: return kDosFileExists;
     case EINVAL: return kDosInvalidParameter;
-    case EIO: return kDosGeneralFailure;
     default: return kDosGeneralFailure;
   }
 }

@@ -14,7 +14,7 @@ namespace platform {
 
 std::string InstanceLock::LockFileName(const std::string& programName) {
   char hash[17];
-  std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(WindowsDirectory()));
+  (void)std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(WindowsDirectory()));
   return RuntimeDirectory() + "wrenmoor-" + std::to_string(::getuid()) + "-" + programName + "-" + hash +
          ".lock";
 }

@@ -12,7 +12,7 @@ MessageBoxService& Installed() {
 }
 
 MessageBoxAnswer WriteToStandardError(const MessageBoxRequest& request) {
-  std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
+  (void)std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
   return EscapeAnswer(request.buttons);
 }
 

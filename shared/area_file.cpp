@@ -40,7 +40,7 @@ void ReportInAreaEditor(RecordFileError kind, const ConsoleWriter& console) {
   if (console) {
     console(line);
   } else {
-    std::fprintf(stderr, "%s\n", line);
+    (void)std::fprintf(stderr, "%s\n", line);
   }
   platform::ExitProgram(static_cast<int>(kind));
 }

@@ -1,0 +1,94 @@
+#include "msgbase/common/date_time.h"
+
+#include <ctime>
+
+namespace msgbase {
+
+std::uint32_t PackDosDateTime(const DateTime& dt) {
+  const int year = dt.year < 1980 ? 0 : (dt.year > 2107 ? 127 : dt.year - 1980);
+  const std::uint32_t date = (static_cast<std::uint32_t>(year) << 9) | ((dt.month & 0x0Fu) << 5) | (dt.day & 0x1Fu);
+  const std::uint32_t time = ((dt.hour & 0x1Fu) << 11) | ((dt.minute & 0x3Fu) << 5) | ((dt.second / 2) & 0x1Fu);
+  return (date << 16) | time;
+}
+
+DateTime UnpackDosDateTime(std::uint32_t packed) {
+  DateTime dt;
+  const std::uint32_t date = packed >> 16;
+  const std::uint32_t time = packed & 0xFFFF;
+  dt.year = static_cast<std::uint16_t>(1980 + (date >> 9));
+  dt.month = static_cast<std::uint16_t>((date >> 5) & 0x0F);
+  dt.day = static_cast<std::uint16_t>(date & 0x1F);
+  dt.hour = static_cast<std::uint16_t>(time >> 11);
+  dt.minute = static_cast<std::uint16_t>((time >> 5) & 0x3F);
+  dt.second = static_cast<std::uint16_t>((time & 0x1F) * 2);
+  return dt;
+}
+
+std::int32_t DateToDayNumber(int year, int month, int day) {
+  if (month < 3) {
+    month += 12;
+    year -= 1;
+  }
+  return day + (153 * (month - 3) + 2) / 5 + 365 * year + year / 4 - year / 100 + year / 400 + 1721119;
+}
+
+void DayNumberToDate(std::int32_t dayNumber, int& year, int& month, int& day) {
+  // The same algorithm run backwards (Fliegel and Van Flandern's inverse).
+  std::int64_t j = static_cast<std::int64_t>(dayNumber) - 1721119;
+  std::int64_t y = (4 * j - 1) / 146097;
+  j = 4 * j - 1 - 146097 * y;
+  std::int64_t d = j / 4;
+  j = (4 * d + 3) / 1461;
+  d = 4 * d + 3 - 1461 * j;
+  d = (d + 4) / 4;
+  std::int64_t m = (5 * d - 3) / 153;
+  d = 5 * d - 3 - 153 * m;
+  d = (d + 5) / 5;
+  y = 100 * y + j;
+  if (m < 10) {
+    m += 3;
+  } else {
+    m -= 9;
+    y += 1;
+  }
+  year = static_cast<int>(y);
+  month = static_cast<int>(m);
+  day = static_cast<int>(d);
+}
+
+DateTime UnixTimeToDateTime(std::uint32_t seconds) {
+  int year = 0, month = 0, day = 0;
+  DayNumberToDate(static_cast<std::int32_t>(seconds / 86400 + 2440588), year, month, day);
+  const std::uint32_t rest = seconds % 86400;
+  DateTime dt;
+  dt.year = static_cast<std::uint16_t>(year);
+  dt.month = static_cast<std::uint16_t>(month);
+  dt.day = static_cast<std::uint16_t>(day);
+  dt.hour = static_cast<std::uint16_t>(rest / 3600);
+  dt.minute = static_cast<std::uint16_t>(rest % 3600 / 60);
+  dt.second = static_cast<std::uint16_t>(rest % 60);
+  return dt;
+}
+
+std::uint32_t DateTimeToUnixTime(const DateTime& dt) {
+  const std::int64_t days = DateToDayNumber(dt.year, dt.month, dt.day) - 2440588;
+  return static_cast<std::uint32_t>(days * 86400 + dt.hour * 3600 + dt.minute * 60 + dt.second);
+}
+
+std::uint32_t DosTimeToUnixTime(std::uint32_t packed) { return DateTimeToUnixTime(UnpackDosDateTime(packed)); }
+
+DateTime CurrentDateTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  DateTime dt;
+  dt.year = static_cast<std::uint16_t>(local.tm_year + 1900);
+  dt.month = static_cast<std::uint16_t>(local.tm_mon + 1);
+  dt.day = static_cast<std::uint16_t>(local.tm_mday);
+  dt.hour = static_cast<std::uint16_t>(local.tm_hour);
+  dt.minute = static_cast<std::uint16_t>(local.tm_min);
+  dt.second = static_cast<std::uint16_t>(local.tm_sec > 59 ? 59 : local.tm_sec);
+  return dt;
+}
+
+}  // namespace msgbase

@@ -1,0 +1,50 @@
+#include "msgbase/message_base.h"
+
+namespace msgbase {
+
+// The next line of at most maxLength characters:
+//   - 0, 10 and 141 are skipped; 13 ends the line (consumed, not stored) and
+//     clears lastLineWrapped_;
+//   - a line that fills maxLength is cut after its last space (the space stays,
+//     reading goes on behind it); without a space it is cut at maxLength and
+//     reading goes on with the character that did not fit;
+//   - a line that continues a wrapped one drops one leading space.
+// The next character is only read while the line has room, so a format whose end
+// of text is sticky never loses a character to a look-ahead. A format may set its
+// end of text with the last character or when GetChar finds nothing (answering 0).
+std::string MessageBase::GetLine(std::uint16_t maxLength) {
+  std::string line;
+  if (EndOfText() || maxLength == 0) return line;
+  bool continuation = lastLineWrapped_;
+  lastLineWrapped_ = true;
+  bool haveBreak = false;
+  std::size_t breakLength = 0;
+  std::uint32_t breakPosition = 0;
+  for (;;) {
+    if (EndOfText()) return line;
+    const char c = GetChar();
+    if (c == kCarriageReturn) {
+      lastLineWrapped_ = false;
+      return line;
+    }
+    if (c == '\0' || c == '\n' || c == kSoftReturn) continue;
+    if (c == ' ' && continuation && line.empty()) {
+      continuation = false;
+      continue;
+    }
+    line += c;
+    if (c == ' ') {
+      haveBreak = true;
+      breakLength = line.size();
+      breakPosition = GetTextPosition();
+    }
+    if (line.size() >= maxLength) break;
+  }
+  if (haveBreak) {
+    line.resize(breakLength);
+    SetTextPosition(breakPosition);
+  }
+  return line;
+}
+
+}  // namespace msgbase

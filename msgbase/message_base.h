@@ -1,0 +1,168 @@
+// MessageBase: one open message area of any of the five formats.
+//
+// The reader never touches a message file itself; it opens an area as a
+// MessageBase (open_area.h) and works through these operations, which every
+// format fills in the same order. A message is read by seeking (SeekFirst,
+// SeekNext, SeekPrior, then SeekFound), ReadHeader, the getters, StartText and
+// GetLine/GetChar until EndOfText. A message is written by SetMailKind,
+// StartNewMessage, SetUnsent(true), the setters, the text (PutKludgeLine, PutText,
+// PutLine, PutChar) and WriteMessage; GetMessageNumber then gives its number.
+//
+// Message text is 8-bit bytes. A line ends with a carriage return (13); line feed
+// (10), NUL and the soft return 141 carry no meaning when lines are read. A line
+// that begins with Ctrl-A (1) is a kludge line (MSGID, REPLY, PID, INTL, FMPT,
+// TOPT, FLAGS …); formats that keep kludges apart from the text hand them back as
+// Ctrl-A lines in front of it, so readers see one stream.
+//
+// Status values: 0 success; otherwise a DOS error number or a code of the format.
+// Operations without a result keep their last error in LastStatus().
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "msgbase/common/address.h"
+#include "msgbase/common/file_helpers.h"
+
+namespace msgbase {
+
+using MessageNumber = std::int32_t;
+
+enum MailKind : std::uint8_t { kMailLocal = 0, kMailEcho = 1, kMailNet = 2 };
+
+inline constexpr char kCtrlA = '\x01';
+inline constexpr char kCarriageReturn = '\r';
+inline constexpr char kSoftReturn = '\x8D';
+
+class MessageBase {
+ public:
+  MessageBase() = default;
+  MessageBase(const MessageBase&) = delete;
+  MessageBase& operator=(const MessageBase&) = delete;
+
+  // Destroy: releases every buffer and open file of the implementation.
+  virtual ~MessageBase() = default;
+
+  // --- The base ------------------------------------------------------------
+  virtual void SetBasePath(const std::string& location) = 0;
+  virtual Status OpenBase() = 0;
+  virtual Status CloseBase() = 0;
+  // Creates an empty base at the location; the limits may be ignored.
+  virtual Status CreateBase(std::uint16_t maxMessages, std::uint16_t maxAgeDays) = 0;
+  virtual bool BaseExists() { return false; }
+  // Exclusive write access to the base (the format's region lock).
+  virtual bool LockBase() { return false; }
+  virtual bool UnlockBase() { return false; }
+
+  // --- Header of the message being built, or of the current message ----------
+  virtual void SetDestAddress(const MessageAddress& address) = 0;
+  virtual void SetOrigAddress(const MessageAddress& address) = 0;
+  virtual void SetFromName(const std::string& name) = 0;
+  virtual void SetToName(const std::string& name) = 0;
+  virtual void SetSubject(const std::string& subject) = 0;
+  virtual void SetCost(std::uint16_t) {}
+  virtual void SetReplyTo(MessageNumber number) = 0;
+  virtual void SetFirstReply(MessageNumber number) = 0;
+  virtual void SetDateText(const std::string& mmddyy) = 0;
+  virtual void SetTimeText(const std::string& hhmm) = 0;
+  virtual void SetLocal(bool on) = 0;
+  virtual void SetReceived(bool on) = 0;
+  virtual void SetPrivate(bool on) = 0;
+  virtual void SetCrash(bool on) = 0;
+  virtual void SetKillSent(bool on) = 0;
+  virtual void SetSent(bool on) = 0;
+  virtual void SetFileAttach(bool on) = 0;
+  virtual void SetReceiptRequest(bool on) = 0;
+  virtual void SetAuditRequest(bool on) = 0;
+  virtual void SetIsReceipt(bool on) = 0;
+  virtual void SetFileRequest(bool on) = 0;
+
+  // --- Text of the message being built ---------------------------------------
+  virtual void PutText(const std::string& text) = 0;
+  virtual void PutChar(char c) = 0;
+  virtual void PutLine(const std::string& text) = 0;
+  // One kludge line, its leading Ctrl-A included.
+  virtual void PutKludgeLine(const std::string& text) { PutLine(text); }
+  // Stores the message being built as a new message of the area; 0 = stored.
+  virtual Status WriteMessage() = 0;
+
+  // --- Text of the current message -------------------------------------------
+  virtual char GetChar() = 0;
+  virtual bool EndOfText() = 0;
+  // The next display line of at most `maxLength` characters, word-wrapped at the
+  // last space (which stays at the line's end); see the algorithm in the .cpp.
+  virtual std::string GetLine(std::uint16_t maxLength);
+  virtual bool LineWasWrapped() { return lastLineWrapped_; }
+
+  // --- Header of the current message (after ReadHeader) -----------------------
+  virtual std::string GetFromName() = 0;
+  virtual std::string GetToName() = 0;
+  virtual std::string GetSubject() = 0;
+  virtual std::uint16_t GetCost() { return 0; }
+  // "MM-DD-YY".
+  virtual std::string GetDateText() = 0;
+  // "HH:MM" ("HH:MM:SS" in Squish).
+  virtual std::string GetTimeText() = 0;
+  virtual MessageNumber GetReplyTo() = 0;
+  virtual MessageNumber GetFirstReply() = 0;
+  virtual MessageNumber GetNextReply() { return 0; }
+  virtual void SetNextReply(MessageNumber) {}
+  virtual MessageNumber GetMessageNumber() = 0;
+  virtual void GetOrigAddress(MessageAddress& address) = 0;
+  virtual void GetDestAddress(MessageAddress& address) = 0;
+  virtual bool IsLocal() = 0;
+  virtual bool IsCrash() = 0;
+  virtual bool IsKillSent() = 0;
+  virtual bool IsSent() = 0;
+  virtual bool IsFileAttach() = 0;
+  virtual bool IsReceiptRequest() = 0;
+  virtual bool IsAuditRequest() = 0;
+  virtual bool IsReceipt() = 0;
+  virtual bool IsFileRequest() = 0;
+  virtual bool IsReceived() = 0;
+  virtual bool IsPrivate() = 0;
+  virtual bool IsDeleted() = 0;
+  // The message still waits to be exported by the tosser.
+  virtual bool IsUnsent() = 0;
+
+  // --- Moving between messages -----------------------------------------------
+  // An opaque position of the current message that SetPosition accepts.
+  virtual std::uint32_t GetPosition() = 0;
+  virtual void SetPosition(std::uint32_t position) = 0;
+  virtual void ReadHeader() = 0;
+  virtual void StartText() = 0;
+  virtual void StartNewMessage() = 0;
+  // The first existing message whose number is at least `number`.
+  virtual void SeekFirst(MessageNumber number) = 0;
+  virtual void SeekNext() = 0;
+  virtual void SeekPrior() = 0;
+  virtual bool SeekFound() = 0;
+  // Messages addressed to either name (without regard to case) and not received.
+  virtual void FindFirstTo(const std::string& name, const std::string& secondName) = 0;
+  virtual void FindNextTo() = 0;
+  virtual bool FoundTo() = 0;
+  virtual MessageNumber GetHighestNumber() = 0;
+  virtual void SetMailKind(std::uint8_t kind) = 0;
+  // The board of a Hudson or Ezycom area; 0 for the other formats.
+  virtual std::uint16_t GetBoardNumber() = 0;
+  virtual void RewriteHeader() = 0;
+  virtual Status DeleteMessage() = 0;
+  virtual void SetUnsent(bool) {}
+  virtual std::uint32_t CountMessages() = 0;
+  virtual MessageNumber GetLastRead(std::uint32_t user) = 0;
+  virtual void SetLastRead(std::uint32_t user, MessageNumber number) = 0;
+  virtual MessageNumber GetDisplayNumber() { return GetMessageNumber(); }
+  virtual std::uint32_t GetTextPosition() = 0;
+  virtual void SetTextPosition(std::uint32_t position) = 0;
+
+  // Not one of the format's operations: the last error an operation without a
+  // result left behind (0 when it went well).
+  Status LastStatus() const { return status_; }
+
+ protected:
+  // GetLine sets it when the line it returned ended without a carriage return.
+  bool lastLineWrapped_ = false;
+  Status status_ = 0;
+};
+
+}  // namespace msgbase

@@ -1,0 +1,24 @@
+// Opening an area by its id: the factory that picks the format by the id's first
+// letter (H Hudson, S Squish, F *.MSG, E Ezycom, J JAM, either case).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "msgbase/message_base.h"
+
+namespace msgbase {
+
+// The implementation for `letter`, not yet given a location; empty for an
+// unknown letter.
+std::unique_ptr<MessageBase> CreateMessageBase(char letter);
+
+// Creates the implementation, hands it the location (the id without its letter)
+// and opens it. On any failure `base` is left empty and the answer is false.
+bool OpenArea(const std::string& areaId, std::unique_ptr<MessageBase>& base);
+
+// CloseBase, then the object is destroyed and `base` cleared; true when CloseBase
+// answered 0. False (and nothing done) when there is no object.
+bool CloseArea(std::unique_ptr<MessageBase>& base);
+
+}  // namespace msgbase

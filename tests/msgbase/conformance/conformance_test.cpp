@@ -1,0 +1,483 @@
+// One contract, every format: what the reader stores through MessageBase it reads
+// back, seeks and deletes the same way, whatever the files underneath.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "msgbase/open_area.h"
+#include "tests/msgbase/conformance/format_traits.h"
+#include "tests/support/test_support.h"
+
+namespace conformance {
+namespace {
+
+using msgbase::MessageAddress;
+using msgbase::MessageBase;
+using msgbase::MessageNumber;
+
+struct Flags {
+  bool local = false, received = false, isPrivate = false, crash = false, killSent = false, sent = false,
+       fileAttach = false, receiptRequest = false, auditRequest = false, isReceipt = false, fileRequest = false;
+};
+
+struct TestMessage {
+  std::uint8_t kind = msgbase::kMailEcho;
+  std::string from = "Jan Smit";
+  std::string to = "All";
+  std::string subject = "Moorland weather";
+  std::string date = "03-01-94";
+  std::string time = "12:00";
+  MessageAddress orig{2, 280, 1, 7};
+  MessageAddress dest{2, 280, 2, 0};
+  std::uint16_t cost = 0;
+  MessageNumber replyTo = 0;
+  Flags flags;
+  bool unsent = true;
+  std::vector<std::string> kludges;  // with their Ctrl-A
+  std::vector<std::string> lines;    // body lines without their carriage return
+};
+
+TestMessage Netmail() {
+  TestMessage m;
+  m.kind = msgbase::kMailNet;
+  m.to = "Piet Puk";
+  m.subject = "Your point number";
+  m.orig = {2, 280, 1, 7};
+  m.dest = {1, 105, 42, 3};
+  m.cost = 12;
+  m.flags.isPrivate = true;
+  m.flags.crash = true;
+  m.flags.killSent = true;
+  m.flags.local = true;
+  m.kludges = {"\x01INTL 1:105/42 2:280/1", "\x01" "FMPT 7", "\x01TOPT 3", "\x01MSGID: 2:280/1.7 1a2b3c4d",
+               "\x01PID: Wrenmoor 0.1"};
+  m.lines = {"Hello Piet,", "", "Your point number is 3.", "", "--- Wrenmoor 0.1"};
+  return m;
+}
+
+TestMessage Echomail(const std::string& subject = "Moorland weather") {
+  TestMessage m;
+  m.subject = subject;
+  m.flags.local = true;
+  m.kludges = {"\x01MSGID: 2:280/1.7 0badcafe", "\x01PID: Wrenmoor 0.1"};
+  m.lines = {"Fog again over the moor.", " > quoted line", "",
+             "--- Wrenmoor 0.1", " * Origin: A point in the moor (2:280/1.7)"};
+  return m;
+}
+
+void SetFlags(MessageBase& base, const Flags& f) {
+  base.SetLocal(f.local);
+  base.SetReceived(f.received);
+  base.SetPrivate(f.isPrivate);
+  base.SetCrash(f.crash);
+  base.SetKillSent(f.killSent);
+  base.SetSent(f.sent);
+  base.SetFileAttach(f.fileAttach);
+  base.SetReceiptRequest(f.receiptRequest);
+  base.SetAuditRequest(f.auditRequest);
+  base.SetIsReceipt(f.isReceipt);
+  base.SetFileRequest(f.fileRequest);
+}
+
+Flags GetFlags(MessageBase& base) {
+  Flags f;
+  f.local = base.IsLocal();
+  f.received = base.IsReceived();
+  f.isPrivate = base.IsPrivate();
+  f.crash = base.IsCrash();
+  f.killSent = base.IsKillSent();
+  f.sent = base.IsSent();
+  f.fileAttach = base.IsFileAttach();
+  f.receiptRequest = base.IsReceiptRequest();
+  f.auditRequest = base.IsAuditRequest();
+  f.isReceipt = base.IsReceipt();
+  f.fileRequest = base.IsFileRequest();
+  return f;
+}
+
+bool operator==(const Flags& a, const Flags& b) {
+  return a.local == b.local && a.received == b.received && a.isPrivate == b.isPrivate && a.crash == b.crash &&
+         a.killSent == b.killSent && a.sent == b.sent && a.fileAttach == b.fileAttach &&
+         a.receiptRequest == b.receiptRequest && a.auditRequest == b.auditRequest &&
+         a.isReceipt == b.isReceipt && a.fileRequest == b.fileRequest;
+}
+
+std::ostream& operator<<(std::ostream& out, const Flags& f) {
+  return out << "loc" << f.local << " rcv" << f.received << " pvt" << f.isPrivate << " cra" << f.crash << " k/s"
+             << f.killSent << " snt" << f.sent << " att" << f.fileAttach << " rrq" << f.receiptRequest << " arq"
+             << f.auditRequest << " cpt" << f.isReceipt << " frq" << f.fileRequest;
+}
+
+// Stores `m` the way the reader's saving code does; answers the new number.
+MessageNumber Store(MessageBase& base, const TestMessage& m) {
+  base.SetMailKind(m.kind);
+  base.StartNewMessage();
+  base.SetUnsent(m.unsent);
+  SetFlags(base, m.flags);
+  base.SetFromName(m.from);
+  base.SetToName(m.to);
+  base.SetSubject(m.subject);
+  base.SetDateText(m.date);
+  base.SetTimeText(m.time);
+  base.SetOrigAddress(m.orig);
+  base.SetDestAddress(m.dest);
+  base.SetCost(m.cost);
+  base.SetReplyTo(m.replyTo);
+  base.SetFirstReply(0);
+  for (const std::string& k : m.kludges) base.PutKludgeLine(k);
+  for (const std::string& line : m.lines) base.PutLine(line);
+  EXPECT_EQ(base.WriteMessage(), 0) << "storing '" << m.subject << "'";
+  return base.GetMessageNumber();
+}
+
+std::vector<std::string> ReadLines(MessageBase& base, std::uint16_t width = 79) {
+  base.StartText();
+  std::vector<std::string> lines;
+  while (!base.EndOfText()) {
+    lines.push_back(base.GetLine(width));
+    if (lines.size() > 100000) break;
+  }
+  // A text ending in a carriage return may give one empty line at its end.
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+class Conformance : public ::testing::TestWithParam<FormatTraits> {
+ protected:
+  void SetUp() override {
+    const FormatTraits& t = GetParam();
+    id_ = std::string(1, t.letter) + t.location(dir_.Path());
+    std::unique_ptr<MessageBase> fresh = msgbase::CreateMessageBase(t.letter);
+    ASSERT_NE(fresh, nullptr);
+    fresh->SetBasePath(id_.substr(1));
+    ASSERT_EQ(fresh->CreateBase(1000, 0), 0);
+    fresh.reset();
+    Open();
+  }
+  void TearDown() override {
+    if (base_) msgbase::CloseArea(base_);
+  }
+  void Open() { ASSERT_TRUE(msgbase::OpenArea(id_, base_)) << id_; }
+  void Reopen() {
+    ASSERT_TRUE(msgbase::CloseArea(base_));
+    Open();
+  }
+  // Makes message `number` current and reads its header.
+  void Select(MessageNumber number) {
+    base_->SeekFirst(number);
+    ASSERT_TRUE(base_->SeekFound()) << number;
+    ASSERT_EQ(base_->GetMessageNumber(), number);
+    base_->ReadHeader();
+  }
+  std::vector<MessageNumber> ForwardNumbers() {
+    std::vector<MessageNumber> numbers;
+    for (base_->SeekFirst(1); base_->SeekFound() && numbers.size() < 1000; base_->SeekNext()) {
+      numbers.push_back(base_->GetMessageNumber());
+    }
+    return numbers;
+  }
+  std::vector<std::string> ExpectedLines(const TestMessage& m) {
+    std::vector<std::string> lines;
+    for (const std::string& k : m.kludges) {
+      const bool rebuilt = std::any_of(GetParam().rebuiltKludges.begin(), GetParam().rebuiltKludges.end(),
+                                       [&](const std::string& r) { return k.rfind("\x01" + r, 0) == 0; });
+      if (!rebuilt) lines.push_back(k);
+    }
+    lines.insert(lines.end(), m.lines.begin(), m.lines.end());
+    return lines;
+  }
+  std::vector<std::string> WithoutRebuilt(std::vector<std::string> lines) {
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [&](const std::string& line) {
+                                 return std::any_of(GetParam().rebuiltKludges.begin(),
+                                                    GetParam().rebuiltKludges.end(), [&](const std::string& r) {
+                                                      return line.rfind("\x01" + r, 0) == 0;
+                                                    });
+                               }),
+                lines.end());
+    return lines;
+  }
+
+  testsupport::TempDir dir_;
+  std::string id_;
+  std::unique_ptr<MessageBase> base_;
+};
+
+TEST_P(Conformance, StoresEveryHeaderFieldAndReadsItBack) {
+  const FormatTraits& t = GetParam();
+  const TestMessage net = Netmail();
+  const MessageNumber number = Store(*base_, net);
+  ASSERT_GT(number, 0);
+  Reopen();
+  Select(number);
+  EXPECT_EQ(base_->GetFromName(), net.from);
+  EXPECT_EQ(base_->GetToName(), net.to);
+  EXPECT_EQ(base_->GetSubject(), net.subject);
+  EXPECT_EQ(base_->GetDateText(), net.date);
+  EXPECT_EQ(base_->GetTimeText().substr(0, 5), net.time);
+  if (t.costReadBack) {
+    EXPECT_EQ(base_->GetCost(), net.cost);
+  }
+  EXPECT_EQ(base_->GetReplyTo(), 0);
+  EXPECT_EQ(base_->GetFirstReply(), 0);
+  EXPECT_EQ(GetFlags(*base_), net.flags);
+  EXPECT_FALSE(base_->IsDeleted());
+  if (t.unsentReadBack) {
+    EXPECT_TRUE(base_->IsUnsent());
+  }
+
+  MessageAddress orig, dest;
+  base_->GetOrigAddress(orig);
+  base_->GetDestAddress(dest);
+  EXPECT_EQ(orig.net, net.orig.net);
+  EXPECT_EQ(orig.node, net.orig.node);
+  EXPECT_EQ(dest.net, net.dest.net);
+  EXPECT_EQ(dest.node, net.dest.node);
+  if (t.zonesReadBack) {
+    EXPECT_EQ(orig.zone, net.orig.zone);
+    EXPECT_EQ(dest.zone, net.dest.zone);
+  }
+  if (t.pointsReadBack) {
+    EXPECT_EQ(orig.point, net.orig.point);
+    EXPECT_EQ(dest.point, net.dest.point);
+  }
+  EXPECT_EQ(WithoutRebuilt(ReadLines(*base_)), ExpectedLines(net));
+}
+
+TEST_P(Conformance, EveryAttributeAloneSurvivesStoring) {
+  using Setter = bool Flags::*;
+  const std::vector<std::pair<const char*, Setter>> attributes = {
+      {"local", &Flags::local},          {"received", &Flags::received},
+      {"private", &Flags::isPrivate},    {"crash", &Flags::crash},
+      {"kill/sent", &Flags::killSent},   {"sent", &Flags::sent},
+      {"file attach", &Flags::fileAttach}, {"receipt request", &Flags::receiptRequest},
+      {"audit request", &Flags::auditRequest}, {"is receipt", &Flags::isReceipt},
+      {"file request", &Flags::fileRequest},
+  };
+  std::vector<std::pair<MessageNumber, Flags>> stored;
+  for (const auto& [name, flag] : attributes) {
+    TestMessage m = Echomail(name);
+    m.kind = msgbase::kMailNet;
+    m.flags = Flags{};
+    m.flags.*flag = true;
+    stored.emplace_back(Store(*base_, m), m.flags);
+  }
+  Reopen();
+  for (const auto& [number, flags] : stored) {
+    Select(number);
+    EXPECT_EQ(GetFlags(*base_), flags) << base_->GetSubject();
+  }
+}
+
+TEST_P(Conformance, LongNamesAndSubjectsAreCutToTheirFields) {
+  const FormatTraits& t = GetParam();
+  TestMessage m = Echomail(std::string(150, 's'));
+  m.from = std::string(120, 'f');
+  m.to = std::string(120, 't');
+  const MessageNumber number = Store(*base_, m);
+  Reopen();
+  Select(number);
+  EXPECT_EQ(base_->GetFromName(), std::string(t.nameWidth, 'f'));
+  EXPECT_EQ(base_->GetToName(), std::string(t.nameWidth, 't'));
+  EXPECT_EQ(base_->GetSubject(), std::string(t.subjectWidth, 's'));
+}
+
+TEST_P(Conformance, SeeksStepOverGapsAndDeletions) {
+  std::vector<MessageNumber> numbers;
+  for (int i = 1; i <= 6; ++i) numbers.push_back(Store(*base_, Echomail("message " + std::to_string(i))));
+  ASSERT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
+  ASSERT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end());
+  EXPECT_EQ(base_->CountMessages(), 6u);
+  EXPECT_GE(base_->GetHighestNumber(), numbers.back());
+
+  for (const MessageNumber gone : {numbers[1], numbers[3], numbers[5]}) {
+    Select(gone);
+    EXPECT_EQ(base_->DeleteMessage(), 0);
+  }
+  Reopen();
+  EXPECT_EQ(ForwardNumbers(), (std::vector<MessageNumber>{numbers[0], numbers[2], numbers[4]}));
+  EXPECT_EQ(base_->CountMessages(), 3u);
+
+  // Seeking to a deleted number lands on the next message.
+  base_->SeekFirst(numbers[1]);
+  ASSERT_TRUE(base_->SeekFound());
+  EXPECT_EQ(base_->GetMessageNumber(), numbers[2]);
+  base_->ReadHeader();
+  EXPECT_EQ(base_->GetSubject(), "message 3");
+
+  // Backwards from the last one.
+  base_->SeekFirst(numbers[4]);
+  ASSERT_TRUE(base_->SeekFound());
+  base_->SeekPrior();
+  ASSERT_TRUE(base_->SeekFound());
+  EXPECT_EQ(base_->GetMessageNumber(), numbers[2]);
+  base_->SeekPrior();
+  ASSERT_TRUE(base_->SeekFound());
+  EXPECT_EQ(base_->GetMessageNumber(), numbers[0]);
+  base_->SeekPrior();
+  EXPECT_FALSE(base_->SeekFound());
+
+  // Past the last message.
+  base_->SeekFirst(numbers[4] + 1);
+  EXPECT_FALSE(base_->SeekFound());
+}
+
+TEST_P(Conformance, EmptyBaseHasNothingToSeek) {
+  base_->SeekFirst(1);
+  EXPECT_FALSE(base_->SeekFound());
+  EXPECT_EQ(base_->CountMessages(), 0u);
+  base_->FindFirstTo("All", "");
+  EXPECT_FALSE(base_->FoundTo());
+}
+
+TEST_P(Conformance, RewrittenHeaderKeepsEverythingElse) {
+  const TestMessage net = Netmail();
+  const MessageNumber first = Store(*base_, Echomail());
+  const MessageNumber number = Store(*base_, net);
+  Select(number);
+  base_->SetReceived(true);
+  base_->SetFirstReply(first);
+  base_->RewriteHeader();
+  EXPECT_EQ(base_->LastStatus(), 0);
+  Reopen();
+  Select(number);
+  Flags expected = net.flags;
+  expected.received = true;
+  EXPECT_EQ(GetFlags(*base_), expected);
+  EXPECT_EQ(base_->GetFirstReply(), first);
+  EXPECT_EQ(base_->GetFromName(), net.from);
+  EXPECT_EQ(base_->GetSubject(), net.subject);
+  EXPECT_EQ(WithoutRebuilt(ReadLines(*base_)), ExpectedLines(net));
+  Select(first);
+  EXPECT_EQ(base_->GetSubject(), "Moorland weather");
+}
+
+TEST_P(Conformance, ReplyLinksRoundTrip) {
+  const MessageNumber original = Store(*base_, Echomail("original"));
+  TestMessage reply = Echomail("Re: original");
+  reply.replyTo = original;
+  const MessageNumber answer = Store(*base_, reply);
+  Select(original);
+  base_->SetFirstReply(answer);
+  base_->RewriteHeader();
+  Reopen();
+  Select(answer);
+  EXPECT_EQ(base_->GetReplyTo(), original);
+  Select(original);
+  EXPECT_EQ(base_->GetFirstReply(), answer);
+}
+
+TEST_P(Conformance, LastReadRoundTrip) {
+  const MessageNumber a = Store(*base_, Echomail("a"));
+  const MessageNumber b = Store(*base_, Echomail("b"));
+  EXPECT_EQ(base_->GetLastRead(0), 0);
+  base_->SetLastRead(0, a);
+  base_->SetLastRead(3, b);
+  Reopen();
+  EXPECT_EQ(base_->GetLastRead(0), a);
+  EXPECT_EQ(base_->GetLastRead(3), b);
+  base_->SetLastRead(0, b);
+  Reopen();
+  EXPECT_EQ(base_->GetLastRead(0), b);
+  EXPECT_EQ(base_->GetLastRead(3), b);
+}
+
+TEST_P(Conformance, FindsMessagesToANameWithoutCaseAndSkipsReceivedOnes) {
+  TestMessage m = Echomail("to jan 1");
+  m.to = "Jan Smit";
+  const MessageNumber first = Store(*base_, m);
+  Store(*base_, Echomail("to all"));
+  m.subject = "to jan 2";
+  m.to = "JAN SMIT";
+  m.flags.received = true;
+  Store(*base_, m);
+  m.subject = "to the point";
+  m.to = "Point 7";
+  m.flags.received = false;
+  const MessageNumber third = Store(*base_, m);
+
+  std::vector<MessageNumber> found;
+  for (base_->FindFirstTo("jan smit", "point 7"); base_->FoundTo() && found.size() < 10; base_->FindNextTo()) {
+    found.push_back(base_->GetMessageNumber());
+  }
+  EXPECT_EQ(found, (std::vector<MessageNumber>{first, third}));
+}
+
+TEST_P(Conformance, LongTextWrapsAndComesBackWhole) {
+  // Longer than any text buffer the formats ever had (16 KiB Hudson, 34,000
+  // characters Squish): a long paragraph, then many short lines.
+  std::string paragraph;
+  for (int i = 0; paragraph.size() < 40000; ++i) paragraph += "word" + std::to_string(i) + " ";
+  paragraph.pop_back();
+  TestMessage m = Echomail("long");
+  m.lines = {paragraph};
+  for (int i = 0; i < 300; ++i) m.lines.push_back("line " + std::to_string(i) + std::string(40, '.'));
+  const MessageNumber number = Store(*base_, m);
+  Reopen();
+  Select(number);
+  const std::vector<std::string> lines = ReadLines(*base_, 79);
+
+  // The kludges, then the paragraph in lines of at most 79 characters, each cut
+  // after a space, then the short lines as they were.
+  ASSERT_GT(lines.size(), m.kludges.size() + 300);
+  std::size_t at = 0;
+  for (const std::string& k : ExpectedLines(m)) {
+    if (k.empty() || k[0] != '\x01') break;
+    EXPECT_EQ(lines[at++], k);
+  }
+  std::string joined;
+  while (at < lines.size() && joined.size() < paragraph.size()) {
+    EXPECT_LE(lines[at].size(), 79u);
+    joined += lines[at++];
+  }
+  EXPECT_EQ(joined, paragraph);
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(at), lines.end()),
+            std::vector<std::string>(m.lines.begin() + 1, m.lines.end()));
+}
+
+TEST_P(Conformance, TextPositionGoesBackToALine) {
+  const MessageNumber number = Store(*base_, Echomail());
+  Select(number);
+  base_->StartText();
+  std::string first;
+  do {
+    first = base_->GetLine(79);
+  } while (!first.empty() && first[0] == '\x01');
+  const std::uint32_t position = base_->GetTextPosition();
+  const std::string second = base_->GetLine(79);
+  base_->GetLine(79);
+  base_->SetTextPosition(position);
+  EXPECT_EQ(base_->GetLine(79), second);
+  EXPECT_EQ(second, " > quoted line");
+}
+
+TEST_P(Conformance, PositionOfAMessageComesBack) {
+  const MessageNumber a = Store(*base_, Echomail("a"));
+  Store(*base_, Echomail("b"));
+  Select(a);
+  const std::uint32_t position = base_->GetPosition();
+  base_->SeekNext();
+  ASSERT_TRUE(base_->SeekFound());
+  base_->SetPosition(position);
+  base_->ReadHeader();
+  EXPECT_EQ(base_->GetMessageNumber(), a);
+  EXPECT_EQ(base_->GetSubject(), "a");
+}
+
+std::vector<FormatTraits> AvailableFormats() {
+  std::vector<FormatTraits> formats;
+  for (FormatTraits t : {FidoTraits(), HudsonTraits(), SquishTraits(), JamTraits(), EzycomTraits()}) {
+    if (msgbase::CreateMessageBase(t.letter)) formats.push_back(std::move(t));
+  }
+  return formats;
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Conformance);
+INSTANTIATE_TEST_SUITE_P(AllFormats, Conformance, ::testing::ValuesIn(AvailableFormats()),
+                         [](const ::testing::TestParamInfo<FormatTraits>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace conformance

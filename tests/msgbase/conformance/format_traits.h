@@ -1,0 +1,37 @@
+// What the conformance suite needs to know of each format: how to name a base in
+// a scratch directory, and where the format's stored files keep less than the
+// interface offers (each such difference is the format's, and documented there).
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace conformance {
+
+struct FormatTraits {
+  std::string name;
+  char letter = '?';
+  // The location part of the area id of a base in `dir` (which ends with '/').
+  std::function<std::string(const std::string& dir)> location;
+
+  std::size_t nameWidth = 35;     // from and to names are stored cut to this
+  std::size_t subjectWidth = 71;  // subjects are stored cut to this
+  bool zonesReadBack = true;      // zones of both addresses survive storing
+  bool pointsReadBack = true;     // points of both addresses survive storing
+  bool unsentReadBack = true;     // IsUnsent of a stored message tells its export state
+  bool costReadBack = true;       // SetCost survives storing
+  // Kludge lines the format rebuilds from its own fields rather than storing the
+  // lines written (their text may differ); the suite then compares the rest.
+  std::vector<std::string> rebuiltKludges;
+};
+
+// One function per format, each in its own file beside this one.
+FormatTraits FidoTraits();
+FormatTraits HudsonTraits();
+FormatTraits SquishTraits();
+FormatTraits JamTraits();
+FormatTraits EzycomTraits();
+
+}  // namespace conformance

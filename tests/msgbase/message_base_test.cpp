@@ -1,0 +1,109 @@
+// The generic line reading, the area id and opening areas by id.
+#include <gtest/gtest.h>
+
+#include "msgbase/area_id.h"
+#include "msgbase/open_area.h"
+#include "tests/msgbase/text_only_base.h"
+
+namespace {
+
+using msgbasetest::TextOnlyBase;
+
+std::vector<std::pair<std::string, bool>> AllLines(TextOnlyBase& base, std::uint16_t width) {
+  std::vector<std::pair<std::string, bool>> lines;
+  base.StartText();
+  while (!base.EndOfText() && lines.size() < 100) {
+    std::string line = base.GetLine(width);
+    lines.emplace_back(std::move(line), base.LineWasWrapped());
+  }
+  return lines;
+}
+
+TEST(GetLine, WrapsSkipsAndContinues) {
+  using Lines = std::vector<std::pair<std::string, bool>>;
+  struct Case {
+    const char* name;
+    std::string text;
+    std::uint16_t width;
+    Lines expected;
+  };
+  const std::vector<Case> cases = {
+      {"lines end at carriage returns", "ab\rcd\r", 10, {{"ab", false}, {"cd", false}}},
+      {"LF, NUL and soft returns skipped", std::string("a\nb\x8D" "c\0d\r", 8), 10, {{"abcd", false}}},
+      {"wrapped after the last space, which stays", "one two three\r", 9,
+       {{"one two ", true}, {"three", false}}},
+      {"continuation drops one leading space", "aaaa  bbbb\r", 5, {{"aaaa ", true}, {"bbbb", false}}},
+      {"and only one", "aaaa   bb\r", 5, {{"aaaa ", true}, {" bb", false}}},
+      {"exactly the width, then the carriage return alone", "abcde\rf\r", 5,
+       {{"abcde", true}, {"", false}, {"f", false}}},
+      {"no space: cut at the width, go on with the next character", "abcdefgh\r", 3,
+       {{"abc", true}, {"def", true}, {"gh", false}}},
+      {"text without a final carriage return", "abc def", 5, {{"abc ", true}, {"def", true}}},
+      {"empty text", "", 5, {}},
+      {"kludge line as it stands", "\x01MSGID: 2:280/1 1\rHi\r", 79,
+       {{"\x01MSGID: 2:280/1 1", false}, {"Hi", false}}},
+  };
+  for (const Case& c : cases) {
+    for (bool eager : {false, true}) {
+      TextOnlyBase base(c.text, eager);
+      Lines got = AllLines(base, c.width);
+      // A lazy end of text gives one empty call at the end.
+      if (!eager && !got.empty() && got.back().first.empty() && got.size() == c.expected.size() + 1) {
+        got.pop_back();
+      }
+      EXPECT_EQ(got, c.expected) << c.name << (eager ? " (end with the last character)" : "");
+    }
+  }
+}
+
+TEST(GetLine, NeverLosesTheLastCharacterBehindAWrap) {
+  // "abc d" at width 5: the line is full after "abc d" only when no look-ahead
+  // reached the end; the d must come back either way.
+  for (bool eager : {false, true}) {
+    TextOnlyBase base("abc de", eager);
+    base.StartText();
+    std::string all;
+    while (!base.EndOfText()) all += base.GetLine(4);
+    EXPECT_EQ(all, "abc de");
+  }
+}
+
+TEST(AreaId, BuiltFromTheAreaRecord) {
+  struct Case {
+    std::uint8_t style;
+    std::string board;
+    std::string path;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {areas::kStyleFido, "", "c:\\msg\\net\\", "FC:\\MSG\\NET"},
+      {areas::kStyleHudson, "5", "c:\\hudson\\", "H005C:\\HUDSON"},
+      {areas::kStyleHudson, "123", "c:\\h", "H123C:\\H"},
+      {areas::kStyleHudson, "1234", "c:\\h", "H1234C:\\H"},
+      {areas::kStyleHudson, "", "c:\\h\\", "H00C:\\H"},
+      {areas::kStyleSquish, "public", "c:\\squish", "SC:\\SQUISH\\PUBLIC"},
+      {areas::kStyleEzycom, "12", "C:\\EZY\\", "E0012C:\\EZY\\"},
+      {areas::kStyleEzycom, "1234", "c:\\ezy\\", "E1234c:\\ezy\\"},
+      {areas::kStyleEzycom, "", "/srv/ezy/", "E000/srv/ezy/"},
+      {areas::kStyleJam, "ru.linux", "/home/p/.fido/jam/", "J/HOME/P/.FIDO/JAM/RU.LINUX"},
+      {0, "x", "c:\\", ""},
+      {6, "x", "c:\\", ""},
+  };
+  for (const Case& c : cases) {
+    areas::AreaRecord record;
+    record.MsgbaseStyle = c.style;
+    record.BoardName = c.board;
+    record.Path = c.path;
+    EXPECT_EQ(msgbase::BuildAreaId(record), c.expected) << c.path << " " << c.board;
+  }
+}
+
+TEST(OpenArea, UnknownLettersAndEmptyIdsOpenNothing) {
+  std::unique_ptr<msgbase::MessageBase> base;
+  EXPECT_FALSE(msgbase::OpenArea("", base));
+  EXPECT_FALSE(msgbase::OpenArea("X/tmp", base));
+  EXPECT_EQ(base, nullptr);
+  EXPECT_FALSE(msgbase::CloseArea(base));
+}
+
+}  // namespace

@@ -3,8 +3,11 @@
 namespace msgbase {
 
 // The next line of at most maxLength characters:
-//   - 0, 10 and 141 are skipped; 13 ends the line (consumed, not stored) and
-//     clears lastLineWrapped_;
+//   - 0 and 10 are skipped; 13 ends the line (consumed, not stored) and clears
+//     lastLineWrapped_;
+//   - 141 (0x8D), once a "soft return", is kept as a character: in CP866 it is
+//     the letter "Н" and in CP437 "ì", and dropping it garbled every Russian
+//     message; the odd old message with real soft returns shows a glyph instead;
 //   - a line that fills maxLength is cut after its last space (the space stays,
 //     reading goes on behind it); without a space it is cut at maxLength and
 //     reading goes on with the character that did not fit;
@@ -27,7 +30,7 @@ std::string MessageBase::GetLine(std::uint16_t maxLength) {
       lastLineWrapped_ = false;
       return line;
     }
-    if (c == '\0' || c == '\n' || c == kSoftReturn) continue;
+    if (c == '\0' || c == '\n') continue;
     if (c == ' ' && continuation && line.empty()) {
       continuation = false;
       continue;

@@ -9,7 +9,8 @@
 // PutLine, PutChar) and WriteMessage; GetMessageNumber then gives its number.
 //
 // Message text is 8-bit bytes. A line ends with a carriage return (13); line feed
-// (10), NUL and the soft return 141 carry no meaning when lines are read. A line
+// (10) and NUL carry no meaning when lines are read. Byte 141, the old "soft
+// return", is read as a character: it is a letter in CP866 and CP437. A line
 // that begins with Ctrl-A (1) is a kludge line (MSGID, REPLY, PID, INTL, FMPT,
 // TOPT, FLAGS …); formats that keep kludges apart from the text hand them back as
 // Ctrl-A lines in front of it, so readers see one stream.

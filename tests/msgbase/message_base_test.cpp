@@ -29,7 +29,8 @@ TEST(GetLine, WrapsSkipsAndContinues) {
   };
   const std::vector<Case> cases = {
       {"lines end at carriage returns", "ab\rcd\r", 10, {{"ab", false}, {"cd", false}}},
-      {"LF, NUL and soft returns skipped", std::string("a\nb\x8D" "c\0d\r", 8), 10, {{"abcd", false}}},
+      {"LF and NUL skipped", std::string("a\nbc\0d\r", 7), 10, {{"abcd", false}}},
+      {"141 is a letter (CP866 \"H\"), kept", "\x8D" "a \x8D\xA0\r", 10, {{"\x8D" "a \x8D\xA0", false}}},
       {"wrapped after the last space, which stays", "one two three\r", 9,
        {{"one two ", true}, {"three", false}}},
       {"continuation drops one leading space", "aaaa  bbbb\r", 5, {{"aaaa ", true}, {"bbbb", false}}},

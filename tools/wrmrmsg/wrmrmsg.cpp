@@ -156,12 +156,16 @@ int Show(MessageBase& base, const CommandLine& line, std::ostream& out, std::ost
       << base.GetNextReply() << "\n\n";
   base.StartText();
   if (line.Flag("--raw")) {
+    // A format may end its text with the last character or when GetChar finds
+    // nothing (answering 0); either way no stored byte is lost.
     std::string bytes;
-    while (true) {
+    while (!base.EndOfText()) {
+      const std::uint32_t before = base.GetTextPosition();
       const char c = base.GetChar();
-      if (base.EndOfText()) break;
+      if (c == '\0' && base.EndOfText() && base.GetTextPosition() == before) break;
       bytes += c;
     }
+    while (!bytes.empty() && bytes.back() == '\0') bytes.pop_back();
     out << bytes;
     return 0;
   }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct FormatTraits {
   // lines written (their text may differ); the suite then compares the rest.
   std::vector<std::string> rebuiltKludges;
 };
+
+// gtest prints a parameter with this: the name, not the object's bytes.
+inline void PrintTo(const FormatTraits& traits, std::ostream* out) { *out << traits.name; }
 
 // One function per format, each in its own file beside this one.
 FormatTraits FidoTraits();

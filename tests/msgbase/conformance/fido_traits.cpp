@@ -2,9 +2,13 @@
 
 namespace conformance {
 
-// *.MSG: a directory of n.msg files. Zones and points come back from the INTL,
-// FMPT and TOPT kludge lines of the text; the header has names of 35 and a
-// subject of 71 characters. Every message counts as unsent.
+// *.MSG: a directory of n.msg files; the location is the directory itself.
+// The 190-byte header has from and to names of 36 bytes and a subject of 72,
+// each NUL-terminated (35 and 71 characters). Zones and points have no header
+// field but come back from the INTL, FMPT and TOPT kludge lines that the text
+// carries, so the suite's defaults hold. The one departure: the files have no
+// export mark a reader could keep (tossers go by the Sent bit and their own
+// high-water mark), so every message answers IsUnsent true.
 FormatTraits FidoTraits() {
   FormatTraits t;
   t.name = "Fido";

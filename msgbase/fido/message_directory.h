@@ -1,0 +1,89 @@
+// The numbered message files of a *.MSG directory, kept in memory.
+//
+// A message is any "*.MSG" file whose name part before the first "." is a
+// decimal number (0012.MSG is message 12, README.MSG and 5A.MSG are not
+// messages). Other programs name them as they like (crashmail writes n.msg,
+// DOS programs N.MSG), so each number keeps the real name of its file.
+//
+// Listing a directory of 10,000 files for every seek would be far too slow, so
+// the sorted list is kept and listed again only when the directory changed on
+// disk: its modification time (to the nanosecond), change time, size or inode.
+// A listing made in the same clock tick as a change may not see it while the
+// directory's time stays the same; such a listing is marked "racy" and the
+// next check lists again. Our own stores and deletions update the list in
+// place (listing again after every stored message would make storing a
+// thousand messages quadratic); a change another program makes in the very
+// moment of ours is seen with the directory's next change.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/dos_error.h"
+
+namespace msgbase::fido_detail {
+
+// The message number of a file name, or 0 when the name is not a message's.
+std::uint32_t MessageNumberOfName(const std::string& name);
+// The name a new message gets: lower case, the only spelling Linux tossers
+// (crashmail) open.
+std::string NewMessageName(std::uint32_t number);
+
+class MessageDirectory {
+ public:
+  struct Entry {
+    std::uint32_t number = 0;
+    std::string name;  // the file's real name in the directory
+    bool otherSpellings = false;  // more files carry this number
+  };
+
+  // `directory` is a resolved POSIX path ending in '/'. Forgets the list.
+  void SetDirectory(const std::string& directory);
+  const std::string& Directory() const { return directory_; }
+
+  // Lists the directory again when it changed since the last listing (one stat
+  // when it did not). A directory that cannot be listed leaves an empty list
+  // and answers its DOS status.
+  platform::DosStatus Refresh();
+  // Forgets the list: the next Refresh lists the directory.
+  void Invalidate() { valid_ = false; }
+
+  const Entry* Find(std::uint32_t number) const;
+  // The smallest number not below `number`, or 0.
+  std::uint32_t FirstAtOrAbove(std::int64_t number) const;
+  // The largest number not above `number`, or 0.
+  std::uint32_t LastAtOrBelow(std::int64_t number) const;
+  // The largest number, or 0 when there is no message.
+  std::uint32_t Highest() const { return entries_.empty() ? 0 : entries_.back().number; }
+  std::size_t Count() const { return entries_.size(); }
+
+  // Our own store or deletion, made right after a Refresh: the list is updated
+  // in place and the directory's new state noted.
+  void NoteStored(std::uint32_t number, const std::string& name);
+  void NoteDeleted(std::uint32_t number);
+  // Our own change of a file that is no message (the temporary file of a
+  // message being built), made right after a Refresh.
+  void NoteOwnChange();
+
+ private:
+  struct Stamp {
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+    std::uint64_t size = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t device = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  platform::DosStatus StatDirectory(Stamp* stamp) const;
+  platform::DosStatus List(std::vector<Entry>* entries) const;
+
+  std::string directory_;
+  std::vector<Entry> entries_;
+  Stamp stamp_;
+  bool valid_ = false;
+  bool racy_ = false;
+};
+
+}  // namespace msgbase::fido_detail

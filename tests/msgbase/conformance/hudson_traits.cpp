@@ -2,8 +2,12 @@
 
 namespace conformance {
 
-// Hudson: board 7 of a base in the directory. The header keeps zones as bytes but
-// no points; the unsent flag is not read back from stored headers.
+// Hudson: board 7 of a base in the directory.
+//  - Names are 35 characters and subjects 72 in MSGHDR.BBS.
+//  - A header has zone (one byte), net and node for each address but no point
+//    field, so points do not come back from a stored message.
+//  - The export state does come back: a stored message waiting for the tosser
+//    carries the "netmail/echomail waiting for export" attribute bit.
 FormatTraits HudsonTraits() {
   FormatTraits t;
   t.name = "Hudson";
@@ -12,7 +16,7 @@ FormatTraits HudsonTraits() {
   t.nameWidth = 35;
   t.subjectWidth = 72;
   t.pointsReadBack = false;
-  t.unsentReadBack = false;
+  t.unsentReadBack = true;
   return t;
 }
 

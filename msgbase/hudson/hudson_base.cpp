@@ -1,0 +1,317 @@
+// Opening, creating and closing a Hudson base, its lock, and the fields of the
+// header copy.
+//
+//   1. the area id and the files
+//   2. OpenBase, CreateBase, CloseBase
+//   3. the lock
+//   4. header setters and getters
+#include "msgbase/hudson/hudson_base.h"
+
+#include <algorithm>
+#include <memory>
+#include <sys/stat.h>
+
+#include "msgbase/common/text_helpers.h"
+#include "msgbase/formats.h"
+#include "platform/file_system.h"
+#include "platform/region_lock.h"
+#include "platform/syscalls.h"
+
+namespace msgbase {
+
+std::unique_ptr<MessageBase> CreateHudsonBase() { return std::make_unique<hudson::HudsonBase>(); }
+
+namespace hudson {
+
+using platform::kDosOk;
+
+FileStamp StampOf(const platform::File& file) {
+  FileStamp stamp;
+  struct stat st {};
+  if (!file.IsOpen() || platform::sys::Fstat(file.Descriptor(), &st) != 0) return stamp;
+  stamp.size = static_cast<std::uint64_t>(st.st_size);
+  stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  stamp.valid = true;
+  return stamp;
+}
+
+HudsonBase::~HudsonBase() { CloseBase(); }
+
+// ---------------------------------------------------------------------------
+// 1. The area id and the files
+// ---------------------------------------------------------------------------
+
+// The location is the board in three digits and the directory. The directory is
+// taken whole: paths here are longer than the 50 characters DOS programs kept.
+void HudsonBase::SetBasePath(const std::string& location) {
+  const std::int32_t board = TextToNumber(location.substr(0, 3));
+  board_ = board >= 1 && board <= kBoardCount ? static_cast<std::uint16_t>(board) : 0;
+  directory_ = location.size() > 3 ? location.substr(3) : std::string();
+  if (!directory_.empty() && directory_.back() != '\\' && directory_.back() != '/') directory_ += '\\';
+}
+
+platform::File* HudsonBase::Files(std::size_t i) {
+  platform::File* files[] = {&indexFile_, &toIndexFile_, &textFile_, &headerFile_, &infoFile_};
+  return i < 5 ? files[i] : nullptr;
+}
+
+Status HudsonBase::CurrentSizes(Sizes& sizes) const {
+  const FileStamp stamps[] = {StampOf(infoFile_), StampOf(indexFile_), StampOf(toIndexFile_), StampOf(headerFile_),
+                              StampOf(textFile_)};
+  for (const FileStamp& s : stamps) {
+    if (!s.valid) return platform::kDosInvalidHandle;
+  }
+  sizes = {stamps[0].size, stamps[1].size, stamps[2].size, stamps[3].size, stamps[4].size};
+  return kDosOk;
+}
+
+// The three record files hold one record per message each, whole records only,
+// and MSGINFO.BBS is exactly its one record. A half-written record of another
+// program would put every record we append at the wrong offset.
+bool HudsonBase::Consistent(const Sizes& s) {
+  if (s.info != info::kSize) return false;
+  if (s.index % idx::kSize != 0 || s.toIndex % toidx::kSize != 0 || s.header % hdr::kSize != 0) return false;
+  const std::uint64_t records = s.header / hdr::kSize;
+  return s.index / idx::kSize == records && s.toIndex / toidx::kSize == records;
+}
+
+// ---------------------------------------------------------------------------
+// 2. OpenBase, CreateBase, CloseBase
+// ---------------------------------------------------------------------------
+
+Status HudsonBase::OpenBase() {
+  if (open_) return status_ = kDosOk;
+  // The board counters and last-read words exist for boards 1..200 only.
+  if (board_ == 0) return status_ = kStatusBadBoard;
+
+  const char* names[] = {kInfoFile, kHeaderFile, kTextFile, kIndexFile, kToIndexFile};
+  Sizes sizes;
+  std::uint64_t* sizeOf[] = {&sizes.info, &sizes.header, &sizes.text, &sizes.index, &sizes.toIndex};
+  int missing = 0;
+  bool messagesThere = false;
+  for (std::size_t i = 0; i < 5; ++i) {
+    const auto size = platform::FileSizeByName(FileName(names[i]));
+    if (!size) {
+      ++missing;
+      continue;
+    }
+    *sizeOf[i] = *size;
+    if (i > 0 && *size > 0) messagesThere = true;
+  }
+  if (missing > 0) {
+    // A new base is made only where no message can be lost by it: a file of a
+    // base that holds messages is missing means a broken base, not a new one.
+    if (messagesThere) return status_ = kStatusInconsistent;
+    if (const Status created = CreateBase(100, 100); created != kDosOk) return status_ = created;
+  } else if (!Consistent(sizes)) {
+    if (messagesThere) return status_ = kStatusInconsistent;
+    // Only the info record is damaged and no message exists: start afresh.
+    if (const Status created = CreateBase(100, 100); created != kDosOk) return status_ = created;
+  }
+
+  Status status = kDosOk;
+  const char* openOrder[] = {kIndexFile, kToIndexFile, kTextFile, kHeaderFile, kInfoFile};
+  for (std::size_t i = 0; i < 5 && status == kDosOk; ++i) {
+    status = Files(i)->Open(FileName(openOrder[i]), platform::OpenMode::ReadWrite);
+  }
+  if (status == kDosOk && ReadInfo() != kDosOk) status = kStatusInfoUnreadable;
+  if (status != kDosOk) {
+    for (std::size_t i = 0; i < 5; ++i) Files(i)->Close();
+    return status_ = status;
+  }
+  open_ = true;
+  DropCaches();
+  return status_ = kDosOk;
+}
+
+// An empty base replaces nothing: where one of the files already holds messages
+// (of any board) the answer is "file exists" and nothing is touched.
+Status HudsonBase::CreateBase(std::uint16_t, std::uint16_t) {
+  if (open_) return status_ = platform::kDosFileExists;
+  for (const char* name : {kHeaderFile, kTextFile, kIndexFile, kToIndexFile}) {
+    const auto size = platform::FileSizeByName(FileName(name));
+    if (size && *size > 0) return status_ = platform::kDosFileExists;
+  }
+  Status status = kDosOk;
+  for (const char* name : {kIndexFile, kToIndexFile, kHeaderFile, kTextFile, kInfoFile}) {
+    platform::File file;
+    Status step = file.Create(FileName(name));
+    if (step == kDosOk && std::string(name) == kInfoFile) {
+      const auto bytes = EncodeInfo(InfoRecord{});
+      std::size_t put = 0;
+      step = file.Write(bytes.data(), bytes.size(), &put);
+    }
+    const Status closed = file.Close();
+    if (status == kDosOk) status = step != kDosOk ? step : closed;
+  }
+  return status_ = status;
+}
+
+Status HudsonBase::CloseBase() {
+  Status status = kDosOk;
+  if (locked_ && !UnlockBase()) status = kStatusLockFailed;
+  for (std::size_t i = 0; i < 5; ++i) {
+    const Status closed = Files(i)->Close();
+    if (status == kDosOk) status = closed;
+  }
+  open_ = false;
+  DropCaches();
+  return status;
+}
+
+Status HudsonBase::ReadInfo() {
+  std::array<std::uint8_t, info::kSize> bytes{};
+  std::size_t got = 0;
+  Status status = infoFile_.Seek(0);
+  if (status == kDosOk) status = infoFile_.Read(bytes.data(), bytes.size(), &got);
+  if (status == kDosOk && got != bytes.size()) status = kStatusInfoUnreadable;
+  if (status != kDosOk) return status;
+  info_ = DecodeInfo(bytes.data());
+  infoStamp_ = StampOf(infoFile_);
+  return kDosOk;
+}
+
+// ---------------------------------------------------------------------------
+// 3. The lock
+// ---------------------------------------------------------------------------
+
+// Byte 406 is where our own kind of reader locks, byte 407 where the other
+// Hudson tossers and readers do; holding both keeps every one of them out.
+bool HudsonBase::TakeLock() {
+  if (platform::LockRegionRetry(infoFile_, kLockOffsetOwn, 1) != kDosOk) return false;
+  if (platform::LockRegionRetry(infoFile_, kLockOffsetPeer, 1) != kDosOk) {
+    (void)platform::UnlockRegion(infoFile_, kLockOffsetOwn, 1);
+    return false;
+  }
+  return true;
+}
+
+Status HudsonBase::ReleaseLock() {
+  const Status peer = platform::UnlockRegion(infoFile_, kLockOffsetPeer, 1);
+  const Status own = platform::UnlockRegion(infoFile_, kLockOffsetOwn, 1);
+  locked_ = false;
+  return peer != kDosOk ? peer : own;
+}
+
+bool HudsonBase::LockBase() {
+  if (!open_) return false;
+  if (locked_) return true;
+  if (!TakeLock()) return false;
+  // What another program changed before we got the lock: the counters, and the
+  // index and headers a write or a deletion builds on.
+  if (ReadInfo() != kDosOk) {
+    (void)ReleaseLock();
+    return false;
+  }
+  DropCaches();
+  locked_ = true;
+  return true;
+}
+
+bool HudsonBase::UnlockBase() {
+  if (!locked_) return true;
+  const auto bytes = EncodeInfo(info_);
+  const Status written = WriteRecordAt(infoFile_, 0, bytes.data(), bytes.size());
+  if (written == kDosOk) infoStamp_ = StampOf(infoFile_);
+  const Status released = ReleaseLock();
+  return written == kDosOk && released == kDosOk;
+}
+
+// ---------------------------------------------------------------------------
+// 4. Header setters and getters
+// ---------------------------------------------------------------------------
+
+void HudsonBase::ClearHeader() {
+  header_.fill(0);
+  headerRecord_ = -1;
+  destPoint_ = origPoint_ = 0;
+}
+
+void HudsonBase::SetMsgAttr(std::uint8_t mask, bool on) {
+  header_[hdr::kMsgAttr] = static_cast<std::uint8_t>(on ? header_[hdr::kMsgAttr] | mask : header_[hdr::kMsgAttr] & ~mask);
+}
+
+void HudsonBase::SetNetAttr(std::uint8_t mask, bool on) {
+  header_[hdr::kNetAttr] = static_cast<std::uint8_t>(on ? header_[hdr::kNetAttr] | mask : header_[hdr::kNetAttr] & ~mask);
+}
+
+// The header keeps zone (a byte), net and node; a point has no field and is
+// only held for the message being built.
+void HudsonBase::SetDestAddress(const MessageAddress& a) {
+  header_[hdr::kDestZone] = static_cast<std::uint8_t>(a.zone & 0xFF);
+  PutU16(header_.data() + hdr::kDestNet, a.net);
+  PutU16(header_.data() + hdr::kDestNode, a.node);
+  destPoint_ = a.point;
+}
+
+void HudsonBase::SetOrigAddress(const MessageAddress& a) {
+  header_[hdr::kOrigZone] = static_cast<std::uint8_t>(a.zone & 0xFF);
+  PutU16(header_.data() + hdr::kOrigNet, a.net);
+  PutU16(header_.data() + hdr::kOrigNode, a.node);
+  origPoint_ = a.point;
+}
+
+void HudsonBase::GetDestAddress(MessageAddress& a) {
+  a = {header_[hdr::kDestZone], GetU16(header_.data() + hdr::kDestNet), GetU16(header_.data() + hdr::kDestNode),
+       destPoint_};
+}
+
+void HudsonBase::GetOrigAddress(MessageAddress& a) {
+  a = {header_[hdr::kOrigZone], GetU16(header_.data() + hdr::kOrigNet), GetU16(header_.data() + hdr::kOrigNode),
+       origPoint_};
+}
+
+// A stored header keeps the bytes behind each text as another writer left them;
+// a header being built gets zeros there, not the rest of an earlier value.
+void HudsonBase::PutHeaderText(std::size_t offset, std::size_t maxLength, const std::string& text) {
+  if (headerRecord_ < 0) std::fill_n(header_.begin() + static_cast<std::ptrdiff_t>(offset), maxLength + 1, 0);
+  PutLengthText(header_.data() + offset, maxLength, text);
+}
+
+void HudsonBase::SetFromName(const std::string& name) { PutHeaderText(hdr::kFromName, hdr::kNameLength, name); }
+void HudsonBase::SetToName(const std::string& name) { PutHeaderText(hdr::kToName, hdr::kNameLength, name); }
+void HudsonBase::SetSubject(const std::string& subject) {
+  PutHeaderText(hdr::kSubject, hdr::kSubjectLength, subject);
+}
+void HudsonBase::SetCost(std::uint16_t cost) { PutU16(header_.data() + hdr::kCost, cost); }
+void HudsonBase::SetReplyTo(MessageNumber number) {
+  PutU16(header_.data() + hdr::kReplyTo, static_cast<std::uint16_t>(number & 0xFFFF));
+}
+void HudsonBase::SetFirstReply(MessageNumber number) {
+  PutU16(header_.data() + hdr::kFirstReply, static_cast<std::uint16_t>(number & 0xFFFF));
+}
+
+// "MM-DD-YY": padded on the left with zeros (or cut) to 8 characters, with the
+// dashes forced where other programs parse them.
+void HudsonBase::SetDateText(const std::string& mmddyy) {
+  std::string date = PadLeft(mmddyy, '0', hdr::kDateLength);
+  date[2] = '-';
+  date[5] = '-';
+  PutHeaderText(hdr::kDate, hdr::kDateLength, date);
+}
+
+void HudsonBase::SetTimeText(const std::string& hhmm) {
+  std::string time = PadLeft(hhmm, '0', hdr::kTimeLength);
+  time[2] = ':';
+  PutHeaderText(hdr::kTime, hdr::kTimeLength, time);
+}
+
+std::string HudsonBase::GetFromName() { return GetLengthText(header_.data() + hdr::kFromName, hdr::kNameLength); }
+std::string HudsonBase::GetToName() { return GetLengthText(header_.data() + hdr::kToName, hdr::kNameLength); }
+std::string HudsonBase::GetSubject() { return GetLengthText(header_.data() + hdr::kSubject, hdr::kSubjectLength); }
+std::uint16_t HudsonBase::GetCost() { return GetU16(header_.data() + hdr::kCost); }
+std::string HudsonBase::GetDateText() { return GetLengthText(header_.data() + hdr::kDate, hdr::kDateLength); }
+std::string HudsonBase::GetTimeText() { return GetLengthText(header_.data() + hdr::kTime, hdr::kTimeLength); }
+MessageNumber HudsonBase::GetReplyTo() { return GetU16(header_.data() + hdr::kReplyTo); }
+MessageNumber HudsonBase::GetFirstReply() { return GetU16(header_.data() + hdr::kFirstReply); }
+// A seek makes a message current before its header is read: its number is then
+// the one its index record gave.
+MessageNumber HudsonBase::GetMessageNumber() {
+  if (headerRecord_ < 0 || headerRecord_ != currentRecord_) {
+    if (currentRecord_ >= 0) return currentNumber_;
+  }
+  return GetU16(header_.data() + hdr::kNumber);
+}
+
+}  // namespace hudson
+}  // namespace msgbase

@@ -1,0 +1,232 @@
+// HudsonBase: one board of a Hudson message base as a MessageBase.
+//
+// The object keeps the five base files open (shared with the tosser and other
+// readers), a copy of MSGINFO.BBS, the current header record and the text of the
+// current message. Reading never writes. Changes to the counters happen only
+// while the lock is held (LockBase/UnlockBase); every read of a length, count or
+// record number taken from a file is checked against the files' sizes.
+//
+// The code is split by concern:
+//   hudson_base.cpp      opening, creating, closing, the lock, header fields
+//   hudson_scan.cpp      the cached index, the seeks and the name search
+//   hudson_text.cpp      reading text blocks and building a new text
+//   hudson_write.cpp     storing, rewriting and deleting messages, export lists
+//   hudson_lastread.cpp  LastRead.Bbs
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "msgbase/hudson/hudson_records.h"
+#include "msgbase/message_base.h"
+#include "platform/file.h"
+
+namespace msgbase::hudson {
+
+// What a file looked like when we cached from it: another program that appends
+// or rewrites records in place changes its size or modification time.
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::int64_t modifiedNs = 0;
+  bool valid = false;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of an open file now; an invalid stamp when it cannot be taken.
+FileStamp StampOf(const platform::File& file);
+
+class HudsonBase final : public MessageBase {
+ public:
+  HudsonBase() = default;
+  ~HudsonBase() override;
+
+  // --- The base -----------------------------------------------------------------
+  void SetBasePath(const std::string& location) override;
+  Status OpenBase() override;
+  Status CloseBase() override;
+  Status CreateBase(std::uint16_t maxMessages, std::uint16_t maxAgeDays) override;
+  bool LockBase() override;
+  bool UnlockBase() override;
+
+  // --- Header setters -------------------------------------------------------------
+  void SetDestAddress(const MessageAddress& address) override;
+  void SetOrigAddress(const MessageAddress& address) override;
+  void SetFromName(const std::string& name) override;
+  void SetToName(const std::string& name) override;
+  void SetSubject(const std::string& subject) override;
+  void SetCost(std::uint16_t cost) override;
+  void SetReplyTo(MessageNumber number) override;
+  void SetFirstReply(MessageNumber number) override;
+  void SetDateText(const std::string& mmddyy) override;
+  void SetTimeText(const std::string& hhmm) override;
+  void SetLocal(bool on) override { SetMsgAttr(msgattr::kLocal, on); }
+  void SetReceived(bool on) override { SetMsgAttr(msgattr::kReceived, on); }
+  void SetPrivate(bool on) override { SetMsgAttr(msgattr::kPrivate, on); }
+  void SetCrash(bool on) override { SetNetAttr(netattr::kCrash, on); }
+  void SetKillSent(bool on) override { SetNetAttr(netattr::kKillSent, on); }
+  void SetSent(bool on) override { SetNetAttr(netattr::kSent, on); }
+  void SetFileAttach(bool on) override { SetNetAttr(netattr::kFileAttach, on); }
+  void SetReceiptRequest(bool on) override { SetNetAttr(netattr::kReceiptRequest, on); }
+  void SetAuditRequest(bool on) override { SetNetAttr(netattr::kAuditRequest, on); }
+  void SetIsReceipt(bool on) override { SetNetAttr(netattr::kIsReceipt, on); }
+  void SetFileRequest(bool on) override { SetNetAttr(netattr::kFileRequest, on); }
+
+  // --- Building a text ----------------------------------------------------------
+  void PutText(const std::string& text) override;
+  void PutChar(char c) override;
+  void PutLine(const std::string& text) override;
+  Status WriteMessage() override;
+
+  // --- Reading a text -------------------------------------------------------------
+  char GetChar() override;
+  bool EndOfText() override { return endOfText_; }
+  void StartText() override;
+  std::uint32_t GetTextPosition() override;
+  void SetTextPosition(std::uint32_t position) override;
+
+  // --- Header getters -------------------------------------------------------------
+  std::string GetFromName() override;
+  std::string GetToName() override;
+  std::string GetSubject() override;
+  std::uint16_t GetCost() override;
+  std::string GetDateText() override;
+  std::string GetTimeText() override;
+  MessageNumber GetReplyTo() override;
+  MessageNumber GetFirstReply() override;
+  MessageNumber GetMessageNumber() override;
+  void GetOrigAddress(MessageAddress& address) override;
+  void GetDestAddress(MessageAddress& address) override;
+  bool IsLocal() override { return MsgAttr(msgattr::kLocal); }
+  bool IsCrash() override { return NetAttr(netattr::kCrash); }
+  bool IsKillSent() override { return NetAttr(netattr::kKillSent); }
+  bool IsSent() override { return NetAttr(netattr::kSent); }
+  bool IsFileAttach() override { return NetAttr(netattr::kFileAttach); }
+  bool IsReceiptRequest() override { return NetAttr(netattr::kReceiptRequest); }
+  bool IsAuditRequest() override { return NetAttr(netattr::kAuditRequest); }
+  bool IsReceipt() override { return NetAttr(netattr::kIsReceipt); }
+  bool IsFileRequest() override { return NetAttr(netattr::kFileRequest); }
+  bool IsReceived() override { return MsgAttr(msgattr::kReceived); }
+  bool IsPrivate() override { return MsgAttr(msgattr::kPrivate); }
+  bool IsDeleted() override { return MsgAttr(msgattr::kDeleted); }
+  bool IsUnsent() override { return unsent_; }
+  void SetUnsent(bool on) override { unsent_ = on; }
+
+  // --- Moving between messages ----------------------------------------------------
+  std::uint32_t GetPosition() override;
+  void SetPosition(std::uint32_t position) override;
+  void ReadHeader() override;
+  void StartNewMessage() override;
+  void SeekFirst(MessageNumber number) override;
+  void SeekNext() override;
+  void SeekPrior() override;
+  bool SeekFound() override { return !notFound_; }
+  void FindFirstTo(const std::string& name, const std::string& secondName) override;
+  void FindNextTo() override;
+  bool FoundTo() override { return found_; }
+  MessageNumber GetHighestNumber() override;
+  void SetMailKind(std::uint8_t kind) override { mailKind_ = kind; }
+  std::uint16_t GetBoardNumber() override { return header_[hdr::kBoard]; }
+  void RewriteHeader() override;
+  Status DeleteMessage() override;
+  std::uint32_t CountMessages() override;
+  MessageNumber GetLastRead(std::uint32_t user) override;
+  void SetLastRead(std::uint32_t user, MessageNumber number) override;
+
+ private:
+  // Record counts of the files as they are now on disk.
+  struct Sizes {
+    std::uint64_t info = 0, index = 0, toIndex = 0, header = 0, text = 0;
+  };
+
+  std::string FileName(const char* name) const { return directory_ + name; }
+  platform::File* Files(std::size_t i);
+  Status CurrentSizes(Sizes& sizes) const;
+  static bool Consistent(const Sizes& sizes);
+  Status ReadInfo();
+  // Takes or releases the lock without writing the info record.
+  bool TakeLock();
+  Status ReleaseLock();
+
+  void SetMsgAttr(std::uint8_t mask, bool on);
+  void SetNetAttr(std::uint8_t mask, bool on);
+  bool MsgAttr(std::uint8_t mask) const { return (header_[hdr::kMsgAttr] & mask) != 0; }
+  bool NetAttr(std::uint8_t mask) const { return (header_[hdr::kNetAttr] & mask) != 0; }
+  void ClearHeader();
+  void PutHeaderText(std::size_t offset, std::size_t maxLength, const std::string& text);
+
+  // hudson_scan.cpp
+  bool RefreshIndex();
+  void RefreshInfo();
+  bool UsableEntry(std::size_t record) const;
+  void LandOn(std::size_t record);
+  // `fresh`: from the file, not from the cached run (a change of another
+  // program within one tick of the file clock keeps the stamp).
+  Status ReadHeaderRecord(std::uint64_t record, HeaderRecord& out, bool fresh = false);
+  void DropCaches();
+
+  // hudson_text.cpp
+  bool NormaliseTextPosition();
+
+  // hudson_write.cpp
+  Status AppendMessage(const std::string& text);
+  Status AppendExportRecord(const char* fileName, std::uint16_t record, std::uint64_t& oldSize, bool& created);
+  Status RemoveExportRecord(const char* fileName, std::uint16_t record, std::string& original, bool& changed);
+  Status RestoreExportList(const char* fileName, const std::string& original);
+  Status RewriteRecords(std::uint64_t record, const HeaderRecord& header, const ToIndexRecord& toIndex,
+                        const std::array<std::uint8_t, idx::kSize>& index);
+  Status WriteRecordAt(platform::File& file, std::uint64_t offset, const std::uint8_t* bytes, std::size_t size);
+
+  // --- The base ---
+  std::string directory_;
+  std::uint16_t board_ = 0;
+  platform::File infoFile_, indexFile_, toIndexFile_, headerFile_, textFile_;
+  bool open_ = false;
+  bool locked_ = false;
+  InfoRecord info_;
+  FileStamp infoStamp_;
+
+  // --- Cached index (all of MSGIDX.BBS, as far as MSGHDR.BBS has headers) ---
+  std::vector<IndexEntry> index_;
+  FileStamp indexStamp_;
+  FileStamp indexHeaderStamp_;
+
+  // --- Cached run of header records ---
+  std::vector<std::uint8_t> headerChunk_;
+  std::uint64_t headerChunkFirst_ = 0;
+  FileStamp headerChunkStamp_;
+
+  // --- Index scan ---
+  std::int64_t scanPos_ = -1;     // record the scan stands on
+  std::int64_t scanNumber_ = 0;   // message number it compares with
+  bool notFound_ = true;
+  bool scanAtEnd_ = false;        // a SeekNext ran past the last record
+  std::int64_t currentRecord_ = -1;  // -1: no current message
+  std::uint16_t currentNumber_ = 0;  // its number in MSGIDX.BBS
+
+  // --- Header copy ---
+  HeaderRecord header_{};
+  std::int64_t headerRecord_ = -1;  // the record header_ was read from or stored as
+  std::uint16_t destPoint_ = 0, origPoint_ = 0;
+  bool unsent_ = false;
+
+  // --- Text being read ---
+  std::vector<std::uint8_t> textBlocks_;  // whole blocks as read
+  std::vector<std::uint8_t> blockLengths_;
+  std::size_t textBlock_ = 1;  // 1-based
+  std::size_t textPos_ = 1;    // 1-based within the block
+  bool endOfText_ = true;
+
+  // --- Message being built ---
+  std::string building_;
+  bool buildingOverflow_ = false;
+  std::uint8_t mailKind_ = kMailLocal;
+  bool lastWasReturn_ = true;
+
+  // --- Name search ---
+  std::string findName_, findSecondName_;
+  std::uint64_t findNext_ = 0;  // next MSGTOIDX record to look at
+  bool found_ = false;
+};
+
+}  // namespace msgbase::hudson

@@ -1,0 +1,273 @@
+// Moving between the messages of one board: MSGIDX.BBS is cached whole (3 bytes
+// a message) and read again only when its size or modification time changes,
+// so listing a large board reads the index once; header records are read in
+// runs of kHeaderRun and kept while MSGHDR.BBS is unchanged.
+//
+//   1. caches: the index, the header run, the info record
+//   2. SeekFirst, SeekNext, SeekPrior, positions, ReadHeader
+//   3. the name search over MSGTOIDX.BBS
+//   4. counters
+#include <algorithm>
+
+#include "msgbase/common/text_helpers.h"
+#include "msgbase/hudson/hudson_base.h"
+
+namespace msgbase::hudson {
+namespace {
+
+using platform::kDosOk;
+
+constexpr std::uint64_t kHeaderRun = 64;
+constexpr std::uint64_t kToIndexRun = 256;
+// Hudson numbers are 16-bit: no real base has more records than this, and a
+// corrupted size must not make us read gigabytes.
+constexpr std::uint64_t kMaxRecords = 1u << 20;
+
+std::string SearchName(const std::string& name) {
+  return UpperText(TrimBoth(name, ' ')).substr(0, toidx::kNameLength);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// 1. Caches
+// ---------------------------------------------------------------------------
+
+void HudsonBase::DropCaches() {
+  index_.clear();
+  indexStamp_ = {};
+  indexHeaderStamp_ = {};
+  headerChunk_.clear();
+  headerChunkStamp_ = {};
+}
+
+// The index as far as MSGHDR.BBS has headers for it: an index record without its
+// header (another program half way through appending, or a damaged base) names
+// nothing we could read.
+bool HudsonBase::RefreshIndex() {
+  if (!open_) {
+    index_.clear();
+    return false;
+  }
+  const FileStamp indexStamp = StampOf(indexFile_);
+  const FileStamp headerStamp = StampOf(headerFile_);
+  if (!indexStamp.valid || !headerStamp.valid) {
+    DropCaches();
+    status_ = kStatusIndexUnreadable;
+    return false;
+  }
+  if (indexStamp == indexStamp_ && headerStamp == indexHeaderStamp_) return true;
+  std::uint64_t records = std::min({indexStamp.size / idx::kSize, headerStamp.size / hdr::kSize, kMaxRecords});
+  std::vector<std::uint8_t> bytes(records * idx::kSize);
+  std::size_t got = 0;
+  Status status = indexFile_.Seek(0);
+  if (status == kDosOk) status = indexFile_.Read(bytes.data(), bytes.size(), &got);
+  if (status != kDosOk) {
+    DropCaches();
+    status_ = kStatusIndexUnreadable;
+    return false;
+  }
+  records = got / idx::kSize;  // the file may have shrunk meanwhile
+  index_.resize(records);
+  for (std::size_t i = 0; i < records; ++i) index_[i] = DecodeIndex(bytes.data() + i * idx::kSize);
+  indexStamp_ = indexStamp;
+  indexHeaderStamp_ = headerStamp;
+  return true;
+}
+
+// Another program's new message changes the counters; while we hold the lock the
+// copy is ours and about to be written.
+void HudsonBase::RefreshInfo() {
+  if (!open_ || locked_) return;
+  const FileStamp stamp = StampOf(infoFile_);
+  if (stamp.valid && stamp != infoStamp_) (void)ReadInfo();
+}
+
+Status HudsonBase::ReadHeaderRecord(std::uint64_t record, HeaderRecord& out, bool fresh) {
+  const FileStamp stamp = StampOf(headerFile_);
+  if (!stamp.valid) return platform::kDosInvalidHandle;
+  if (fresh || stamp != headerChunkStamp_) headerChunk_.clear();
+  const std::uint64_t inChunk = headerChunk_.size() / hdr::kSize;
+  if (record < headerChunkFirst_ || record >= headerChunkFirst_ + inChunk) {
+    headerChunk_.clear();
+    const std::uint64_t records = stamp.size / hdr::kSize;
+    if (record >= records) return platform::kDosReadFault;
+    const std::uint64_t first = record - record % kHeaderRun;
+    const std::uint64_t count = std::min(kHeaderRun, records - first);
+    std::vector<std::uint8_t> bytes(count * hdr::kSize);
+    std::size_t got = 0;
+    Status status = headerFile_.Seek(first * hdr::kSize);
+    if (status == kDosOk) status = headerFile_.Read(bytes.data(), bytes.size(), &got);
+    if (status != kDosOk) return status;
+    bytes.resize(got - got % hdr::kSize);
+    if (record >= first + bytes.size() / hdr::kSize) return platform::kDosReadFault;
+    headerChunk_ = std::move(bytes);
+    headerChunkFirst_ = first;
+    headerChunkStamp_ = stamp;
+  }
+  const std::uint8_t* p = headerChunk_.data() + (record - headerChunkFirst_) * hdr::kSize;
+  std::copy(p, p + hdr::kSize, out.begin());
+  return kDosOk;
+}
+
+// ---------------------------------------------------------------------------
+// 2. Seeks, positions, ReadHeader
+// ---------------------------------------------------------------------------
+
+bool HudsonBase::UsableEntry(std::size_t record) const {
+  return record < index_.size() && index_[record].number != kDeletedNumber && index_[record].board == board_;
+}
+
+void HudsonBase::LandOn(std::size_t record) {
+  scanPos_ = static_cast<std::int64_t>(record);
+  scanNumber_ = index_[record].number;
+  currentRecord_ = scanPos_;
+  currentNumber_ = index_[record].number;
+  notFound_ = false;
+  scanAtEnd_ = false;
+}
+
+void HudsonBase::SeekFirst(MessageNumber number) {
+  scanPos_ = -1;
+  scanAtEnd_ = false;
+  scanNumber_ = static_cast<std::int64_t>(number) - 1;
+  SeekNext();
+}
+
+void HudsonBase::SeekNext() {
+  status_ = kDosOk;
+  notFound_ = true;
+  if (!RefreshIndex()) return;
+  // After running past the end the scan stands behind the last record, so a
+  // message appended meanwhile is the next one.
+  const std::int64_t start = scanAtEnd_ ? scanPos_ : scanPos_ + 1;
+  for (std::size_t i = static_cast<std::size_t>(std::max<std::int64_t>(start, 0)); i < index_.size(); ++i) {
+    if (UsableEntry(i) && index_[i].number > scanNumber_) {
+      LandOn(i);
+      return;
+    }
+  }
+  scanPos_ = static_cast<std::int64_t>(index_.size());
+  scanAtEnd_ = true;
+}
+
+void HudsonBase::SeekPrior() {
+  status_ = kDosOk;
+  notFound_ = true;
+  if (!RefreshIndex()) return;
+  const std::int64_t start = std::min<std::int64_t>(scanPos_, static_cast<std::int64_t>(index_.size())) - 1;
+  for (std::int64_t i = start; i >= 0; --i) {
+    const auto record = static_cast<std::size_t>(i);
+    if (UsableEntry(record) && index_[record].number < scanNumber_) {
+      LandOn(record);
+      return;
+    }
+  }
+  scanPos_ = -1;
+  scanAtEnd_ = false;
+}
+
+// The position is the header record number; no current message is 0xFFFFFFFF.
+std::uint32_t HudsonBase::GetPosition() {
+  return currentRecord_ < 0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(currentRecord_);
+}
+
+void HudsonBase::SetPosition(std::uint32_t position) {
+  if (position == 0xFFFFFFFFu) {
+    currentRecord_ = -1;
+    return;
+  }
+  currentRecord_ = position;
+  currentNumber_ = 0;
+  // The scan goes on from there.
+  if (RefreshIndex() && position < index_.size()) {
+    currentNumber_ = index_[position].number;
+    scanPos_ = position;
+    scanNumber_ = index_[position].number;
+    scanAtEnd_ = false;
+  }
+}
+
+void HudsonBase::ReadHeader() {
+  status_ = kDosOk;
+  HeaderRecord record{};
+  Status status = kStatusNoCurrentMessage;
+  if (open_ && currentRecord_ >= 0) status = ReadHeaderRecord(static_cast<std::uint64_t>(currentRecord_), record);
+  if (status != kDosOk) {
+    ClearHeader();
+    unsent_ = false;
+    status_ = status;
+    return;
+  }
+  header_ = record;
+  headerRecord_ = currentRecord_;
+  destPoint_ = origPoint_ = 0;
+  // The export bits say whether the tosser has still to send the message.
+  unsent_ = (header_[hdr::kMsgAttr] & (msgattr::kNetPending | msgattr::kEchoPending)) != 0;
+}
+
+// ---------------------------------------------------------------------------
+// 3. The name search
+// ---------------------------------------------------------------------------
+
+void HudsonBase::FindFirstTo(const std::string& name, const std::string& secondName) {
+  findName_ = SearchName(name);
+  findSecondName_ = SearchName(secondName);
+  findNext_ = 0;
+  FindNextTo();
+}
+
+// MSGTOIDX.BBS is read in runs; a name that matches is taken when its index
+// record is a live message of this board and its header is not marked received.
+void HudsonBase::FindNextTo() {
+  status_ = kDosOk;
+  found_ = false;
+  if (!open_ || (findName_.empty() && findSecondName_.empty()) || !RefreshIndex()) return;
+  const FileStamp stamp = StampOf(toIndexFile_);
+  const std::uint64_t records = std::min<std::uint64_t>(stamp.size / toidx::kSize, index_.size());
+  std::vector<std::uint8_t> run;
+  while (findNext_ < records) {
+    const std::uint64_t count = std::min(kToIndexRun, records - findNext_);
+    run.assign(count * toidx::kSize, 0);
+    std::size_t got = 0;
+    Status status = toIndexFile_.Seek(findNext_ * toidx::kSize);
+    if (status == kDosOk) status = toIndexFile_.Read(run.data(), run.size(), &got);
+    if (status != kDosOk || got < toidx::kSize) {
+      status_ = kStatusIndexUnreadable;
+      return;
+    }
+    const std::uint64_t read = got / toidx::kSize;
+    for (std::uint64_t j = 0; j < read; ++j) {
+      const std::uint64_t record = findNext_ + j;
+      const std::string to = SearchName(GetLengthText(run.data() + j * toidx::kSize, toidx::kNameLength));
+      if ((to != findName_ || findName_.empty()) && (to != findSecondName_ || findSecondName_.empty())) continue;
+      if (!UsableEntry(static_cast<std::size_t>(record))) continue;
+      currentRecord_ = static_cast<std::int64_t>(record);
+      currentNumber_ = index_[record].number;
+      ReadHeader();
+      if (status_ == kDosOk && !IsReceived() && !IsDeleted()) {
+        LandOn(static_cast<std::size_t>(record));
+        findNext_ = record + 1;
+        found_ = true;
+        return;
+      }
+    }
+    findNext_ += read;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// 4. Counters
+// ---------------------------------------------------------------------------
+
+MessageNumber HudsonBase::GetHighestNumber() {
+  RefreshInfo();
+  return info_.highest;
+}
+
+std::uint32_t HudsonBase::CountMessages() {
+  RefreshInfo();
+  return board_ >= 1 && board_ <= kBoardCount ? info_.boards[board_ - 1] : 0;
+}
+
+}  // namespace msgbase::hudson

@@ -2,7 +2,13 @@
 
 namespace conformance {
 
-// JAM: base "TEST" (TEST.JHR, .JDT, .JDX, .JLR) in the directory.
+// JAM: base "TEST" (TEST.jhr, .jdt, .jdx, .jlr) in the directory.
+//   - Names and subjects are subfields of up to 100 bytes (the JAM document's
+//     limit), so that is where they are cut.
+//   - A JAM header has no export mark: tossers export local messages not yet
+//     sent, and IsUnsent answers true for every message.
+//   - INTL, FMPT and TOPT are not stored as lines: the full 4D addresses travel in
+//     the address subfields and come back through GetOrigAddress/GetDestAddress.
 FormatTraits JamTraits() {
   FormatTraits t;
   t.name = "Jam";
@@ -11,6 +17,7 @@ FormatTraits JamTraits() {
   t.nameWidth = 100;
   t.subjectWidth = 100;
   t.unsentReadBack = false;
+  t.rebuiltKludges = {"INTL", "FMPT", "TOPT"};
   return t;
 }
 

@@ -1,0 +1,392 @@
+#include "msgbase/jam/jam_base.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "msgbase/common/date_time.h"
+#include "msgbase/common/text_helpers.h"
+#include "msgbase/formats.h"
+#include "msgbase/jam/jam_subfields.h"
+#include "platform/file_system.h"
+#include "platform/region_lock.h"
+
+namespace msgbase {
+
+std::unique_ptr<MessageBase> CreateJamBase() { return std::make_unique<jam_detail::JamBase>(); }
+
+namespace jam_detail {
+
+using platform::kDosOk;
+
+namespace {
+
+// Byte 0 of .JHR, one byte long: the lock crashmail and the other JAM programs take.
+constexpr std::uint64_t kLockOffset = 0;
+constexpr std::uint64_t kLockLength = 1;
+
+std::string TwoDigits(unsigned n) {
+  char text[8];
+  (void)std::snprintf(text, sizeof text, "%02u", n % 100);
+  return text;
+}
+
+}  // namespace
+
+std::string DateText(const DateTime& dt) {
+  return TwoDigits(dt.month) + "-" + TwoDigits(dt.day) + "-" + TwoDigits(dt.year);
+}
+
+std::string TimeText(const DateTime& dt) { return TwoDigits(dt.hour) + ":" + TwoDigits(dt.minute); }
+
+JamBase::JamBase() { StartNewMessage(); }
+
+JamBase::~JamBase() {
+  DiscardBuiltText();
+  while (lockCount_ > 0) Unlock();
+}
+
+// --- The base -----------------------------------------------------------------
+
+// The whole location: a path on this system is easily longer than DOS allowed,
+// and a cut one names another base.
+void JamBase::SetBasePath(const std::string& location) { basePath_ = location; }
+
+Status JamBase::OpenBase() {
+  CloseBase();
+  status_ = 0;
+  if (basePath_.empty()) return platform::kDosFileNotFound;
+  platform::File* files[] = {&jhr_, &jdt_, &jdx_};
+  const char* extensions[] = {kHeaderExt, kTextExt, kIndexExt};
+  for (int i = 0; i < 3; ++i) {
+    Status status = files[i]->Open(FileName(extensions[i]), platform::OpenMode::ReadWrite);
+    // A base on read-only media can still be read; every change then answers 5.
+    if (status == platform::kDosAccessDenied) {
+      status = files[i]->Open(FileName(extensions[i]), platform::OpenMode::ReadOnly);
+    }
+    if (status != kDosOk) {
+      CloseBase();
+      return status;
+    }
+  }
+  jhrStamp_ = jdxStamp_ = jdtStamp_ = FileStamp{};
+  headerReader_.Invalidate();
+  textReader_.Invalidate();
+  open_ = true;
+  if (const Status status = Refresh(); status != kDosOk) {
+    CloseBase();
+    return status;
+  }
+  current_ = Lowest() - 1;
+  return kDosOk;
+}
+
+Status JamBase::CloseBase() {
+  while (lockCount_ > 0) Unlock();
+  DiscardBuiltText();
+  Status first = kDosOk;
+  for (platform::File* file : {&jhr_, &jdt_, &jdx_}) {
+    const Status status = file->Close();
+    if (first == kDosOk) first = status;
+  }
+  open_ = false;
+  index_.clear();
+  return first;
+}
+
+Status JamBase::CreateBase(std::uint16_t, std::uint16_t) {
+  // A base that is there already keeps its messages: creating is never a way to
+  // empty an area another program fills.
+  if (platform::FileExists(FileName(kHeaderExt))) return platform::kDosFileExists;
+  const BaseHeader header = NewBaseHeader(DateTimeToUnixTime(CurrentDateTime()));
+  const auto bytes = EncodeBaseHeader(header);
+  platform::File file;
+  Status status = file.Create(FileName(kHeaderExt));
+  if (status == kDosOk) status = WriteAt(file, 0, bytes.data(), bytes.size());
+  const Status closed = file.Close();
+  if (status == kDosOk) status = closed;
+  // The other three are created empty when missing and otherwise left alone.
+  for (const char* extension : {kLastReadExt, kTextExt, kIndexExt}) {
+    if (status != kDosOk) break;
+    platform::File other;
+    status = other.OpenOrCreate(FileName(extension));
+    const Status otherClosed = other.Close();
+    if (status == kDosOk) status = otherClosed;
+  }
+  return status;
+}
+
+bool JamBase::BaseExists() { return !basePath_.empty() && platform::FileExists(FileName(kHeaderExt)); }
+
+// --- Caches ---------------------------------------------------------------------
+
+Status JamBase::Refresh() {
+  if (!open_) return platform::kDosInvalidHandle;
+  FileStamp stamp;
+  if (const Status status = StampOf(jhr_, &stamp); status != kDosOk) return status;
+  if (!(stamp == jhrStamp_)) {
+    headerReader_.Invalidate();
+    if (stamp.size < kBaseHeaderSize) return kDamaged;
+    std::uint8_t bytes[kBaseHeaderSize];
+    if (const Status status = ReadAt(jhr_, 0, bytes, sizeof bytes); status != kDosOk) return status;
+    BaseHeader fresh = DecodeBaseHeader(bytes);
+    if (!fresh.signatureOk) return kDamaged;
+    // Numbers are signed 32-bit through the interface.
+    if (fresh.baseMsgNum > 0x7FFFFFFFu) return kDamaged;
+    if (fresh.modCounter != baseHeader_.modCounter || fresh.baseMsgNum != baseHeader_.baseMsgNum) {
+      jdxStamp_ = FileStamp{};  // another program stored, deleted or renumbered
+    }
+    baseHeader_ = fresh;
+    baseHeaderChanged_ = false;
+    jhrStamp_ = stamp;
+  }
+  if (const Status status = StampOf(jdx_, &stamp); status != kDosOk) return status;
+  if (!(stamp == jdxStamp_)) {
+    if (const Status status = LoadIndex(); status != kDosOk) return status;
+    jdxStamp_ = stamp;
+  }
+  return kDosOk;
+}
+
+Status JamBase::LoadIndex() {
+  index_.clear();
+  std::uint64_t size = 0;
+  if (const Status status = jdx_.Size(&size); status != kDosOk) return status;
+  // A partial record at the end (a writer stopped halfway) is not a message.
+  const std::uint64_t records = size / kIndexRecordSize;
+  if (records + baseHeader_.baseMsgNum > 0x80000000ull) return kDamaged;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(records * kIndexRecordSize));
+  if (const Status status = ReadAt(jdx_, 0, bytes.data(), bytes.size()); status != kDosOk) return status;
+  index_.reserve(static_cast<std::size_t>(records));
+  for (std::size_t i = 0; i < records; ++i) index_.push_back(DecodeIndexRecord(bytes.data() + i * kIndexRecordSize));
+  return kDosOk;
+}
+
+bool JamBase::IsDeletedAt(std::int64_t number) {
+  const IndexRecord& record = index_[static_cast<std::size_t>(number - Lowest())];
+  if (IndexRecordPointsNowhere(record)) return true;
+  // Other programs mark the stored header; the receiver CRC may or may not be
+  // 0xFFFFFFFF then.
+  std::uint8_t bytes[kFixedHeaderSize];
+  if (record.hdrOffset < kBaseHeaderSize) return false;
+  if (headerReader_.Read(jhr_, record.hdrOffset, bytes, sizeof bytes) != kDosOk) return false;
+  const FixedHeader fixed = DecodeFixedHeader(bytes);
+  return fixed.signatureOk && (fixed.attribute & attr::kDeleted) != 0;
+}
+
+void JamBase::ClearHeader() {
+  header_ = FixedHeader{};
+  headerAsRead_ = header_;
+  headerLoaded_ = false;
+  headerDamaged_ = false;
+  headerOffset_ = 0;
+  fromName_.clear();
+  toName_.clear();
+  subject_.clear();
+  dateText_.clear();
+  timeText_.clear();
+  orig_ = dest_ = MessageAddress{};
+  isReceipt_ = false;
+  kludgeText_.clear();
+  seenByText_.clear();
+  trailer_.clear();
+  textPos_ = textStart_ = textEnd_ = trailerEnd_ = 0;
+}
+
+Status JamBase::LoadHeader(std::int64_t number) {
+  ClearHeader();
+  const IndexRecord& record = index_[static_cast<std::size_t>(number - Lowest())];
+  if (IndexRecordPointsNowhere(record)) {
+    // Deleted with its header offset gone: nothing to read but that.
+    header_.attribute = attr::kDeleted;
+    return kDosOk;
+  }
+  FileStamp stamp;
+  if (const Status status = StampOf(jhr_, &stamp); status != kDosOk) return status;
+  if (record.hdrOffset < kBaseHeaderSize || record.hdrOffset + std::uint64_t{kFixedHeaderSize} > stamp.size) {
+    return kDamaged;
+  }
+  std::uint8_t fixedBytes[kFixedHeaderSize];
+  if (const Status status = headerReader_.Read(jhr_, record.hdrOffset, fixedBytes, sizeof fixedBytes);
+      status != kDosOk) {
+    return status;
+  }
+  const FixedHeader fixed = DecodeFixedHeader(fixedBytes);
+  if (!fixed.signatureOk) return kDamaged;
+  // The subfields present in the file, however many the header claims.
+  const std::uint64_t available = stamp.size - record.hdrOffset - kFixedHeaderSize;
+  std::uint64_t length = std::min<std::uint64_t>({fixed.subfieldLen, available, kMaxSubfieldBytes});
+  std::vector<std::uint8_t> subfields(static_cast<std::size_t>(length));
+  if (const Status status =
+          headerReader_.Read(jhr_, record.hdrOffset + kFixedHeaderSize, subfields.data(), subfields.size());
+      status != kDosOk) {
+    return status;
+  }
+  DecodedTexts texts = DecodeSubfields(subfields.data(), subfields.size(), fixed.attribute);
+  header_ = fixed;
+  headerAsRead_ = fixed;
+  headerOffset_ = record.hdrOffset;
+  headerLoaded_ = true;
+  fromName_ = std::move(texts.fromName);
+  toName_ = std::move(texts.toName);
+  subject_ = std::move(texts.subject);
+  orig_ = texts.orig;
+  dest_ = texts.dest;
+  isReceipt_ = texts.isReceipt;
+  kludgeText_ = std::move(texts.kludgeText);
+  seenByText_ = std::move(texts.seenByText);
+  // Local time as the writer saw it: no time zone is applied.
+  const DateTime written = UnixTimeToDateTime(fixed.dateWritten);
+  dateText_ = DateText(written);
+  timeText_ = TimeText(written);
+  headerDamaged_ = length < fixed.subfieldLen || !texts.complete;
+  return headerDamaged_ ? kDamaged : kDosOk;
+}
+
+// --- Header of the message being built ----------------------------------------------
+
+void JamBase::SetFromName(const std::string& name) { fromName_ = name.substr(0, kNameWidth); }
+void JamBase::SetToName(const std::string& name) { toName_ = name.substr(0, kNameWidth); }
+void JamBase::SetSubject(const std::string& subject) { subject_ = subject.substr(0, kSubjectWidth); }
+
+// --- Locking --------------------------------------------------------------------------
+
+Status JamBase::Lock() {
+  if (!open_) return platform::kDosInvalidHandle;
+  if (lockCount_ > 0) {
+    ++lockCount_;
+    return kDosOk;
+  }
+  const Status locked = platform::LockRegionRetry(jhr_, kLockOffset, kLockLength);
+  if (locked != kDosOk) return locked;
+  // What others changed before we got the lock: the counters, the base number and,
+  // when they stored or deleted, the index.
+  jhrStamp_ = FileStamp{};
+  const Status status = Refresh();
+  if (status != kDosOk) {
+    platform::UnlockRegion(jhr_, kLockOffset, kLockLength);
+    return status;
+  }
+  lockCount_ = 1;
+  return kDosOk;
+}
+
+bool JamBase::Unlock() {
+  if (lockCount_ == 0) return false;
+  if (--lockCount_ > 0) return true;
+  const Status written = WriteBaseHeaderIfChanged();
+  if (written != kDosOk) status_ = written;
+  platform::UnlockRegion(jhr_, kLockOffset, kLockLength);
+  return true;
+}
+
+Status JamBase::WriteBaseHeaderIfChanged() {
+  if (!baseHeaderChanged_) return kDosOk;
+  const auto bytes = EncodeBaseHeader(baseHeader_);
+  const Status status = WriteAt(jhr_, 0, bytes.data(), bytes.size());
+  if (status != kDosOk) return status;
+  baseHeader_.raw = bytes;
+  baseHeaderChanged_ = false;
+  headerReader_.Invalidate();
+  StampOf(jhr_, &jhrStamp_);
+  return kDosOk;
+}
+
+bool JamBase::LockBase() {
+  const Status status = Lock();
+  if (status != kDosOk) status_ = status;
+  return status == kDosOk;
+}
+
+bool JamBase::UnlockBase() { return Unlock(); }
+
+// --- Seeking ---------------------------------------------------------------------------
+
+void JamBase::SetPosition(std::uint32_t position) {
+  current_ = static_cast<MessageNumber>(position);
+  messageNumber_ = static_cast<MessageNumber>(position);
+}
+
+void JamBase::ReadHeader() {
+  status_ = 0;
+  lastLineWrapped_ = false;
+  ClearHeader();
+  if (!SeekFound()) return;
+  status_ = LoadHeader(current_);
+  if (status_ != kDosOk && !headerLoaded_) ClearHeader();
+}
+
+void JamBase::SeekFirst(MessageNumber number) {
+  status_ = Refresh();
+  current_ = std::max<std::int64_t>(std::int64_t{number} - 1, Lowest() - 1);
+  SeekNext();
+}
+
+void JamBase::SeekNext() {
+  if (const Status status = Refresh(); status != kDosOk) status_ = status;
+  if (current_ < Lowest() - 1) current_ = Lowest() - 1;
+  if (current_ <= Highest()) ++current_;
+  while (InRange(current_) && IsDeletedAt(current_)) ++current_;
+  if (InRange(current_)) messageNumber_ = static_cast<MessageNumber>(current_);
+}
+
+void JamBase::SeekPrior() {
+  if (const Status status = Refresh(); status != kDosOk) status_ = status;
+  if (current_ > Highest() + 1) current_ = Highest() + 1;
+  if (current_ >= Lowest()) --current_;
+  while (InRange(current_) && IsDeletedAt(current_)) --current_;
+  if (InRange(current_)) messageNumber_ = static_cast<MessageNumber>(current_);
+}
+
+bool JamBase::SeekFound() { return open_ && InRange(current_); }
+
+MessageNumber JamBase::GetHighestNumber() {
+  if (const Status status = Refresh(); status != kDosOk) status_ = status;
+  return open_ ? static_cast<MessageNumber>(Highest()) : 0;
+}
+
+std::uint32_t JamBase::CountMessages() {
+  if (const Status status = Refresh(); status != kDosOk) status_ = status;
+  return open_ ? baseHeader_.activeMsgs : 0;
+}
+
+// --- Name search -----------------------------------------------------------------------
+
+void JamBase::FindFirstTo(const std::string& name, const std::string& secondName) {
+  // Names are compared whole (up to the 100 bytes a JAM name has): a cut one
+  // could never equal a longer stored name.
+  searchName_ = UpperText(name.substr(0, kNameWidth));
+  searchSecond_ = UpperText(secondName.substr(0, kNameWidth));
+  status_ = Refresh();
+  current_ = Lowest() - 1;
+  FindNextTo();
+}
+
+void JamBase::FindNextTo() {
+  if (const Status status = Refresh(); status != kDosOk) status_ = status;
+  if (current_ < Lowest() - 1) current_ = Lowest() - 1;
+  // The receiver CRCs of the index are no guide: some tossers store wrong ones,
+  // so every candidate's name is read and compared.
+  for (++current_; current_ <= Highest(); ++current_) {
+    if (IndexRecordPointsNowhere(index_[static_cast<std::size_t>(current_ - Lowest())])) continue;
+    const Status status = LoadHeader(current_);
+    if (!headerLoaded_) {
+      if (status == kDamaged) continue;  // a damaged header is passed over
+      status_ = status;
+      ClearHeader();
+      current_ = Highest() + 1;
+      return;
+    }
+    if (IsDeleted() || IsReceived()) continue;
+    const std::string to = UpperText(toName_);
+    if ((!searchName_.empty() && to == searchName_) || (!searchSecond_.empty() && to == searchSecond_)) {
+      messageNumber_ = static_cast<MessageNumber>(current_);
+      return;
+    }
+  }
+  ClearHeader();
+}
+
+bool JamBase::FoundTo() { return SeekFound(); }
+
+}  // namespace jam_detail
+}  // namespace msgbase

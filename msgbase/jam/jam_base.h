@@ -1,0 +1,224 @@
+// JamBase: a message area in the JAM format, four files sharing one base name:
+// .JHR (base header, then message headers with their subfields), .JDT (texts),
+// .JDX (one index record per message number) and .JLR (last-read records).
+//
+// The files are shared with tossers and other readers while we have them open.
+// Reading goes through caches that are dropped when a file's stamp changes
+// (jam_files.h). Every change takes the lock other JAM programs take (byte 0 of
+// .JHR) and works only on what it re-reads from disk under that lock; what was
+// read without the lock is never written back blindly.
+//
+// Sections of the implementation:
+//   jam_base.cpp      opening, creating, locking, header getters and setters,
+//                     seeking, the name search
+//   jam_write.cpp     building and storing a message, rewriting and deleting
+//   jam_text.cpp      reading the text (kludge lines first) by position
+//   jam_lastread.cpp  the .JLR records
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "msgbase/common/date_time.h"
+#include "msgbase/jam/jam_files.h"
+#include "msgbase/jam/jam_layout.h"
+#include "msgbase/message_base.h"
+#include "platform/file.h"
+
+namespace msgbase::jam_detail {
+
+// Lower-case extensions, as the JAM programs on this system name their files;
+// an existing base is found whatever the case of its names.
+inline constexpr const char* kHeaderExt = ".jhr";
+inline constexpr const char* kTextExt = ".jdt";
+inline constexpr const char* kIndexExt = ".jdx";
+inline constexpr const char* kLastReadExt = ".jlr";
+
+// Texts up to this size are built in memory; a longer one is spooled through a
+// temporary file in the base's directory.
+inline constexpr std::size_t kTextBufferSize = 4000;
+
+// "MM-DD-YY" and "HH:MM" of a date, each number with two digits.
+std::string DateText(const DateTime& dt);
+std::string TimeText(const DateTime& dt);
+
+class JamBase final : public MessageBase {
+ public:
+  JamBase();
+  ~JamBase() override;
+
+  void SetBasePath(const std::string& location) override;
+  Status OpenBase() override;
+  Status CloseBase() override;
+  Status CreateBase(std::uint16_t maxMessages, std::uint16_t maxAgeDays) override;
+  bool BaseExists() override;
+  bool LockBase() override;
+  bool UnlockBase() override;
+
+  void SetDestAddress(const MessageAddress& address) override { dest_ = address; }
+  void SetOrigAddress(const MessageAddress& address) override { orig_ = address; }
+  void SetFromName(const std::string& name) override;
+  void SetToName(const std::string& name) override;
+  void SetSubject(const std::string& subject) override;
+  void SetCost(std::uint16_t cost) override { header_.cost = cost; }
+  void SetReplyTo(MessageNumber number) override { header_.replyTo = static_cast<std::uint32_t>(number); }
+  void SetFirstReply(MessageNumber number) override { header_.reply1st = static_cast<std::uint32_t>(number); }
+  void SetDateText(const std::string& mmddyy) override { dateText_ = mmddyy.substr(0, 8); }
+  void SetTimeText(const std::string& hhmm) override { timeText_ = hhmm.substr(0, 5); }
+  void SetLocal(bool on) override { SetAttribute(attr::kLocal, on); }
+  void SetReceived(bool on) override { SetAttribute(attr::kRead, on); }
+  void SetPrivate(bool on) override { SetAttribute(attr::kPrivate, on); }
+  void SetCrash(bool on) override { SetAttribute(attr::kCrash, on); }
+  void SetKillSent(bool on) override { SetAttribute(attr::kKillSent, on); }
+  void SetSent(bool on) override { SetAttribute(attr::kSent, on); }
+  void SetFileAttach(bool on) override { SetAttribute(attr::kFileAttach, on); }
+  void SetReceiptRequest(bool on) override { SetAttribute(attr::kReceiptRequest, on); }
+  void SetAuditRequest(bool on) override { SetAttribute(attr::kConfirmRequest, on); }
+  void SetIsReceipt(bool on) override { isReceipt_ = on; }
+  void SetFileRequest(bool on) override { SetAttribute(attr::kFileRequest, on); }
+
+  void PutText(const std::string& text) override;
+  void PutChar(char c) override;
+  void PutLine(const std::string& text) override;
+  void PutKludgeLine(const std::string& text) override;
+  Status WriteMessage() override;
+
+  char GetChar() override;
+  bool EndOfText() override;
+
+  std::string GetFromName() override { return fromName_; }
+  std::string GetToName() override { return toName_; }
+  std::string GetSubject() override { return subject_; }
+  std::uint16_t GetCost() override { return static_cast<std::uint16_t>(header_.cost & 0xFFFF); }
+  std::string GetDateText() override { return dateText_; }
+  std::string GetTimeText() override { return timeText_; }
+  MessageNumber GetReplyTo() override { return static_cast<MessageNumber>(header_.replyTo); }
+  MessageNumber GetFirstReply() override { return static_cast<MessageNumber>(header_.reply1st); }
+  MessageNumber GetNextReply() override { return static_cast<MessageNumber>(header_.replyNext); }
+  void SetNextReply(MessageNumber number) override { header_.replyNext = static_cast<std::uint32_t>(number); }
+  MessageNumber GetMessageNumber() override { return messageNumber_; }
+  void GetOrigAddress(MessageAddress& address) override { address = orig_; }
+  void GetDestAddress(MessageAddress& address) override { address = dest_; }
+  bool IsLocal() override { return HasAttribute(attr::kLocal); }
+  bool IsCrash() override { return HasAttribute(attr::kCrash); }
+  bool IsKillSent() override { return HasAttribute(attr::kKillSent); }
+  bool IsSent() override { return HasAttribute(attr::kSent); }
+  bool IsFileAttach() override { return HasAttribute(attr::kFileAttach); }
+  bool IsReceiptRequest() override { return HasAttribute(attr::kReceiptRequest); }
+  bool IsAuditRequest() override { return HasAttribute(attr::kConfirmRequest); }
+  bool IsReceipt() override { return isReceipt_; }
+  bool IsFileRequest() override { return HasAttribute(attr::kFileRequest); }
+  bool IsReceived() override { return HasAttribute(attr::kRead); }
+  bool IsPrivate() override { return HasAttribute(attr::kPrivate); }
+  bool IsDeleted() override { return HasAttribute(attr::kDeleted); }
+  // JAM keeps no export mark of its own: tossers export local messages not yet
+  // sent, so every message counts as waiting.
+  bool IsUnsent() override { return true; }
+
+  std::uint32_t GetPosition() override { return static_cast<std::uint32_t>(messageNumber_); }
+  void SetPosition(std::uint32_t position) override;
+  void ReadHeader() override;
+  void StartText() override;
+  void StartNewMessage() override;
+  void SeekFirst(MessageNumber number) override;
+  void SeekNext() override;
+  void SeekPrior() override;
+  bool SeekFound() override;
+  void FindFirstTo(const std::string& name, const std::string& secondName) override;
+  void FindNextTo() override;
+  bool FoundTo() override;
+  MessageNumber GetHighestNumber() override;
+  void SetMailKind(std::uint8_t kind) override { mailKind_ = kind; }
+  std::uint16_t GetBoardNumber() override { return 0; }
+  void RewriteHeader() override;
+  Status DeleteMessage() override;
+  std::uint32_t CountMessages() override;
+  MessageNumber GetLastRead(std::uint32_t user) override;
+  void SetLastRead(std::uint32_t user, MessageNumber number) override;
+  std::uint32_t GetTextPosition() override { return static_cast<std::uint32_t>(textPos_); }
+  void SetTextPosition(std::uint32_t position) override;
+
+ private:
+  std::string FileName(const char* extension) const { return basePath_ + extension; }
+  void SetAttribute(std::uint32_t bit, bool on) {
+    header_.attribute = on ? (header_.attribute | bit) : (header_.attribute & ~bit);
+  }
+  bool HasAttribute(std::uint32_t bit) const { return (header_.attribute & bit) != 0; }
+
+  // --- Caches (jam_base.cpp) ---
+  // Reloads the base header and the index when the files changed on disk.
+  Status Refresh();
+  Status LoadIndex();
+  // Highest and lowest numbers of the cached index (lowest - 1 when empty).
+  std::int64_t Lowest() const { return baseHeader_.baseMsgNum; }
+  std::int64_t Highest() const { return Lowest() + static_cast<std::int64_t>(index_.size()) - 1; }
+  bool InRange(std::int64_t number) const { return number >= Lowest() && number <= Highest(); }
+  // Deleted in its index record or, for writers that only mark the header, there.
+  bool IsDeletedAt(std::int64_t number);
+  // Reads the header of message `number` into the current header values.
+  Status LoadHeader(std::int64_t number);
+  void ClearHeader();
+
+  // --- Locking and writing (jam_base.cpp, jam_write.cpp) ---
+  Status Lock();
+  bool Unlock();
+  Status WriteBaseHeaderIfChanged();
+  Status StoreMessage();
+  Status Rewrite();
+  Status Delete();
+  void DiscardBuiltText();
+  Status SpillText();
+
+  // --- Text (jam_text.cpp) ---
+  bool TextAt(std::int64_t position, char* c);
+
+  std::string basePath_;
+  platform::File jhr_, jdt_, jdx_;
+  bool open_ = false;
+
+  BaseHeader baseHeader_;
+  bool baseHeaderChanged_ = false;
+  FileStamp jhrStamp_, jdxStamp_, jdtStamp_;
+  std::vector<IndexRecord> index_;
+  BlockReader headerReader_{64 * 1024};
+  BlockReader textReader_{64 * 1024};
+  int lockCount_ = 0;
+
+  // The current message, or the one being built.
+  std::int64_t current_ = 0;
+  MessageNumber messageNumber_ = 0;
+  FixedHeader header_;
+  FixedHeader headerAsRead_;     // as last read from the file, for a rewrite's merge
+  std::uint32_t headerOffset_ = 0;
+  bool headerLoaded_ = false;
+  bool headerDamaged_ = false;  // read, but its subfields disagree with the file
+  std::string fromName_, toName_, subject_, dateText_, timeText_;
+  MessageAddress orig_, dest_;
+  bool isReceipt_ = false;
+  std::string kludgeText_;
+  std::string seenByText_;  // SEEN-BY lines from the subfields, for behind the text
+  std::uint8_t mailKind_ = kMailLocal;
+
+  // Building.
+  std::string subfields_;  // kludge subfields added by PutKludgeLine, encoded
+  std::string builtText_;  // characters not yet spooled
+  std::uint64_t builtLength_ = 0;
+  std::uint64_t spooledLength_ = 0;
+  bool spoolBroken_ = false;  // the spool file failed: the rest stays in memory
+  platform::File spool_;
+  std::string spoolName_;
+
+  // Reading the text: negative positions lie in the kludge text, positions from
+  // textEnd_ to trailerEnd_ in the trailer (the SEEN-BY lines).
+  std::int64_t textPos_ = 0;
+  std::int64_t textStart_ = 0;
+  std::int64_t textEnd_ = 0;  // one past the last character in .JDT
+  std::int64_t trailerEnd_ = 0;
+  std::string trailer_;
+
+  // Name search.
+  std::string searchName_, searchSecond_;
+};
+
+}  // namespace msgbase::jam_detail

@@ -1,0 +1,58 @@
+#include "msgbase/jam/jam_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "platform/syscalls.h"
+
+namespace msgbase::jam_detail {
+
+platform::DosStatus StampOf(const platform::File& file, FileStamp* stamp) {
+  *stamp = FileStamp{};
+  if (!file.IsOpen()) return platform::kDosInvalidHandle;
+  struct stat st {};
+  if (platform::sys::Fstat(file.Descriptor(), &st) != 0) return platform::DosErrorFromErrno(errno);
+  stamp->size = static_cast<std::uint64_t>(st.st_size);
+  stamp->modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  stamp->changedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  stamp->valid = true;
+  return platform::kDosOk;
+}
+
+platform::DosStatus ReadAt(platform::File& file, std::uint64_t offset, void* buffer, std::size_t count) {
+  if (count == 0) return platform::kDosOk;
+  platform::DosStatus status = file.Seek(offset);
+  std::size_t got = 0;
+  if (status == platform::kDosOk) status = file.Read(buffer, count, &got);
+  if (status == platform::kDosOk && got != count) status = platform::kDosReadFault;
+  return status;
+}
+
+platform::DosStatus WriteAt(platform::File& file, std::uint64_t offset, const void* buffer, std::size_t count) {
+  platform::DosStatus status = file.Seek(offset);
+  std::size_t put = 0;
+  if (status == platform::kDosOk && count > 0) status = file.Write(buffer, count, &put);
+  return status;
+}
+
+platform::DosStatus BlockReader::Read(platform::File& file, std::uint64_t offset, void* buffer, std::size_t count) {
+  if (count == 0) return platform::kDosOk;
+  if (count > blockSize_) return ReadAt(file, offset, buffer, count);
+  if (fill_ == 0 || offset < start_ || offset + count > start_ + fill_) {
+    block_.resize(blockSize_);
+    fill_ = 0;
+    platform::DosStatus status = file.Seek(offset);
+    std::size_t got = 0;
+    if (status == platform::kDosOk) status = file.Read(block_.data(), blockSize_, &got);
+    if (status != platform::kDosOk) return status;
+    start_ = offset;
+    fill_ = got;
+    if (got < count) return platform::kDosReadFault;
+  }
+  std::memcpy(buffer, block_.data() + (offset - start_), count);
+  return platform::kDosOk;
+}
+
+}  // namespace msgbase::jam_detail

@@ -1,0 +1,416 @@
+// Building and storing a message, rewriting a stored header, deleting.
+//
+// A new message is appended: text at the end of .JDT, header and subfields at the
+// end of .JHR, then its index record at the end of .JDX (last, so no reader ever
+// finds an index record whose header is not there yet), then the counters of the
+// base header. All under the lock, on sizes and counters re-read under it. When
+// any step fails the files are cut back to the sizes they had: the base stays as
+// it was.
+#include <algorithm>
+
+#include "msgbase/common/date_time.h"
+#include "msgbase/common/text_helpers.h"
+#include "msgbase/jam/jam_base.h"
+#include "msgbase/jam/jam_subfields.h"
+#include "platform/file_system.h"
+
+namespace msgbase::jam_detail {
+
+using platform::kDosOk;
+
+namespace {
+
+std::string Part(const std::string& text, std::size_t from, std::size_t count) {
+  return from < text.size() ? text.substr(from, count) : std::string();
+}
+
+// "MM-DD-YY" and "HH:MM" as seconds since 1970, local time; a two-digit year
+// below 80 is 20YY.
+std::uint32_t DateWrittenFromTexts(const std::string& date, const std::string& time) {
+  DateTime dt;
+  int year = TextToNumber(Part(date, 6, 2));
+  year += year < 80 ? 2000 : 1900;
+  dt.year = static_cast<std::uint16_t>(year);
+  dt.month = static_cast<std::uint16_t>(std::clamp(TextToNumber(Part(date, 0, 2)), 0, 99));
+  dt.day = static_cast<std::uint16_t>(std::clamp(TextToNumber(Part(date, 3, 2)), 0, 99));
+  dt.hour = static_cast<std::uint16_t>(std::clamp(TextToNumber(Part(time, 0, 2)), 0, 99));
+  dt.minute = static_cast<std::uint16_t>(std::clamp(TextToNumber(Part(time, 3, 2)), 0, 99));
+  return DateTimeToUnixTime(dt);
+}
+
+std::uint32_t MailKindBit(std::uint8_t kind) {
+  switch (kind) {
+    case kMailLocal: return attr::kTypeLocal;
+    case kMailEcho: return attr::kTypeEcho;
+    case kMailNet: return attr::kTypeNet;
+    default: return 0;
+  }
+}
+
+// A header we may write on: its signature is there and its subfields end
+// inside .JHR.
+bool StoredHeaderFits(const platform::File& jhr, std::uint32_t offset, const FixedHeader& header) {
+  std::uint64_t size = 0;
+  if (!header.signatureOk || jhr.Size(&size) != kDosOk) return false;
+  return std::uint64_t{offset} + kFixedHeaderSize + header.subfieldLen <= size;
+}
+
+}  // namespace
+
+// --- Building ---------------------------------------------------------------------
+
+void JamBase::StartNewMessage() {
+  DiscardBuiltText();
+  ClearHeader();
+  subfields_.clear();
+  lastLineWrapped_ = false;
+  const DateTime now = CurrentDateTime();
+  dateText_ = DateText(now);
+  timeText_ = TimeText(now);
+}
+
+void JamBase::DiscardBuiltText() {
+  builtText_.clear();
+  builtLength_ = 0;
+  spooledLength_ = 0;
+  spoolBroken_ = false;
+  if (spool_.IsOpen()) {
+    spool_.Close();
+    platform::DeleteFile(spoolName_);
+  }
+  spoolName_.clear();
+}
+
+Status JamBase::SpillText() {
+  if (spoolBroken_) return kDosOk;  // the text stays in memory from here on
+  if (!spool_.IsOpen()) {
+    // Beside the base: same file system, same rights, never the current directory.
+    const std::size_t slash = basePath_.find_last_of("\\/");
+    const std::string directory = slash == std::string::npos ? std::string() : basePath_.substr(0, slash + 1);
+    if (const Status status = spool_.CreateUnique(directory, &spoolName_); status != kDosOk) {
+      spoolBroken_ = true;
+      return status;
+    }
+  }
+  const Status status = WriteAt(spool_, spooledLength_, builtText_.data(), builtText_.size());
+  if (status != kDosOk) {
+    spool_.SetSize(spooledLength_);
+    spoolBroken_ = true;
+    return status;
+  }
+  spooledLength_ += builtText_.size();
+  builtText_.clear();
+  return kDosOk;
+}
+
+void JamBase::PutChar(char c) {
+  if (builtText_.size() >= kTextBufferSize) SpillText();
+  builtText_ += c;
+  ++builtLength_;
+  // Whether the text so far ends a line: line feeds, NULs and soft returns carry
+  // no meaning, so "CR LF" at the end counts as ended.
+  if (c != '\n' && c != '\0' && c != kSoftReturn) lastLineWrapped_ = c != kCarriageReturn;
+}
+
+void JamBase::PutText(const std::string& text) {
+  for (const char c : text) PutChar(c);
+}
+
+void JamBase::PutLine(const std::string& text) {
+  PutText(text);
+  PutChar(kCarriageReturn);
+}
+
+void JamBase::PutKludgeLine(const std::string& text) {
+  const std::optional<Subfield> subfield = KludgeLineToSubfield(text);
+  if (!subfield) return;
+  if (subfields_.size() + kSubfieldHeaderSize + subfield->data.size() > kMaxSubfieldBytes) return;
+  if (subfield->id == sub_id::kMsgId) header_.msgIdCrc = JamCrc(subfield->data);
+  if (subfield->id == sub_id::kReplyId) header_.replyCrc = JamCrc(subfield->data);
+  AppendSubfield(subfields_, *subfield);
+}
+
+// --- Storing ------------------------------------------------------------------------
+
+Status JamBase::WriteMessage() {
+  status_ = StoreMessage();
+  return status_;
+}
+
+Status JamBase::StoreMessage() {
+  if (!open_) return platform::kDosInvalidHandle;
+  if (lastLineWrapped_) {
+    PutChar(kCarriageReturn);
+    PutChar('\n');
+  }
+
+  std::string subfields = subfields_;
+  auto add = [&subfields](std::uint16_t id, const std::string& data) {
+    if (!data.empty()) AppendSubfield(subfields, Subfield{id, data});
+  };
+  add(sub_id::kReceiverName, toName_);
+  add(sub_id::kSenderName, fromName_);
+  add(HasAttribute(attr::kFileRequest) ? sub_id::kEnclosedFreq : sub_id::kSubject, subject_);
+  if (!(dest_ == MessageAddress{})) add(sub_id::kDestAddress, AddressToText(dest_));
+  if (!(orig_ == MessageAddress{})) add(sub_id::kOrigAddress, AddressToText(orig_));
+  if (isReceipt_) add(sub_id::kFlags, kReceiptFlagWord);
+
+  FixedHeader fixed = header_;
+  fixed.revision = 1;
+  fixed.reservedWord = 0;
+  fixed.subfieldLen = static_cast<std::uint32_t>(subfields.size());
+  fixed.timesRead = 0;
+  fixed.dateWritten = DateWrittenFromTexts(dateText_, timeText_);
+  fixed.dateReceived = 0;
+  fixed.dateProcessed = DateTimeToUnixTime(CurrentDateTime());
+  fixed.attribute |= MailKindBit(mailKind_);
+  fixed.attribute2 = 0;
+  fixed.passwordCrc = kNoCrc;
+  fixed.cost &= 0xFFFF;
+
+  if (const Status locked = Lock(); locked != kDosOk) {
+    return locked == platform::kDosLockViolation ? platform::kDosAccessDenied : locked;
+  }
+  std::uint64_t jdtSize = 0, jhrSize = 0, jdxSize = 0;
+  Status status = jdt_.Size(&jdtSize);
+  if (status == kDosOk) status = jhr_.Size(&jhrSize);
+  if (status == kDosOk) status = jdx_.Size(&jdxSize);
+  // A partial index record would shift every later message's number: no write.
+  if (status == kDosOk && (jdxSize % kIndexRecordSize != 0 || jhrSize < kBaseHeaderSize)) status = kDamaged;
+  const std::int64_t number = Lowest() + static_cast<std::int64_t>(jdxSize / kIndexRecordSize);
+  if (status == kDosOk && number > 0x7FFFFFFF) status = kDamaged;
+  // JAM offsets are 32-bit: a file that would grow past them is full.
+  if (status == kDosOk && (jdtSize + builtLength_ > 0xFFFFFFFFull ||
+                           jhrSize + kFixedHeaderSize + subfields.size() > 0xFFFFFFFFull)) {
+    status = platform::kDosDiskFull;
+  }
+  if (status != kDosOk) {
+    Unlock();
+    return status;
+  }
+  fixed.textOffset = static_cast<std::uint32_t>(jdtSize);
+  fixed.textLength = static_cast<std::uint32_t>(builtLength_);
+  fixed.messageNumber = static_cast<std::uint32_t>(number);
+
+  // Text: the spooled part, then what is still in memory.
+  std::uint64_t at = jdtSize;
+  std::vector<char> piece(64 * 1024);
+  for (std::uint64_t copied = 0; status == kDosOk && copied < spooledLength_;) {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), spooledLength_ - copied));
+    status = ReadAt(spool_, copied, piece.data(), n);
+    if (status == kDosOk) status = WriteAt(jdt_, at, piece.data(), n);
+    copied += n;
+    at += n;
+  }
+  if (status == kDosOk) status = WriteAt(jdt_, at, builtText_.data(), builtText_.size());
+
+  std::string headerBytes;
+  if (status == kDosOk) {
+    const auto fixedBytes = EncodeFixedHeader(fixed);
+    headerBytes.assign(reinterpret_cast<const char*>(fixedBytes.data()), fixedBytes.size());
+    headerBytes += subfields;
+    status = WriteAt(jhr_, jhrSize, headerBytes.data(), headerBytes.size());
+  }
+  const IndexRecord record{JamCrc(toName_), static_cast<std::uint32_t>(jhrSize)};
+  if (status == kDosOk) {
+    const auto indexBytes = EncodeIndexRecord(record);
+    status = WriteAt(jdx_, jdxSize, indexBytes.data(), indexBytes.size());
+  }
+  const BaseHeader before = baseHeader_;
+  if (status == kDosOk) {
+    ++baseHeader_.activeMsgs;
+    ++baseHeader_.modCounter;
+    baseHeaderChanged_ = true;
+    status = WriteBaseHeaderIfChanged();
+  }
+  if (status != kDosOk) {
+    // Back to the sizes and counters the base had; the old base header is
+    // written again in case a part of the new one reached the file.
+    jdx_.SetSize(jdxSize);
+    jhr_.SetSize(jhrSize);
+    jdt_.SetSize(jdtSize);
+    if (baseHeaderChanged_) {
+      baseHeader_ = before;
+      baseHeaderChanged_ = true;
+      WriteBaseHeaderIfChanged();
+      baseHeaderChanged_ = false;
+    }
+    headerReader_.Invalidate();
+    textReader_.Invalidate();
+    jhrStamp_ = jdxStamp_ = jdtStamp_ = FileStamp{};
+    Unlock();
+    return status;
+  }
+
+  if (index_.size() == jdxSize / kIndexRecordSize) {
+    index_.push_back(record);
+    StampOf(jdx_, &jdxStamp_);
+  } else {
+    jdxStamp_ = FileStamp{};
+  }
+  StampOf(jhr_, &jhrStamp_);
+  Unlock();
+
+  DiscardBuiltText();
+  subfields_.clear();
+  header_ = fixed;
+  headerAsRead_ = fixed;
+  headerLoaded_ = false;
+  messageNumber_ = static_cast<MessageNumber>(number);
+  return kDosOk;
+}
+
+// --- Rewriting a stored header ------------------------------------------------------
+
+void JamBase::RewriteHeader() { status_ = Rewrite(); }
+
+Status JamBase::Rewrite() {
+  if (!open_) return platform::kDosInvalidHandle;
+  if (!headerLoaded_ || !SeekFound()) return kNoCurrentMessage;
+  if (headerDamaged_) return kDamaged;
+  if (const Status locked = Lock(); locked != kDosOk) {
+    return locked == platform::kDosLockViolation ? platform::kDosAccessDenied : locked;
+  }
+  // The stored header as it is now, under the lock: another program may have
+  // changed it (or moved it to the end of .JHR) since we read it.
+  Status status = InRange(current_) ? kDosOk : kNoCurrentMessage;
+  IndexRecord record;
+  FixedHeader stored;
+  std::uint8_t bytes[kFixedHeaderSize];
+  if (status == kDosOk) {
+    std::uint8_t indexBytes[kIndexRecordSize];
+    status = ReadAt(jdx_, static_cast<std::uint64_t>(current_ - Lowest()) * kIndexRecordSize, indexBytes,
+                    sizeof indexBytes);
+    record = DecodeIndexRecord(indexBytes);
+  }
+  if (status == kDosOk && (IndexRecordPointsNowhere(record) || record.hdrOffset < kBaseHeaderSize)) {
+    status = kNoCurrentMessage;
+  }
+  if (status == kDosOk) status = ReadAt(jhr_, record.hdrOffset, bytes, sizeof bytes);
+  if (status == kDosOk) {
+    stored = DecodeFixedHeader(bytes);
+    if (!StoredHeaderFits(jhr_, record.hdrOffset, stored)) status = kDamaged;
+    else if (stored.messageNumber != headerAsRead_.messageNumber) status = kNoCurrentMessage;
+  }
+  if (status != kDosOk) {
+    Unlock();
+    return status;
+  }
+  // Only what the caller changed goes over what is stored.
+  FixedHeader merged = stored;
+  const std::uint32_t changedBits = header_.attribute ^ headerAsRead_.attribute;
+  merged.attribute = (stored.attribute & ~changedBits) | (header_.attribute & changedBits);
+  if (header_.replyTo != headerAsRead_.replyTo) merged.replyTo = header_.replyTo;
+  if (header_.reply1st != headerAsRead_.reply1st) merged.reply1st = header_.reply1st;
+  if (header_.replyNext != headerAsRead_.replyNext) merged.replyNext = header_.replyNext;
+  if (header_.cost != headerAsRead_.cost) merged.cost = header_.cost;
+  const auto out = EncodeFixedHeader(merged);
+  status = WriteAt(jhr_, record.hdrOffset, out.data(), out.size());
+  headerReader_.Invalidate();
+  if (status == kDosOk) {
+    // Other programs notice every change by this counter.
+    ++baseHeader_.modCounter;
+    baseHeaderChanged_ = true;
+    status = WriteBaseHeaderIfChanged();
+    if (status != kDosOk) {
+      --baseHeader_.modCounter;
+      baseHeaderChanged_ = false;
+    }
+    header_ = merged;
+    headerAsRead_ = merged;
+    headerOffset_ = record.hdrOffset;
+  }
+  StampOf(jhr_, &jhrStamp_);
+  Unlock();
+  return status;
+}
+
+// --- Deleting --------------------------------------------------------------------------
+
+Status JamBase::DeleteMessage() {
+  status_ = Delete();
+  return status_;
+}
+
+Status JamBase::Delete() {
+  if (!open_) return platform::kDosInvalidHandle;
+  if (!SeekFound()) return kNoCurrentMessage;
+  if (headerLoaded_ && IsDeleted()) return kDosOk;
+  if (headerLoaded_ && headerDamaged_) return kDamaged;
+  if (const Status locked = Lock(); locked != kDosOk) {
+    return locked == platform::kDosLockViolation ? platform::kDosAccessDenied : locked;
+  }
+  Status status = InRange(current_) ? kDosOk : kNoCurrentMessage;
+  const std::uint64_t indexAt = static_cast<std::uint64_t>(current_ - Lowest()) * kIndexRecordSize;
+  IndexRecord record;
+  if (status == kDosOk) {
+    std::uint8_t indexBytes[kIndexRecordSize];
+    status = ReadAt(jdx_, indexAt, indexBytes, sizeof indexBytes);
+    record = DecodeIndexRecord(indexBytes);
+  }
+  if (status == kDosOk && IndexRecordPointsNowhere(record)) {
+    // Deleted by another program, header offset and all.
+    Unlock();
+    header_.attribute |= attr::kDeleted;
+    headerAsRead_.attribute |= attr::kDeleted;
+    return kDosOk;
+  }
+  if (status == kDosOk && record.hdrOffset < kBaseHeaderSize) status = kDamaged;
+  std::uint8_t bytes[kFixedHeaderSize];
+  FixedHeader stored;
+  if (status == kDosOk) status = ReadAt(jhr_, record.hdrOffset, bytes, sizeof bytes);
+  if (status == kDosOk) {
+    stored = DecodeFixedHeader(bytes);
+    if (!StoredHeaderFits(jhr_, record.hdrOffset, stored)) status = kDamaged;
+    else if (headerLoaded_ && stored.messageNumber != headerAsRead_.messageNumber) status = kNoCurrentMessage;
+  }
+  if (status != kDosOk) {
+    Unlock();
+    return status;
+  }
+
+  const bool alreadyDeleted = IndexRecordPointsNowhere(record) || (stored.attribute & attr::kDeleted) != 0;
+  // The header first: other programs reach headers through the index and go by
+  // its deleted bit; then the index record (its receiver CRC 0xFFFFFFFF, the
+  // header offset kept); then the counters.
+  FixedHeader marked = stored;
+  marked.attribute |= attr::kDeleted;
+  const auto markedBytes = EncodeFixedHeader(marked);
+  status = WriteAt(jhr_, record.hdrOffset, markedBytes.data(), markedBytes.size());
+  IndexRecord deletedRecord = record;
+  deletedRecord.toCrc = kNoCrc;
+  if (status == kDosOk) {
+    const auto indexBytes = EncodeIndexRecord(deletedRecord);
+    status = WriteAt(jdx_, indexAt, indexBytes.data(), indexBytes.size());
+    if (status == kDosOk) {
+      const BaseHeader before = baseHeader_;
+      if (!alreadyDeleted && baseHeader_.activeMsgs > 0) --baseHeader_.activeMsgs;
+      ++baseHeader_.modCounter;
+      baseHeaderChanged_ = true;
+      status = WriteBaseHeaderIfChanged();
+      if (status != kDosOk) {
+        baseHeader_ = before;
+        baseHeaderChanged_ = true;
+        WriteBaseHeaderIfChanged();
+        baseHeaderChanged_ = false;
+        const auto oldIndex = EncodeIndexRecord(record);
+        WriteAt(jdx_, indexAt, oldIndex.data(), oldIndex.size());
+      }
+    }
+    if (status != kDosOk) WriteAt(jhr_, record.hdrOffset, bytes, sizeof bytes);
+  }
+  headerReader_.Invalidate();
+  if (status == kDosOk) {
+    index_[static_cast<std::size_t>(current_ - Lowest())] = deletedRecord;
+    StampOf(jdx_, &jdxStamp_);
+    header_.attribute |= attr::kDeleted;
+    headerAsRead_.attribute |= attr::kDeleted;
+  } else {
+    jdxStamp_ = FileStamp{};
+  }
+  StampOf(jhr_, &jhrStamp_);
+  Unlock();
+  return status;
+}
+
+}  // namespace msgbase::jam_detail

@@ -1,0 +1,225 @@
+// What we write into a JAM base, the npm package fidonet-jam reads back: every
+// header field, subfield and text, for short messages, a spooled long one and a
+// deleted one; its CRC-32 of names and MSGIDs equals what we store.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "msgbase/jam/jam_layout.h"
+#include "msgbase/open_area.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using msgbase::MessageAddress;
+
+const std::string kPackageDir = WRMR_FIDONET_JAM_DIR;
+
+// Runs a shell command, answering its exit code and standard output.
+std::pair<int, std::string> RunShell(const std::string& command) {
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return {-1, output};
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+std::string Hex(const std::string& bytes) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (const unsigned char c : bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+struct Written {
+  std::uint8_t kind = msgbase::kMailEcho;
+  std::string from, to, subject, date = "03-01-94", time = "12:00";
+  MessageAddress orig, dest;
+  std::uint16_t cost = 0;
+  std::uint32_t replyTo = 0;
+  bool isPrivate = false, crash = false, local = true;
+  std::string msgid, reply, pid;
+  std::vector<std::string> otherKludges;  // without Ctrl-A
+  std::string text;                       // as put, lines ended by CR
+  std::uint32_t attribute = 0;            // what the header must hold
+};
+
+std::vector<Written> Messages() {
+  std::vector<Written> all;
+  Written net;
+  net.kind = msgbase::kMailNet;
+  net.from = "Jan Smit";
+  net.to = "Piet Puk";
+  net.subject = "Hallo Pi\x84t";  // CP437 a-umlaut
+  net.orig = {2, 280, 1, 7};
+  net.dest = {1, 105, 42, 3};
+  net.cost = 12;
+  net.isPrivate = net.crash = true;
+  net.msgid = "2:280/1.7 1a2b3c4d";
+  net.reply = "1:105/42.3 00000001";
+  net.pid = "Wrenmoor 0.1";
+  net.otherKludges = {"CHRS: CP437 2", "FLAGS DIR"};
+  net.text = "Hello Piet,\r\rThe \x8E and \x99 stay bytes.\r--- Wrenmoor 0.1\r";
+  net.attribute = 0x02000000 | 0x1 | 0x4 | 0x100;
+  all.push_back(net);
+
+  Written echo;
+  echo.from = "Piet Puk";
+  echo.to = "All";
+  echo.subject = "Moorland weather";
+  echo.orig = {2, 280, 1, 7};
+  echo.msgid = "2:280/1.7 0badcafe";
+  echo.pid = "Wrenmoor 0.1";
+  echo.replyTo = 1;
+  echo.date = "12-31-99";
+  echo.time = "23:59";
+  echo.text = "Fog again.\r * Origin: A point in the moor (2:280/1.7)\r";
+  echo.attribute = 0x01000000 | 0x1;
+  all.push_back(echo);
+
+  Written longOne = echo;
+  longOne.subject = "long";
+  longOne.msgid = "2:280/1.7 0badcaff";
+  longOne.text.clear();
+  for (int i = 0; longOne.text.size() < 9000; ++i) longOne.text += "line " + std::to_string(i) + " of a long text\r";
+  all.push_back(longOne);
+
+  Written gone = echo;
+  gone.subject = "to be deleted";
+  gone.msgid = "2:280/1.7 0badcb00";
+  gone.attribute = 0x01000000 | 0x1 | 0x80000000;
+  all.push_back(gone);
+  return all;
+}
+
+class JamInterop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (RunShell("command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1").first != 0) {
+      GTEST_SKIP() << "node and npm are not installed (Debian packages nodejs, npm): fidonet-jam cannot run";
+    }
+    if (!testsupport::PathExists(kPackageDir + "/node_modules/fidonet-jam")) {
+      const auto [code, output] = RunShell("cd '" + kPackageDir + "' && npm ci --no-audit --no-fund 2>&1");
+      ASSERT_EQ(code, 0) << "npm ci failed:\n" << output;
+    }
+  }
+
+  // Writes the messages, deletes the last one; answers the dump by message index.
+  std::map<int, std::map<std::string, std::string>> WriteAndDump(const std::vector<Written>& messages) {
+    const std::string location = dir_.Path() + "interop";
+    {
+      auto fresh = msgbase::CreateMessageBase('J');
+      fresh->SetBasePath(location);
+      EXPECT_EQ(fresh->CreateBase(0, 0), 0);
+    }
+    std::unique_ptr<msgbase::MessageBase> base;
+    EXPECT_TRUE(msgbase::OpenArea("J" + location, base));
+    for (const Written& w : messages) {
+      base->SetMailKind(w.kind);
+      base->StartNewMessage();
+      base->SetLocal(w.local);
+      base->SetPrivate(w.isPrivate);
+      base->SetCrash(w.crash);
+      base->SetFromName(w.from);
+      base->SetToName(w.to);
+      base->SetSubject(w.subject);
+      base->SetDateText(w.date);
+      base->SetTimeText(w.time);
+      base->SetOrigAddress(w.orig);
+      base->SetDestAddress(w.dest);
+      base->SetCost(w.cost);
+      base->SetReplyTo(static_cast<msgbase::MessageNumber>(w.replyTo));
+      if (!w.msgid.empty()) base->PutKludgeLine("\x01MSGID: " + w.msgid);
+      if (!w.reply.empty()) base->PutKludgeLine("\x01REPLY: " + w.reply);
+      if (!w.pid.empty()) base->PutKludgeLine("\x01PID: " + w.pid);
+      for (const std::string& k : w.otherKludges) base->PutKludgeLine("\x01" + k);
+      base->PutText(w.text);
+      EXPECT_EQ(base->WriteMessage(), 0);
+    }
+    base->SeekFirst(static_cast<msgbase::MessageNumber>(messages.size()));
+    base->ReadHeader();
+    EXPECT_EQ(base->DeleteMessage(), 0);
+    EXPECT_TRUE(msgbase::CloseArea(base));
+
+    const auto [code, output] = RunShell("node '" + kPackageDir + "/dump_jam.js' '" + location + "' 2>&1");
+    EXPECT_EQ(code, 0) << output;
+    std::map<int, std::map<std::string, std::string>> dump;
+    // Lines {"m":N,"k":"key","v":"value"}; keys and values hold no quotes.
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+      const std::size_t k = line.find(",\"k\":\""), v = line.find("\",\"v\":\"");
+      if (line.rfind("{\"m\":", 0) != 0 || k == std::string::npos || v == std::string::npos || line.size() < v + 9) {
+        continue;
+      }
+      const int m = std::atoi(line.c_str() + 5);
+      dump[m][line.substr(k + 6, v - k - 6)] = line.substr(v + 7, line.size() - v - 9);
+    }
+    return dump;
+  }
+
+  testsupport::TempDir dir_;
+};
+
+TEST_F(JamInterop, FidonetJamReadsEveryFieldWeWrite) {
+  const std::vector<Written> messages = Messages();
+  auto dump = WriteAndDump(messages);
+  ASSERT_EQ(dump[0]["signature"], "4a414d00");
+  EXPECT_EQ(dump[0]["basemsgnum"], "1");
+  EXPECT_EQ(dump[0]["size"], std::to_string(messages.size()));
+  EXPECT_EQ(dump[0]["activemsgs"], std::to_string(messages.size() - 1));
+  EXPECT_EQ(dump[0]["modcounter"], std::to_string(messages.size() + 1));  // stores and the deletion
+  EXPECT_EQ(dump[0]["passwordcrc"], "4294967295");
+
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    const Written& w = messages[i];
+    auto& m = dump[static_cast<int>(i + 1)];
+    SCOPED_TRACE("message " + std::to_string(i + 1) + " \"" + w.subject + "\"");
+    EXPECT_EQ(m["MessageNumber"], std::to_string(i + 1));
+    EXPECT_EQ(m["Revision"], "1");
+    EXPECT_EQ(m["Attribute"], std::to_string(w.attribute));
+    EXPECT_EQ(m["Attribute2"], "0");
+    EXPECT_EQ(m["Cost"], std::to_string(w.cost));
+    EXPECT_EQ(m["ReplyTo"], std::to_string(w.replyTo));
+    EXPECT_EQ(m["TxtLen"], std::to_string(w.text.size()));
+    EXPECT_EQ(m["PasswordCRC"], "4294967295");
+    EXPECT_EQ(m["TimesRead"], "0");
+    // Local time as written, no zone applied: 03-01-94 12:00 and 12-31-99 23:59.
+    EXPECT_EQ(m["DateWritten"], w.date == "03-01-94" ? "762523200" : "946684740");
+    EXPECT_EQ(m["from"], Hex(w.from));
+    EXPECT_EQ(m["to"], Hex(w.to));
+    EXPECT_EQ(m["subj"], Hex(w.subject));
+    EXPECT_EQ(m["origAddr"], Hex(msgbase::AddressToText(w.orig)));
+    EXPECT_EQ(m["toAddr"], w.dest == MessageAddress{} ? "" : Hex(msgbase::AddressToText(w.dest)));
+    EXPECT_EQ(m["msgid"], Hex(w.msgid));
+    EXPECT_EQ(m["replyid"], Hex(w.reply));
+    EXPECT_EQ(m["pid"], Hex(w.pid));
+    std::string kludges;
+    for (const std::string& k : w.otherKludges) kludges += (kludges.empty() ? "" : "\n") + k;
+    EXPECT_EQ(m["kludges"], Hex(kludges));
+    // The package hands texts back with LF for CR.
+    std::string text = w.text;
+    for (char& c : text) c = c == '\r' ? '\n' : c;
+    EXPECT_EQ(m["text"], Hex(text));
+    // Its CRC-32 is the JAM CRC: of the receiver (in the index, unless deleted)
+    // and of the MSGID (in the header).
+    EXPECT_EQ(m["crc_to"], std::to_string(msgbase::jam_detail::JamCrc(w.to)));
+    EXPECT_EQ(m["ToCRC"], (w.attribute & 0x80000000u) ? "4294967295" : m["crc_to"]);
+    EXPECT_EQ(m["MSGIDcrc"], m["crc_msgid"]);
+    EXPECT_EQ(m["REPLYcrc"], std::to_string(msgbase::jam_detail::JamCrc(w.reply)));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// The JAM CRC and the record codecs against bytes spelled out by hand.
+#include <gtest/gtest.h>
+
+#include "msgbase/jam/jam_layout.h"
+#include "msgbase/jam/jam_subfields.h"
+#include "tests/msgbase/jam/jam_bytes.h"
+
+namespace jamtest {
+namespace {
+
+namespace jd = msgbase::jam_detail;
+using jd::JamCrc;
+
+const std::uint8_t* U8(const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
+
+TEST(JamCrc, KnownValues) {
+  struct Case {
+    const char* text;
+    std::uint32_t crc;
+  };
+  const Case cases[] = {
+      {"", 0xFFFFFFFF},          // nothing hashed: the seed, never inverted
+      {"All", 0xC4E78E22},       // the value every JAM program stores for "All"
+      {"ALL", 0xC4E78E22},       // A-Z are lowered first
+      {"all", 0xC4E78E22},
+      {"Piet Puk", 0x002392DB},
+      {"2:280/1 12345678", 0x22D995C0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JamCrc(c.text), c.crc) << c.text;
+  // Only A-Z are lowered: bytes of the code page stay as they are.
+  EXPECT_NE(JamCrc("\x8E"), JamCrc("\x84"));
+}
+
+TEST(JamLayout, BaseHeaderKeepsItsReservedBytes) {
+  std::string bytes = BaseHeader(100, 7, 3, 0x12345678, 5, 0x42);
+  bytes[500] = '\x5A';
+  jd::BaseHeader h = jd::DecodeBaseHeader(U8(bytes));
+  EXPECT_TRUE(h.signatureOk);
+  EXPECT_EQ(h.dateCreated, 100u);
+  EXPECT_EQ(h.modCounter, 7u);
+  EXPECT_EQ(h.activeMsgs, 3u);
+  EXPECT_EQ(h.passwordCrc, 0x12345678u);
+  EXPECT_EQ(h.baseMsgNum, 5u);
+  h.activeMsgs = 4;
+  const auto out = jd::EncodeBaseHeader(h);
+  std::string expected = bytes;
+  expected[12] = 4;
+  EXPECT_EQ(std::string(out.begin(), out.end()), expected);
+}
+
+TEST(JamLayout, FixedHeaderFieldsSitAtTheirOffsets) {
+  Header h;
+  h.timesRead = 1;
+  h.msgIdCrc = 2;
+  h.replyCrc = 3;
+  h.replyTo = 4;
+  h.reply1st = 5;
+  h.replyNext = 6;
+  h.dateWritten = 7;
+  h.dateReceived = 8;
+  h.dateProcessed = 9;
+  h.number = 10;
+  h.attribute = 11;
+  h.attribute2 = 12;
+  h.textOffset = 13;
+  h.textLength = 14;
+  h.passwordCrc = 15;
+  h.cost = 16;
+  h.subfieldLenOverride = 17;
+  const std::string bytes = MessageHeader(h);
+  ASSERT_EQ(bytes.size(), jd::kFixedHeaderSize);
+  const jd::FixedHeader f = jd::DecodeFixedHeader(U8(bytes));
+  EXPECT_TRUE(f.signatureOk);
+  EXPECT_EQ(f.revision, 1);
+  const std::uint32_t got[] = {f.subfieldLen, f.timesRead,     f.msgIdCrc,      f.replyCrc,   f.replyTo,
+                               f.reply1st,    f.replyNext,     f.dateWritten,   f.dateReceived, f.dateProcessed,
+                               f.messageNumber, f.attribute,   f.attribute2,    f.textOffset, f.textLength,
+                               f.passwordCrc, f.cost};
+  const std::uint32_t want[] = {17, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  EXPECT_TRUE(std::equal(std::begin(got), std::end(got), std::begin(want)));
+  const auto out = jd::EncodeFixedHeader(f);
+  EXPECT_EQ(std::string(out.begin(), out.end()), bytes);
+}
+
+TEST(JamLayout, IndexAndLastReadRecords) {
+  const std::string index = IndexRecord(0xC4E78E22, 1024);
+  EXPECT_EQ(jd::DecodeIndexRecord(U8(index)), (jd::IndexRecord{0xC4E78E22, 1024}));
+  const auto encoded = jd::EncodeIndexRecord({0xC4E78E22, 1024});
+  EXPECT_EQ(std::string(encoded.begin(), encoded.end()), index);
+
+  struct Case {
+    jd::IndexRecord record;
+    bool deleted;
+  };
+  const Case cases[] = {
+      {{0xC4E78E22, 1024}, false},
+      {{0xFFFFFFFF, 1024}, false},       // an empty receiver name, or a deletion: the header tells
+      {{0xFFFFFFFF, 0xFFFFFFFF}, true},  // both cleared
+      {{0x12345678, 0x80000000}, true},  // a negative header offset
+  };
+  for (const Case& c : cases) EXPECT_EQ(jd::IndexRecordPointsNowhere(c.record), c.deleted) << c.record.hdrOffset;
+
+  const std::string lastRead = Bytes().U32(1).U32(2).U32(3).U32(4).b;
+  EXPECT_EQ(jd::DecodeLastReadRecord(U8(lastRead)), (jd::LastReadRecord{1, 2, 3, 4}));
+  const auto lr = jd::EncodeLastReadRecord({1, 2, 3, 4});
+  EXPECT_EQ(std::string(lr.begin(), lr.end()), lastRead);
+}
+
+TEST(JamSubfields, KludgeLinesBecomeSubfields) {
+  struct Case {
+    std::string line;
+    std::optional<jd::Subfield> expected;
+  };
+  const Case cases[] = {
+      {"\x01MSGID: 2:280/1.7 1a2b3c4d", jd::Subfield{4, "2:280/1.7 1a2b3c4d"}},
+      {"\x01REPLY: 2:280/2 00000001", jd::Subfield{5, "2:280/2 00000001"}},
+      {"\x01PID: Wrenmoor 0.1", jd::Subfield{7, "Wrenmoor 0.1"}},
+      {"\x01PID: " + std::string(60, 'p'), jd::Subfield{7, std::string(40, 'p')}},
+      {"\x01PATH: 280/1 2", jd::Subfield{2002, "280/1 2"}},
+      {"\x01INTL 2:280/1 2:280/2", std::nullopt},
+      {"\x01" "FMPT 1", std::nullopt},
+      {"\x01TOPT 3", std::nullopt},
+      {"\x01" "FLAGS DIR", jd::Subfield{2000, "FLAGS DIR"}},
+      // Kludges that merely begin like a known one are kludges of their own.
+      {"\x01REPLYADDR user@example.org", jd::Subfield{2000, "REPLYADDR user@example.org"}},
+      {"\x01REPLYTO 2:280/1 UUCP", jd::Subfield{2000, "REPLYTO 2:280/1 UUCP"}},
+      {"\x01" "CHRS: CP437 2 ", jd::Subfield{2000, "CHRS: CP437 2"}},
+      {"\x01", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(jd::KludgeLineToSubfield(c.line), c.expected) << c.line.substr(1);
+}
+
+}  // namespace
+}  // namespace jamtest

@@ -1,0 +1,356 @@
+// Reading JAM bases built byte by byte: what other programs write, quirks and
+// all, comes back through the interface; damaged files give a status, never a
+// crash and never a write.
+#include <gtest/gtest.h>
+
+#include "msgbase/jam/jam_layout.h"
+#include "tests/msgbase/jam/jam_bytes.h"
+
+namespace jamtest {
+namespace {
+
+using msgbase::MessageAddress;
+
+constexpr std::uint32_t kMarch5th2024At0907 = 1709629650;  // 2024-03-05 09:07:30, local as written
+
+// A base as a tosser leaves it: base number 5, a password CRC set and a
+// high-water mark in the first reserved dword.
+//   5: echomail to Piet Puk with MSGID, PID, FLAGS (colon form), SEEN-BY and PATH
+//      one subfield per line, a trace line and both addresses;
+//   6: deleted, both index values 0xFFFFFFFF;
+//   7: deleted only in its stored header (the index record untouched);
+//   8: a file attach to All whose index CRC is wrong (as crashmail writes them).
+struct GoldenBase {
+  std::string jhr, jdt, jdx;
+  std::string text5 = "Hello Piet,\r\rThe moor is foggy.\r";
+  std::string text8 = "File attached.\r";
+  std::uint32_t offset5 = 0, offset6 = 0, offset7 = 0, offset8 = 0;
+
+  GoldenBase() {
+    jhr = BaseHeader(/*created*/ 1700000000, /*mod*/ 9, /*active*/ 2, /*password*/ 0x12345678, /*base*/ 5,
+                     /*high-water*/ 0x42);
+    jdt = text5 + "six\r" + "seven\r" + text8;
+
+    Header h5;
+    h5.number = 5;
+    h5.attribute = 0x01000000 | 0x00000004;  // echo, private
+    h5.dateWritten = kMarch5th2024At0907;
+    h5.replyTo = 2;
+    h5.reply1st = 9;
+    h5.replyNext = 11;
+    h5.cost = 0x00050007;  // only the low word is a cost
+    h5.msgIdCrc = 0x22D995C0;
+    h5.textOffset = 0;
+    h5.textLength = static_cast<std::uint32_t>(text5.size());
+    h5.subfields = Subfield(4, "2:280/1 12345678") + Subfield(7, "GoldED+ 1.1.5") + Subfield(0, "2:280/1") +
+                   Subfield(1, "2:280/2.3") + Subfield(2, "Jan Smit") + Subfield(3, "Piet Puk") +
+                   Subfield(6, "Golden") + Subfield(2003, ": DIR IMM") + Subfield(2001, "280/1 2") +
+                   Subfield(2001, "280/3") + Subfield(2002, "280/1") + Subfield(8, "2:280/1 @20240305.090730") +
+                   Subfield(2000, "CHRS: CP437 2") + Subfield(2004, "+0100");
+    offset5 = static_cast<std::uint32_t>(jhr.size());
+    jhr += MessageHeader(h5);
+
+    Header h6;
+    h6.number = 6;
+    h6.attribute = 0x80000000;
+    h6.textOffset = static_cast<std::uint32_t>(text5.size());
+    h6.textLength = 4;
+    h6.subfields = Subfield(6, "six");
+    offset6 = static_cast<std::uint32_t>(jhr.size());
+    jhr += MessageHeader(h6);
+
+    Header h7 = h6;
+    h7.number = 7;
+    h7.textOffset += 4;
+    h7.textLength = 6;
+    h7.subfields = Subfield(6, "seven") + Subfield(3, "Piet Puk");
+    offset7 = static_cast<std::uint32_t>(jhr.size());
+    jhr += MessageHeader(h7);
+
+    Header h8;
+    h8.number = 8;
+    h8.attribute = 0x02000000 | 0x00002000;  // netmail, file attached
+    h8.textOffset = h7.textOffset + 6;
+    h8.textLength = static_cast<std::uint32_t>(text8.size());
+    h8.subfields = Subfield(3, "All") + Subfield(6, "ignored subject") + Subfield(9, "C:\\FILES\\A.ZIP") +
+                   Subfield(9, "B.ZIP");
+    offset8 = static_cast<std::uint32_t>(jhr.size());
+    jhr += MessageHeader(h8);
+
+    jdx = IndexRecord(0x002392DB, offset5) +    // CRC of "piet puk"
+          IndexRecord(0xFFFFFFFF, 0xFFFFFFFF) +  // deleted, offset gone
+          IndexRecord(0x002392DB, offset7) +     // deleted in the header only
+          IndexRecord(0x11111111, offset8);      // wrong CRC of "all"
+  }
+};
+
+class JamRead : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    files_.Write(golden_.jhr, golden_.jdt, golden_.jdx);
+    base_ = files_.New();
+    ASSERT_EQ(base_->OpenBase(), 0);
+  }
+  GoldenBase golden_;
+  BaseFiles files_;
+  std::unique_ptr<msgbase::MessageBase> base_;
+};
+
+TEST_F(JamRead, EveryHeaderFieldOfAToserWrittenMessage) {
+  base_->SeekFirst(1);
+  ASSERT_TRUE(base_->SeekFound());
+  EXPECT_EQ(base_->GetMessageNumber(), 5);
+  base_->ReadHeader();
+  EXPECT_EQ(base_->LastStatus(), 0);
+  EXPECT_EQ(base_->GetFromName(), "Jan Smit");
+  EXPECT_EQ(base_->GetToName(), "Piet Puk");
+  EXPECT_EQ(base_->GetSubject(), "Golden");
+  EXPECT_EQ(base_->GetDateText(), "03-05-24");
+  EXPECT_EQ(base_->GetTimeText(), "09:07");
+  EXPECT_EQ(base_->GetReplyTo(), 2);
+  EXPECT_EQ(base_->GetFirstReply(), 9);
+  EXPECT_EQ(base_->GetNextReply(), 11);
+  EXPECT_EQ(base_->GetCost(), 7);
+  MessageAddress orig, dest;
+  base_->GetOrigAddress(orig);
+  base_->GetDestAddress(dest);
+  EXPECT_EQ(orig, (MessageAddress{2, 280, 1, 0}));
+  EXPECT_EQ(dest, (MessageAddress{2, 280, 2, 3}));
+  EXPECT_TRUE(base_->IsPrivate());
+  EXPECT_FALSE(base_->IsLocal());
+  EXPECT_FALSE(base_->IsDeleted());
+  EXPECT_FALSE(base_->IsReceipt());
+  EXPECT_EQ(base_->CountMessages(), 2u);
+  EXPECT_EQ(base_->GetHighestNumber(), 8);
+}
+
+TEST_F(JamRead, SubfieldsComeBackAsKludgeLinesBeforeTheText) {
+  base_->SeekFirst(5);
+  base_->ReadHeader();
+  const std::vector<std::string> expected = {
+      "\x01MSGID: 2:280/1 12345678",
+      "\x01PID: GoldED+ 1.1.5",
+      "\x01" "FLAGS DIR IMM",  // stored with a colon, given back as a packet has it
+      "\x01PATH: 280/1",
+      "\x01Via 2:280/1 @20240305.090730",
+      "\x01" "CHRS: CP437 2",
+      // 2004 (time zone) is not a line of its own here
+      "Hello Piet,",
+      "",
+      "The moor is foggy.",
+      // Behind the text, plain lines as in a packet, one per subfield.
+      "SEEN-BY: 280/1 2",
+      "SEEN-BY: 280/3",
+  };
+  EXPECT_EQ(AllLines(*base_), expected);
+}
+
+TEST_F(JamRead, SeeksSkipBothFormsOfDeletion) {
+  std::vector<int> forward;
+  for (base_->SeekFirst(1); base_->SeekFound(); base_->SeekNext()) forward.push_back(base_->GetMessageNumber());
+  EXPECT_EQ(forward, (std::vector<int>{5, 8}));
+  base_->SeekFirst(6);
+  EXPECT_EQ(base_->GetMessageNumber(), 8);
+  base_->SeekPrior();
+  ASSERT_TRUE(base_->SeekFound());
+  EXPECT_EQ(base_->GetMessageNumber(), 5);
+  base_->SeekPrior();
+  EXPECT_FALSE(base_->SeekFound());
+  // A position on a deleted number reads as deleted.
+  base_->SetPosition(7);
+  base_->ReadHeader();
+  EXPECT_TRUE(base_->IsDeleted());
+  EXPECT_EQ(base_->GetSubject(), "seven");
+  base_->SetPosition(6);
+  base_->ReadHeader();
+  EXPECT_TRUE(base_->IsDeleted());
+  EXPECT_EQ(base_->LastStatus(), 0);
+}
+
+TEST_F(JamRead, FileNamesStandInForTheSubjectOfAnAttach) {
+  base_->SeekFirst(8);
+  base_->ReadHeader();
+  EXPECT_TRUE(base_->IsFileAttach());
+  EXPECT_EQ(base_->GetSubject(), "C:\\FILES\\A.ZIP B.ZIP");
+}
+
+TEST_F(JamRead, NameSearchDoesNotTrustTheIndexCrc) {
+  base_->FindFirstTo("ALL", "");
+  ASSERT_TRUE(base_->FoundTo());
+  EXPECT_EQ(base_->GetMessageNumber(), 8);
+  base_->FindNextTo();
+  EXPECT_FALSE(base_->FoundTo());
+  // The header-deleted message to Piet Puk is passed over.
+  base_->FindFirstTo("nobody", "piet puk");
+  ASSERT_TRUE(base_->FoundTo());
+  EXPECT_EQ(base_->GetMessageNumber(), 5);
+  base_->FindNextTo();
+  EXPECT_FALSE(base_->FoundTo());
+}
+
+TEST_F(JamRead, ReadingWritesNothing) {
+  const auto before = files_.Snapshot();
+  for (base_->SeekFirst(0); base_->SeekFound(); base_->SeekNext()) {
+    base_->ReadHeader();
+    AllLines(*base_);
+  }
+  base_->GetLastRead(0);
+  base_->CountMessages();
+  EXPECT_EQ(base_->CloseBase(), 0);
+  EXPECT_EQ(files_.Snapshot(), before);
+}
+
+// Long kludge sets stay whole: a SEEN-BY subfield longer than 255 bytes (its
+// length is not taken modulo 256), more than 4,000 bytes of subfields and more
+// than 2,001 characters of kludge lines.
+TEST(JamReadLong, LongSeenByAndPathSetsAreKeptWhole) {
+  std::string seenBy;
+  for (int node = 1; seenBy.size() < 300; ++node) seenBy += "280/" + std::to_string(node) + " ";
+  seenBy.pop_back();
+  Header h;
+  h.number = 1;
+  h.subfields = Subfield(2001, seenBy);
+  std::vector<std::string> expected;
+  for (int i = 0; i < 40; ++i) {
+    const std::string path = "280/" + std::to_string(i) + std::string(100, 'x');
+    h.subfields += Subfield(2002, path);
+    expected.push_back("\x01PATH: " + path);
+  }
+  expected.push_back("SEEN-BY: " + seenBy);  // behind the (empty) text
+  ASSERT_GT(h.subfields.size(), 4000u);
+  BaseFiles files;
+  files.Write(BaseHeader(0, 0, 1, 0xFFFFFFFF, 1) + MessageHeader(h), "", IndexRecord(0xFFFFFFF0, 1024));
+  auto base = files.New();
+  ASSERT_EQ(base->OpenBase(), 0);
+  base->SeekFirst(1);
+  base->ReadHeader();
+  EXPECT_EQ(base->LastStatus(), 0);
+  std::vector<std::string> lines;
+  base->StartText();
+  while (!base->EndOfText()) lines.push_back(base->GetLine(2000));
+  EXPECT_EQ(lines, expected);
+}
+
+// --- Damaged bases ------------------------------------------------------------------
+
+struct DamageCase {
+  const char* name;
+  std::string jhr, jdt, jdx;
+  bool opens;
+  std::uint16_t headerStatus;  // of ReadHeader on the first message, when it opens
+};
+
+std::vector<DamageCase> DamageCases() {
+  const GoldenBase g;
+  std::vector<DamageCase> cases;
+  cases.push_back({"no signature", "JAX" + g.jhr.substr(3), g.jdt, g.jdx, false, 0});
+  cases.push_back({"base header cut", g.jhr.substr(0, 1000), g.jdt, g.jdx, false, 0});
+  cases.push_back({"index points past the header file", g.jhr, g.jdt, IndexRecord(1, 900000), true, 11});
+  cases.push_back({"index points into the base header", g.jhr, g.jdt, IndexRecord(1, 16), true, 11});
+  std::string badMessageSignature = g.jhr;
+  badMessageSignature[g.offset5 + 1] = 'X';
+  cases.push_back({"message header without signature", badMessageSignature, g.jdt, g.jdx, true, 11});
+  Header huge;
+  huge.subfields = Subfield(2, "Jan");
+  huge.subfieldLenOverride = 0x7FFFFFF0;
+  cases.push_back({"subfield length past the file", BaseHeader(0, 0, 1, 0, 1) + MessageHeader(huge), "",
+                   IndexRecord(1, 1024), true, 11});
+  Header overlong;
+  overlong.subfields = Bytes().U16(2).U16(0).U32(5000).Text("Jan").b;
+  cases.push_back({"subfield data past its area", BaseHeader(0, 0, 1, 0, 1) + MessageHeader(overlong), "",
+                   IndexRecord(1, 1024), true, 11});
+  cases.push_back({"base number past the signed range", BaseHeader(0, 0, 1, 0, 0xFFFFFFF0) , "", "", false, 0});
+  return cases;
+}
+
+TEST(JamDamaged, EachDamageGivesAStatusAndWritesNothing) {
+  for (const DamageCase& c : DamageCases()) {
+    SCOPED_TRACE(c.name);
+    BaseFiles files;
+    files.Write(c.jhr, c.jdt, c.jdx);
+    const auto before = files.Snapshot();
+    auto base = files.New();
+    const msgbase::Status opened = base->OpenBase();
+    EXPECT_EQ(opened == 0, c.opens);
+    if (opened == 0) {
+      base->SeekFirst(1);
+      base->ReadHeader();
+      EXPECT_EQ(base->LastStatus(), c.headerStatus);
+      AllLines(*base);
+      // Neither a rewrite nor a deletion writes on what could not be read.
+      base->SetReceived(true);
+      base->RewriteHeader();
+      EXPECT_NE(base->LastStatus(), 0);
+      base->DeleteMessage();
+      base->CloseBase();
+    }
+    EXPECT_EQ(files.Snapshot(), before);
+  }
+}
+
+TEST(JamDamaged, APartialIndexRecordStopsEveryWrite) {
+  const GoldenBase g;
+  BaseFiles files;
+  files.Write(g.jhr, g.jdt, g.jdx + "\x01\x02\x03");
+  const auto before = files.Snapshot();
+  auto base = files.New();
+  ASSERT_EQ(base->OpenBase(), 0);
+  EXPECT_EQ(base->GetHighestNumber(), 8);  // the whole records still read
+  base->StartNewMessage();
+  base->SetToName("All");
+  base->PutLine("text");
+  EXPECT_EQ(base->WriteMessage(), 11);
+  base->CloseBase();
+  EXPECT_EQ(files.Snapshot(), before);
+}
+
+// Every file of the golden base cut at every length: open and read everything,
+// then check that not a byte changed.
+TEST(JamDamaged, TruncationSweep) {
+  const GoldenBase g;
+  for (int which = 0; which < 3; ++which) {
+    const std::string& whole = which == 0 ? g.jhr : which == 1 ? g.jdt : g.jdx;
+    for (std::size_t length = 0; length < whole.size(); ++length) {
+      SCOPED_TRACE("file " + std::to_string(which) + " cut at " + std::to_string(length));
+      BaseFiles files;
+      files.Write(which == 0 ? whole.substr(0, length) : g.jhr, which == 1 ? whole.substr(0, length) : g.jdt,
+                  which == 2 ? whole.substr(0, length) : g.jdx);
+      const auto before = files.Snapshot();
+      auto base = files.New();
+      if (base->OpenBase() == 0) {
+        int seen = 0;
+        for (base->SeekFirst(0); base->SeekFound() && seen < 10; base->SeekNext(), ++seen) {
+          base->ReadHeader();
+          base->GetFromName();
+          base->GetSubject();
+          MessageAddress a;
+          base->GetOrigAddress(a);
+          AllLines(*base);
+        }
+        base->FindFirstTo("All", "Piet Puk");
+        base->CountMessages();
+        base->CloseBase();
+      }
+      ASSERT_EQ(files.Snapshot(), before);
+    }
+  }
+}
+
+TEST(JamDamaged, ATextRunningPastTheTextFileIsReadAsFarAsItGoes) {
+  const GoldenBase g;
+  BaseFiles files;
+  files.Write(g.jhr, g.jdt.substr(0, 10), g.jdx);
+  auto base = files.New();
+  ASSERT_EQ(base->OpenBase(), 0);
+  base->SeekFirst(5);
+  base->ReadHeader();
+  base->StartText();
+  EXPECT_EQ(base->LastStatus(), 11);
+  std::string text;
+  while (!base->EndOfText()) text += base->GetChar();
+  EXPECT_NE(text.find("\x01MSGID: 2:280/1 12345678\r"), std::string::npos);
+  EXPECT_NE(text.find(g.jdt.substr(0, 10) + "\rSEEN-BY: 280/1 2\r"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace jamtest

@@ -1,0 +1,174 @@
+// EzycomBase: one area (board) of an Ezycom message base.
+//
+// Messages are numbered by their record in the area's header file (message m is
+// record m - 1); a new message is appended to the header and text files of its
+// area and announced in the shared files of the base (ezycom_files.h). Deleting
+// sets the deleted attribute; the record and its text stay until Ezycom's packer
+// removes them, and seeks step over it.
+//
+//   ezycom_base.cpp   opening and creating, header getters and setters, seeks,
+//                     the to-name search, header rewrite and deletion, last-read
+//   ezycom_text.cpp   reading a text, building one and storing a message
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "msgbase/ezycom/ezycom_files.h"
+#include "msgbase/ezycom/ezycom_index.h"
+#include "msgbase/ezycom/ezycom_records.h"
+#include "msgbase/message_base.h"
+#include "platform/file.h"
+
+namespace msgbase::ezycom_detail {
+
+// Status values of this format besides the DOS errors.
+inline constexpr Status kTextOutsideFile = 400;   // a text runs outside the text file
+inline constexpr Status kBadArea = 401;           // no area number 1..1536 or no directory in the id
+inline constexpr Status kNoCurrentMessage = 402;  // rewrite or delete without a current message read
+inline constexpr Status kCannotAppend = 5;        // the text file cannot be opened for appending
+
+class EzycomBase final : public MessageBase {
+ public:
+  EzycomBase() = default;
+  ~EzycomBase() override;
+
+  void SetBasePath(const std::string& location) override;
+  Status OpenBase() override;
+  Status CloseBase() override;
+  Status CreateBase(std::uint16_t maxMessages, std::uint16_t maxAgeDays) override;
+
+  void SetDestAddress(const MessageAddress& address) override { header_.SetDestAddress(address); }
+  void SetOrigAddress(const MessageAddress& address) override { header_.SetOrigAddress(address); }
+  void SetFromName(const std::string& name) override { header_.SetFromName(name); }
+  void SetToName(const std::string& name) override { header_.SetToName(name); }
+  void SetSubject(const std::string& subject) override { header_.SetSubject(subject); }
+  void SetCost(std::uint16_t cost) override { header_.SetCost(cost); }
+  void SetReplyTo(MessageNumber number) override { header_.SetReplyTo(static_cast<std::uint16_t>(number)); }
+  void SetFirstReply(MessageNumber number) override {
+    header_.SetFirstReply(static_cast<std::uint16_t>(number));
+  }
+  void SetDateText(const std::string& mmddyy) override { dateText_ = mmddyy.substr(0, 8); }
+  void SetTimeText(const std::string& hhmm) override { timeText_ = hhmm.substr(0, 5); }
+  void SetLocal(bool on) override { header_.SetMsgAttr(msg::kLocal, on); }
+  void SetReceived(bool on) override { header_.SetMsgAttr(msg::kReceived, on); }
+  void SetPrivate(bool on) override { header_.SetMsgAttr(msg::kPrivate, on); }
+  void SetCrash(bool on) override { header_.SetNetAttr(net::kCrash, on); }
+  void SetKillSent(bool on) override { header_.SetNetAttr(net::kKillSent, on); }
+  void SetSent(bool on) override { header_.SetNetAttr(net::kSent, on); }
+  void SetFileAttach(bool on) override { header_.SetNetAttr(net::kFileAttach, on); }
+  void SetReceiptRequest(bool on) override { header_.SetNetAttr(net::kReceiptRequest, on); }
+  void SetAuditRequest(bool on) override { header_.SetNetAttr(net::kAuditRequest, on); }
+  void SetIsReceipt(bool on) override { header_.SetNetAttr(net::kIsReceipt, on); }
+  void SetFileRequest(bool on) override { header_.SetNetAttr(net::kFileRequest, on); }
+
+  void PutText(const std::string& text) override;
+  void PutChar(char c) override;
+  void PutLine(const std::string& text) override;
+  Status WriteMessage() override;
+
+  char GetChar() override;
+  bool EndOfText() override { return endOfText_; }
+
+  std::string GetFromName() override { return header_.FromName(); }
+  std::string GetToName() override { return header_.ToName(); }
+  std::string GetSubject() override { return header_.Subject(); }
+  std::uint16_t GetCost() override { return header_.Cost(); }
+  std::string GetDateText() override;
+  std::string GetTimeText() override;
+  MessageNumber GetReplyTo() override { return header_.ReplyTo(); }
+  MessageNumber GetFirstReply() override { return header_.FirstReply(); }
+  MessageNumber GetMessageNumber() override { return current_; }
+  void GetOrigAddress(MessageAddress& address) override { address = header_.OrigAddress(); }
+  void GetDestAddress(MessageAddress& address) override { address = header_.DestAddress(); }
+  bool IsLocal() override { return header_.MsgAttr() & msg::kLocal; }
+  bool IsCrash() override { return header_.NetAttr() & net::kCrash; }
+  bool IsKillSent() override { return header_.NetAttr() & net::kKillSent; }
+  bool IsSent() override { return header_.NetAttr() & net::kSent; }
+  bool IsFileAttach() override { return header_.NetAttr() & net::kFileAttach; }
+  bool IsReceiptRequest() override { return header_.NetAttr() & net::kReceiptRequest; }
+  bool IsAuditRequest() override { return header_.NetAttr() & net::kAuditRequest; }
+  bool IsReceipt() override { return header_.NetAttr() & net::kIsReceipt; }
+  bool IsFileRequest() override { return header_.NetAttr() & net::kFileRequest; }
+  bool IsReceived() override { return header_.MsgAttr() & msg::kReceived; }
+  bool IsPrivate() override { return header_.MsgAttr() & msg::kPrivate; }
+  bool IsDeleted() override { return header_.MsgAttr() & msg::kDeleted; }
+  bool IsUnsent() override;
+
+  std::uint32_t GetPosition() override { return static_cast<std::uint32_t>(current_); }
+  void SetPosition(std::uint32_t position) override;
+  void ReadHeader() override;
+  void StartText() override;
+  void StartNewMessage() override;
+  void SeekFirst(MessageNumber number) override;
+  void SeekNext() override;
+  void SeekPrior() override;
+  bool SeekFound() override { return found_; }
+  void FindFirstTo(const std::string& name, const std::string& secondName) override;
+  void FindNextTo() override;
+  bool FoundTo() override { return found_; }
+  MessageNumber GetHighestNumber() override;
+  void SetMailKind(std::uint8_t kind) override { mailKind_ = kind; }
+  std::uint16_t GetBoardNumber() override { return where_.area; }
+  void RewriteHeader() override;
+  Status DeleteMessage() override;
+  void SetUnsent(bool on) override;
+  std::uint32_t CountMessages() override;
+  MessageNumber GetLastRead(std::uint32_t user) override;
+  void SetLastRead(std::uint32_t user, MessageNumber number) override;
+  std::uint32_t GetTextPosition() override { return static_cast<std::uint32_t>(textPosition_); }
+  void SetTextPosition(std::uint32_t position) override;
+
+ private:
+  // Moves to the next living message the index knows of; false when none.
+  bool StepForward();
+  // The header file's record count as it is now (0 when it cannot be told).
+  std::uint32_t RecordsOnDisk() const;
+  // Record `number` of the header file, from the block of records read last
+  // when the file has not changed since, else from a new block.
+  Status ReadRecord(std::uint32_t number, HeaderRecord& record);
+  Status WriteRecord(std::uint32_t number, const HeaderRecord& record);
+  // Rolls a file back to `size` after a failed append, unless another program
+  // has appended to it meanwhile (its data must not go).
+  static void UndoAppend(platform::File& file, std::uint64_t size, std::uint64_t expectedSize);
+  void ClearText();
+
+  Location where_;
+  Naming naming_ = Naming::Classic;
+  platform::File headers_;  // the area's header file, read/write (read-only on a read-only base)
+  platform::File texts_;    // the area's text file, for reading
+  HeaderIndex index_;
+  // Header records read together, so that listing an area costs one read per
+  // block rather than per message.
+  std::vector<std::uint8_t> block_;
+  std::uint32_t blockFirst_ = 0;  // record number of the block's first record
+  std::uint32_t blockCount_ = 0;
+  std::uint64_t blockGeneration_ = 0;
+
+  HeaderRecord header_;
+  // The record number that header_ was read from or stored as; 0 when it holds a
+  // message being built. A rewrite goes only where the header came from.
+  std::uint32_t headerNumber_ = 0;
+
+  // The text of the current message (after StartText).
+  std::string text_;
+  std::size_t textEnd_ = 0;  // where GetChar stops: the first NUL or the end
+  std::size_t textPosition_ = 0;
+  bool endOfText_ = true;
+
+  // The message being built.
+  std::string newText_;
+  std::uint8_t mailKind_ = kMailLocal;
+  std::string dateText_;
+  std::string timeText_;
+  bool lastWasReturn_ = false;
+
+  std::int32_t current_ = 0;  // current message number, 0 = none
+  bool found_ = false;
+  std::string findName_;
+  std::string findSecondName_;
+};
+
+}  // namespace msgbase::ezycom_detail

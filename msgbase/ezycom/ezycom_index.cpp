@@ -1,0 +1,104 @@
+#include "msgbase/ezycom/ezycom_index.h"
+
+#include <algorithm>
+#include <sys/stat.h>
+
+#include "msgbase/ezycom/ezycom_records.h"
+#include "platform/syscalls.h"
+
+namespace msgbase::ezycom_detail {
+namespace {
+
+// Records read per block while the cache is filled (about 95 KB).
+inline constexpr std::size_t kBlockRecords = 512;
+
+}  // namespace
+
+bool HeaderIndex::TakeStamp(const platform::File& file, Stamp& stamp) {
+  struct stat st {};
+  if (!file.IsOpen() || platform::sys::Fstat(file.Descriptor(), &st) != 0) return false;
+  stamp.device = static_cast<std::uint64_t>(st.st_dev);
+  stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+  stamp.size = static_cast<std::uint64_t>(st.st_size);
+  stamp.seconds = st.st_mtim.tv_sec;
+  stamp.nanoseconds = st.st_mtim.tv_nsec;
+  return true;
+}
+
+Status HeaderIndex::Refresh(platform::File& headers, Check check) {
+  const auto time = std::chrono::steady_clock::now();
+  if (check == Check::Recent && valid_ && time - checked_ < std::chrono::milliseconds(kRecheckMs)) {
+    return platform::kDosOk;
+  }
+  checked_ = time;
+  Stamp now;
+  if (!TakeStamp(headers, now)) {
+    valid_ = false;
+    attributes_.clear();
+    living_ = 0;
+    return platform::kDosInvalidHandle;
+  }
+  if (valid_ && now == stamp_) return platform::kDosOk;
+
+  valid_ = false;
+  ++generation_;
+  attributes_.clear();
+  living_ = 0;
+  // A torn record at the end of the file (a writer that died half-way) is no
+  // message; the records before it are.
+  const std::uint64_t records = now.size / kHeaderSize;
+  if (records > UINT32_MAX) return platform::kDosInvalidFormat;
+  attributes_.reserve(static_cast<std::size_t>(records));
+  std::vector<std::uint8_t> block(kBlockRecords * kHeaderSize);
+  Status status = headers.Seek(0);
+  while (status == platform::kDosOk && attributes_.size() < records) {
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kBlockRecords, records - attributes_.size()));
+    std::size_t got = 0;
+    status = headers.Read(block.data(), want * kHeaderSize, &got);
+    const std::size_t whole = got / kHeaderSize;
+    for (std::size_t i = 0; i < whole; ++i) {
+      const std::uint8_t attr = block[i * kHeaderSize + hdr::kMsgAttr];
+      attributes_.push_back(attr);
+      if (!(attr & msg::kDeleted)) ++living_;
+    }
+    // The file shrank while we read it: keep what is there and read it all
+    // again next time.
+    if (status == platform::kDosOk && whole < want) return platform::kDosOk;
+  }
+  if (status != platform::kDosOk) {
+    attributes_.clear();
+    living_ = 0;
+    return status;
+  }
+  stamp_ = now;
+  valid_ = true;
+  return platform::kDosOk;
+}
+
+bool HeaderIndex::Exists(std::uint32_t number) const {
+  return number >= 1 && number <= attributes_.size() && !(attributes_[number - 1] & msg::kDeleted);
+}
+
+void HeaderIndex::NoteWritten(const platform::File& headers, std::uint32_t number, std::uint8_t msgAttr) {
+  ++generation_;
+  if (!valid_ || number == 0 || number > attributes_.size() + 1) {
+    valid_ = false;
+    return;
+  }
+  if (number == attributes_.size() + 1) {
+    attributes_.push_back(static_cast<std::uint8_t>(msgAttr | msg::kDeleted));  // counted below
+  }
+  std::uint8_t& slot = attributes_[number - 1];
+  if (!(slot & msg::kDeleted)) --living_;
+  slot = msgAttr;
+  if (!(slot & msg::kDeleted)) ++living_;
+  Stamp now;
+  if (TakeStamp(headers, now) && now.size / kHeaderSize == attributes_.size()) {
+    stamp_ = now;
+  } else {
+    valid_ = false;
+  }
+}
+
+}  // namespace msgbase::ezycom_detail

@@ -1,0 +1,86 @@
+#include "msgbase/ezycom/ezycom_records.h"
+
+#include <cctype>
+
+#include "msgbase/common/date_time.h"
+
+namespace msgbase::ezycom_detail {
+
+MessageAddress HeaderRecord::GetAddress(std::size_t at) const {
+  const std::uint8_t* p = raw_.data() + at;
+  return MessageAddress{GetU16(p), GetU16(p + 2), GetU16(p + 4), GetU16(p + 6)};
+}
+
+void HeaderRecord::PutAddress(std::size_t at, const MessageAddress& a) {
+  std::uint8_t* p = raw_.data() + at;
+  PutU16(p, a.zone);
+  PutU16(p + 2, a.net);
+  PutU16(p + 4, a.node);
+  PutU16(p + 6, a.point);
+}
+
+void HeaderRecord::SetBit(std::size_t at, std::uint8_t bit, bool on) {
+  raw_[at] = static_cast<std::uint8_t>(on ? (raw_[at] | bit) : (raw_[at] & ~bit));
+}
+
+std::array<std::uint8_t, kFastSize> EncodeFastRecord(std::uint32_t toCrc, std::uint16_t area,
+                                                     std::uint16_t number) {
+  std::array<std::uint8_t, kFastSize> record{};
+  PutU32(record.data() + fast::kToCrc, toCrc);
+  PutU16(record.data() + fast::kArea, area);
+  PutU16(record.data() + fast::kNumber, number);
+  return record;
+}
+
+namespace {
+
+std::array<std::uint32_t, 256> MakeCrcTable() {
+  std::array<std::uint32_t, 256> table{};
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    std::uint32_t c = i;
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? (0xEDB88320u ^ (c >> 1)) : (c >> 1);
+    table[i] = c;
+  }
+  return table;
+}
+
+// The digits of text[from, from + count) as a number; false when one is not a digit.
+bool Digits(const std::string& text, std::size_t from, std::size_t count, int& value) {
+  if (text.size() < from + count) return false;
+  value = 0;
+  for (std::size_t i = from; i < from + count; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    value = value * 10 + (text[i] - '0');
+  }
+  return true;
+}
+
+}  // namespace
+
+std::uint32_t ToNameCrc(const std::string& name) {
+  static const std::array<std::uint32_t, 256> table = MakeCrcTable();
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const char ch : name) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+    crc = table[(crc ^ c) & 0xFF] ^ (crc >> 8);
+  }
+  return crc;
+}
+
+bool PackDateTexts(const std::string& date, const std::string& time, std::uint32_t& packed) {
+  int month = 0, day = 0, year = 0, hour = 0, minute = 0;
+  if (!Digits(date, 0, 2, month) || !Digits(date, 3, 2, day) || !Digits(date, 6, 2, year)) return false;
+  if (!Digits(time, 0, 2, hour) || !Digits(time, 3, 2, minute)) return false;
+  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59) return false;
+  DateTime dt;
+  dt.year = static_cast<std::uint16_t>(year + (year < 80 ? 2000 : 1900));
+  dt.month = static_cast<std::uint16_t>(month);
+  dt.day = static_cast<std::uint16_t>(day);
+  dt.hour = static_cast<std::uint16_t>(hour);
+  dt.minute = static_cast<std::uint16_t>(minute);
+  packed = PackDosDateTime(dt);
+  return true;
+}
+
+}  // namespace msgbase::ezycom_detail

@@ -1,0 +1,188 @@
+// EzycomBase: reading the text of the current message, building a new message and
+// storing it.
+//
+// A text is a run of bytes in the area's text file that the header's text start
+// and length give. Texts we store end with a carriage return and a NUL, both
+// counted in the length; reading stops at the first NUL, as Ezycom's does.
+#include <algorithm>
+
+#include "msgbase/common/date_time.h"
+#include "msgbase/common/text_helpers.h"
+#include "msgbase/ezycom/ezycom_base.h"
+
+namespace msgbase::ezycom_detail {
+namespace {
+
+using platform::kDosOk;
+
+// No real message comes near this; a header whose length says more is damaged,
+// and its text is read only this far.
+inline constexpr std::uint64_t kMaxTextBytes = 16u << 20;
+
+}  // namespace
+
+// --- Reading ---------------------------------------------------------------------
+
+void EzycomBase::ClearText() {
+  text_.clear();
+  textEnd_ = 0;
+  textPosition_ = 0;
+}
+
+void EzycomBase::StartText() {
+  ClearText();
+  lastLineWrapped_ = false;
+  endOfText_ = true;
+  std::uint64_t size = 0;
+  if (const Status status = texts_.Size(&size); status != kDosOk) {
+    status_ = status;
+    return;
+  }
+  const std::uint64_t start = header_.TextStart();
+  const std::uint64_t length = header_.TextLength();
+  if (start > size) {
+    status_ = kTextOutsideFile;
+    return;
+  }
+  // What lies inside the file is read even when the length runs past its end
+  // (a text file cut short): the part that is there is mail too. The status
+  // tells that the text is not whole.
+  const std::uint64_t available = std::min({length, size - start, kMaxTextBytes});
+  text_.resize(static_cast<std::size_t>(available));
+  std::size_t got = 0;
+  Status status = texts_.Seek(start);
+  if (status == kDosOk) status = texts_.Read(text_.data(), text_.size(), &got);
+  if (status != kDosOk) {
+    ClearText();
+    status_ = status;
+    return;
+  }
+  text_.resize(got);
+  status_ = got < length ? kTextOutsideFile : kDosOk;
+  textEnd_ = std::min(text_.find('\0'), text_.size());
+  endOfText_ = false;
+}
+
+char EzycomBase::GetChar() {
+  if (textPosition_ < textEnd_) return text_[textPosition_++];
+  endOfText_ = true;
+  return '\0';
+}
+
+void EzycomBase::SetTextPosition(std::uint32_t position) {
+  textPosition_ = std::min<std::size_t>(position, textEnd_);
+  if (textPosition_ < textEnd_) endOfText_ = false;
+}
+
+// --- Building -----------------------------------------------------------------------
+
+void EzycomBase::StartNewMessage() {
+  newText_.clear();
+  header_.Clear();
+  headerNumber_ = 0;
+  lastWasReturn_ = false;
+  ClearText();
+  endOfText_ = true;
+  // Preset to now, so that a caller that sets no date stores a real one.
+  const DateTime now = CurrentDateTime();
+  const auto two = [](int n) { return PadLeft(NumberToText(n % 100), '0', 2); };
+  dateText_ = two(now.month) + "-" + two(now.day) + "-" + two(now.year);
+  timeText_ = two(now.hour) + ":" + two(now.minute);
+}
+
+void EzycomBase::PutChar(char c) {
+  newText_ += c;
+  if (c == kCarriageReturn) {
+    lastWasReturn_ = true;
+  } else if (c != '\n') {
+    lastWasReturn_ = false;
+  }
+}
+
+void EzycomBase::PutText(const std::string& text) {
+  for (const char c : text) PutChar(c);
+}
+
+void EzycomBase::PutLine(const std::string& text) {
+  PutText(text);
+  PutChar(kCarriageReturn);
+}
+
+// --- Storing ----------------------------------------------------------------------------
+
+void EzycomBase::UndoAppend(platform::File& file, std::uint64_t size, std::uint64_t expectedSize) {
+  std::uint64_t now = 0;
+  if (file.Size(&now) == kDosOk && now == expectedSize) (void)file.SetSize(size);
+}
+
+Status EzycomBase::WriteMessage() {
+  if (where_.area == 0 || !headers_.IsOpen()) return status_ = kBadArea;
+  // The stored text always ends its last line and carries Ezycom's NUL; the text
+  // being built stays as it is, so a failed store can be tried again.
+  std::string body = newText_;
+  if (!lastWasReturn_) body += kCarriageReturn;
+  body += '\0';
+
+  std::uint32_t posted = 0;
+  if (!PackDateTexts(dateText_, timeText_, posted)) {
+    DateTime now = CurrentDateTime();
+    now.second = 0;
+    posted = PackDosDateTime(now);
+  }
+  header_.SetPosted(posted);
+  header_.SetReceived(posted);
+
+  platform::File append;
+  if (append.Open(TextFileName(where_, naming_), platform::OpenMode::ReadWrite) != kDosOk) {
+    return status_ = kCannotAppend;
+  }
+
+  // The text first: a header is only ever written for a text that is there.
+  std::uint64_t textSize = 0;
+  Status status = append.SeekToEnd(&textSize);
+  if (status == kDosOk && textSize + body.size() > UINT32_MAX) status = platform::kDosDiskFull;
+  std::size_t put = 0;
+  if (status == kDosOk) {
+    header_.SetTextStart(static_cast<std::uint32_t>(textSize));
+    header_.SetTextLength(static_cast<std::uint32_t>(body.size()));
+    status = append.Write(body.data(), body.size(), &put);
+    if (status != kDosOk) UndoAppend(append, textSize, textSize + put);
+  }
+  if (status != kDosOk) return status_ = status;
+
+  // Then the header, as the record behind the last whole one.
+  (void)index_.Refresh(headers_);
+  std::uint64_t headerSize = 0;
+  status = headers_.Size(&headerSize);
+  const std::uint64_t records = headerSize / kHeaderSize;
+  if (status == kDosOk && records >= static_cast<std::uint64_t>(INT32_MAX)) status = platform::kDosDiskFull;
+  const std::uint32_t number = static_cast<std::uint32_t>(records + 1);
+  if (status == kDosOk) {
+    put = 0;
+    status = headers_.Seek(records * kHeaderSize);
+    if (status == kDosOk) status = headers_.Write(header_.Data(), kHeaderSize, &put);
+    if (status != kDosOk) {
+      UndoAppend(headers_, records * kHeaderSize, std::max(headerSize, records * kHeaderSize + put));
+    }
+  }
+  if (status != kDosOk) {
+    UndoAppend(append, textSize, textSize + body.size());
+    index_.Invalidate();
+    return status_ = status;
+  }
+  current_ = static_cast<std::int32_t>(number);
+  headerNumber_ = number;
+  index_.NoteWritten(headers_, number, header_.MsgAttr());
+
+  // The message is stored. The shared files only tell other programs about it,
+  // so a failure there loses nothing and is not reported.
+  if (!(header_.MsgAttr() & msg::kReceived)) {
+    (void)AppendFastRecord(where_, ToNameCrc(header_.ToName()), static_cast<std::uint16_t>(number));
+  }
+  if (IsUnsent()) (void)MarkForExport(where_);
+  (void)CountStoredMessage(where_);
+  (void)append.Close();
+  return status_ = kDosOk;
+}
+
+}  // namespace msgbase::ezycom_detail

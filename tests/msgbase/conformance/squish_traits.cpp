@@ -8,8 +8,13 @@ FormatTraits SquishTraits() {
   t.name = "Squish";
   t.letter = 'S';
   t.location = [](const std::string& dir) { return dir + "TEST"; };
+  // The message header's from and to fields are 36 bytes, the subject 72, each
+  // NUL-terminated.
   t.nameWidth = 35;
   t.subjectWidth = 71;
+  // The 238-byte message header has no cost field (nor a mail kind): SetCost
+  // has nowhere to go and GetCost answers 0.
+  t.costReadBack = false;
   return t;
 }
 

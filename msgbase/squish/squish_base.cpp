@@ -1,0 +1,555 @@
+// SquishBase: opening and creating the base, the lock, the header and index in
+// memory, navigation, name search, last-read, and the header's getters/setters.
+//
+// Sections: path and files · open/close/create · loading and refreshing ·
+// the lock · navigation · name search · counts and last-read · header fields.
+#include "msgbase/squish/squish_base.h"
+
+#include <algorithm>
+#include <sys/stat.h>
+
+#include "msgbase/common/byte_order.h"
+#include "msgbase/common/text_helpers.h"
+#include "msgbase/formats.h"
+#include "platform/dos_path.h"
+#include "platform/file_system.h"
+#include "platform/region_lock.h"
+#include "platform/syscalls.h"
+
+namespace msgbase {
+
+std::unique_ptr<MessageBase> CreateSquishBase() { return std::make_unique<squish::SquishBase>(); }
+
+namespace squish {
+
+using platform::kDosOk;
+namespace mh = message_header;
+
+namespace {
+
+// The names of a base's three files differ only in their extension.
+bool HasSquishExtension(const std::string& path) {
+  if (path.size() < 4) return false;
+  const std::string tail = path.substr(path.size() - 4);
+  return platform::EqualIgnoringCase(tail, ".sqd") || platform::EqualIgnoringCase(tail, ".sqi") ||
+         platform::EqualIgnoringCase(tail, ".sql");
+}
+
+bool EndsWithSeparator(const std::string& path) {
+  return !path.empty() && (path.back() == '/' || path.back() == '\\');
+}
+
+// Squish bases kept by programs on this platform are spelled in lower case
+// ("ru.linux.sqd"); the reader's area ids are upper case ("PUBLIC.SQD"). A new
+// file follows the case of its base name. Opening finds either spelling.
+bool NameIsLowerCase(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const bool lower = std::any_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  const bool upper = std::any_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  return lower && !upper;
+}
+
+// Opens an existing base file for reading and writing; a base on read-only
+// media or without write permission is still readable.
+platform::DosStatus OpenShared(platform::File& file, const std::string& name) {
+  platform::DosStatus status = file.Open(name, platform::OpenMode::ReadWrite);
+  if (status == platform::kDosAccessDenied) status = file.Open(name, platform::OpenMode::ReadOnly);
+  return status;
+}
+
+}  // namespace
+
+SquishBase::~SquishBase() { CloseBase(); }
+
+// --- Path and files ----------------------------------------------------------------
+
+void SquishBase::SetBasePath(const std::string& location) {
+  // Only a Squish extension is cut: any other "." belongs to the name here
+  // ("ru.linux", "~/.fido/"), and no length limit of DOS applies.
+  std::string path = location;
+  if (HasSquishExtension(path)) path.resize(path.size() - 4);
+  location_ = path;
+  basePath_ = path.empty() || EndsWithSeparator(path) ? std::string() : platform::ResolveDosPath(path);
+}
+
+std::string SquishBase::FileName(const char* upperExtension) const {
+  std::string extension = upperExtension;
+  if (NameIsLowerCase(basePath_)) {
+    for (char& c : extension) c = LowerChar(c);
+  }
+  return basePath_ + "." + extension;
+}
+
+Status SquishBase::ReadAt(platform::File& file, std::uint64_t offset, void* buffer, std::size_t count) {
+  Status status = file.Seek(offset);
+  std::size_t got = 0;
+  if (status == kDosOk) status = file.Read(buffer, count, &got);
+  if (status == kDosOk && got != count) status = platform::kDosReadFault;
+  return status;
+}
+
+SquishBase::FileStamp SquishBase::StampOf(const platform::File& file) const {
+  FileStamp stamp;
+  struct stat st {};
+  if (file.IsOpen() && platform::sys::Fstat(file.Descriptor(), &st) == 0) {
+    stamp.size = static_cast<std::uint64_t>(st.st_size);
+    stamp.modifiedSeconds = st.st_mtim.tv_sec;
+    stamp.modifiedNanoseconds = st.st_mtim.tv_nsec;
+    stamp.inode = st.st_ino;
+  }
+  return stamp;
+}
+
+// --- Open, close, create -------------------------------------------------------------
+
+Status SquishBase::OpenBase() {
+  CloseBase();
+  status_ = 0;
+  if (basePath_.empty()) return status_ = kIndexNotOpened;
+  if (OpenShared(sqi_, FileName("SQI")) != kDosOk) return status_ = kIndexNotOpened;
+  Status status = OpenShared(sqd_, FileName("SQD"));
+  if (status == kDosOk) status = LoadBase();
+  if (status != kDosOk) {
+    sqd_.Close();
+    sqi_.Close();
+    index_.clear();
+    return status_ = status;
+  }
+  position_ = 0;
+  return 0;
+}
+
+Status SquishBase::CloseBase() {
+  Status status = 0;
+  if (locked_) status = ReleaseLock();
+  const Status sqdClosed = sqd_.Close();
+  const Status sqiClosed = sqi_.Close();
+  if (status == 0) status = sqdClosed;
+  if (status == 0) status = sqiClosed;
+  index_.clear();
+  header_ = BaseHeader{};
+  position_ = 0;
+  freeFrames_.clear();
+  freeLoaded_ = false;
+  return status;
+}
+
+Status SquishBase::CreateBase(std::uint16_t maxMessages, std::uint16_t maxAgeDays) {
+  if (IsOpen()) return status_ = kBaseIsOpen;
+  if (basePath_.empty()) return status_ = platform::kDosPathNotFound;
+  // An existing data file holds somebody's mail: creating over it would lose it.
+  if (platform::FileExists(FileName("SQD"))) return status_ = platform::kDosFileExists;
+  const std::vector<std::uint8_t> header = NewBaseHeader(location_, maxMessages, maxAgeDays);
+  platform::File file;
+  Status status = file.Create(FileName("SQD"));
+  std::size_t put = 0;
+  if (status == kDosOk) status = file.Write(header.data(), header.size(), &put);
+  const Status closed = file.Close();
+  if (status == kDosOk) status = closed;
+  // An index or last-read file without a data file belongs to no base.
+  for (const char* extension : {"SQI", "SQL"}) {
+    if (status != kDosOk) break;
+    status = file.Create(FileName(extension));
+    const Status done = file.Close();
+    if (status == kDosOk) status = done;
+  }
+  return status_ = status;
+}
+
+bool SquishBase::BaseExists() { return !basePath_.empty() && platform::FileExists(FileName("SQD")); }
+
+// --- Loading and refreshing ----------------------------------------------------------
+
+Status SquishBase::ReadBaseHeader(BaseHeader& header) {
+  std::uint64_t size = 0;
+  Status status = sqd_.Size(&size);
+  if (status != kDosOk) return status;
+  if (size < 2) return kBadBaseHeader;
+  std::uint8_t firstTwo[2];
+  status = ReadAt(sqd_, 0, firstTwo, sizeof firstTwo);
+  if (status != kDosOk) return status;
+  const std::size_t length = BaseHeaderLength(firstTwo);
+  if (length == 0 || size < length) return kBadBaseHeader;
+  std::vector<std::uint8_t> raw(length);
+  status = ReadAt(sqd_, 0, raw.data(), raw.size());
+  if (status != kDosOk) return status;
+  return DecodeBaseHeader(raw, header) ? Status{0} : kBadBaseHeader;
+}
+
+Status SquishBase::LoadIndex() {
+  index_.clear();
+  std::uint64_t size = 0;
+  Status status = sqi_.Size(&size);
+  if (status != kDosOk) return status;
+  const std::uint64_t entries = size / index_entry::kSize;
+  // The header's count rules: extra entries behind it are left over from an
+  // interrupted update; fewer entries than counted is a damaged index, which
+  // may still be read but never written to.
+  indexComplete_ = entries >= header_.numMsg;
+  const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(entries, header_.numMsg));
+  std::vector<std::uint8_t> bytes(count * index_entry::kSize);
+  if (count > 0) status = ReadAt(sqi_, 0, bytes.data(), bytes.size());
+  if (status != kDosOk) return status;
+  index_.reserve(count);
+  indexSorted_ = true;
+  indexLowest_ = 0xFFFFFFFFu;
+  indexHighest_ = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    index_.push_back(DecodeIndexEntry(bytes.data() + i * index_entry::kSize));
+    if (i > 0 && index_[i].umsgid <= index_[i - 1].umsgid) indexSorted_ = false;
+    indexLowest_ = std::min(indexLowest_, index_[i].offset);
+    indexHighest_ = std::max(indexHighest_, index_[i].offset);
+  }
+  indexStamp_ = StampOf(sqi_);
+  return 0;
+}
+
+Status SquishBase::LoadBase() {
+  BaseHeader header;
+  const Status status = ReadBaseHeader(header);
+  if (status != kDosOk) {
+    header_ = BaseHeader{};
+    index_.clear();
+    return status;
+  }
+  header_ = std::move(header);
+  return LoadIndex();
+}
+
+// The base header tells whether messages came or went; the index file's size and
+// time tell whether another program changed an entry. Either reads both again:
+// one small read per seek instead of the whole index.
+bool SquishBase::RefreshIfChanged() {
+  if (!IsOpen() || locked_) return false;
+  BaseHeader header;
+  const Status status = ReadBaseHeader(header);
+  if (status != kDosOk) {
+    status_ = status;
+    return false;
+  }
+  if (header.raw == header_.raw && StampOf(sqi_) == indexStamp_) return false;
+  header_ = std::move(header);
+  status_ = LoadIndex();
+  return true;
+}
+
+std::size_t SquishBase::FindIndexOf(std::uint32_t umsgid) const {
+  if (indexSorted_) {
+    const auto it = std::lower_bound(index_.begin(), index_.end(), umsgid,
+                                     [](const IndexEntry& e, std::uint32_t id) { return e.umsgid < id; });
+    if (it != index_.end() && it->umsgid == umsgid) return static_cast<std::size_t>(it - index_.begin());
+    return index_.size();
+  }
+  const auto it =
+      std::find_if(index_.begin(), index_.end(), [&](const IndexEntry& e) { return e.umsgid == umsgid; });
+  return static_cast<std::size_t>(it - index_.begin());
+}
+
+// --- The lock ------------------------------------------------------------------------
+// Byte 0 of .SQD, as every Squish program locks it. What we hold in memory may be
+// stale by then, so the header and the index are read again under the lock.
+
+Status SquishBase::TakeLock() {
+  if (!IsOpen()) return kNoIndex;
+  if (locked_) return 0;
+  Status status = platform::LockRegionRetry(sqd_, 0, 1);
+  if (status != kDosOk) return status;
+  locked_ = true;
+  freeLoaded_ = false;
+  // The header always; the index again when the header or the index file shows
+  // a change (every store or delete of another program changes the header).
+  BaseHeader header;
+  status = ReadBaseHeader(header);
+  if (status == kDosOk && (header.raw != header_.raw || StampOf(sqi_) != indexStamp_)) {
+    header_ = std::move(header);
+    status = LoadIndex();
+  }
+  if (status != kDosOk) {
+    header_ = BaseHeader{};  // so that the next look reads both again
+    index_.clear();
+    platform::UnlockRegion(sqd_, 0, 1);
+    locked_ = false;
+  }
+  return status;
+}
+
+Status SquishBase::ReleaseLock() {
+  if (!locked_) return 0;
+  // Every change is written when it is made; noting the index file's state
+  // before letting go keeps our own writes from looking like another program's.
+  indexStamp_ = StampOf(sqi_);
+  locked_ = false;
+  return platform::UnlockRegion(sqd_, 0, 1);
+}
+
+bool SquishBase::LockBase() {
+  if (locked_) return false;
+  status_ = TakeLock();
+  return status_ == 0;
+}
+
+bool SquishBase::UnlockBase() {
+  if (!locked_) return false;
+  status_ = ReleaseLock();
+  return status_ == 0;
+}
+
+// --- Navigation ----------------------------------------------------------------------
+
+void SquishBase::SeekFirst(MessageNumber number) {
+  SeekFirstNumber(number < 0 ? 0 : static_cast<std::uint32_t>(number));
+}
+
+void SquishBase::SeekFirstNumber(std::uint32_t target) {
+  status_ = 0;
+  RefreshIfChanged();
+  if (indexSorted_) {
+    const auto it = std::lower_bound(index_.begin(), index_.end(), target,
+                                     [](const IndexEntry& e, std::uint32_t id) { return e.umsgid < id; });
+    position_ = static_cast<std::size_t>(it - index_.begin()) + 1;
+    return;
+  }
+  position_ = 1;
+  while (position_ <= index_.size() && index_[position_ - 1].umsgid < target) ++position_;
+}
+
+void SquishBase::SeekNext() {
+  if (position_ <= index_.size()) ++position_;
+}
+
+void SquishBase::SeekPrior() {
+  if (position_ > index_.size() + 1) position_ = index_.size() + 1;
+  position_ = position_ < 2 ? 0 : position_ - 1;
+}
+
+bool SquishBase::SeekFound() { return GetMessageNumber() >= 0; }
+
+MessageNumber SquishBase::GetMessageNumber() {
+  return HaveCurrent() ? static_cast<MessageNumber>(index_[position_ - 1].umsgid) : -1;
+}
+
+std::uint32_t SquishBase::GetPosition() { return static_cast<std::uint32_t>(GetMessageNumber()); }
+
+// A position is a UMSGID; the one of "no message" (all bits set) stays past the end.
+void SquishBase::SetPosition(std::uint32_t position) { SeekFirstNumber(position); }
+
+MessageNumber SquishBase::GetDisplayNumber() {
+  return HaveCurrent() ? static_cast<MessageNumber>(position_) : 0;
+}
+
+MessageNumber SquishBase::GetHighestNumber() {
+  // The next UMSGID less one; never below the last number in the index, whatever
+  // the header says.
+  std::uint32_t highest = header_.uid > 0 ? header_.uid - 1 : 0;
+  if (!index_.empty()) highest = std::max(highest, index_.back().umsgid);
+  return static_cast<MessageNumber>(highest);
+}
+
+// The frame of the current message. Another program may have deleted or moved
+// the message since we read the index: when its frame no longer checks out, the
+// index is read again (if the files changed) and the message looked up by its
+// number once more.
+Status SquishBase::ReadCurrentFrame(IndexEntry& entry, FrameHeader& frame) {
+  if (!HaveCurrent()) return kNoSuchMessage;
+  entry = index_[position_ - 1];
+  const Status status = ReadMessageFrame(entry.offset, frame);
+  if (status == kDosOk || locked_) return status;
+  RefreshIfChanged();
+  const std::size_t at = FindIndexOf(entry.umsgid);
+  if (at >= index_.size()) return kNoSuchMessage;
+  position_ = at + 1;
+  entry = index_[at];
+  return ReadMessageFrame(entry.offset, frame);
+}
+
+void SquishBase::ReadHeader() {
+  status_ = 0;
+  ClearHeader();
+  IndexEntry entry;
+  FrameHeader frame;
+  Status status = ReadCurrentFrame(entry, frame);
+  if (status == kDosOk) {
+    status = ReadAt(sqd_, std::uint64_t{entry.offset} + header_.frameHeaderSize, msg_.data(), msg_.size());
+  }
+  if (status != kDosOk) {
+    ClearHeader();
+    status_ = status;
+    return;
+  }
+  haveHeader_ = true;
+  frameOffset_ = entry.offset;
+  currentUid_ = entry.umsgid;
+}
+
+void SquishBase::ClearHeader() {
+  msg_.fill(0);
+  haveHeader_ = false;
+  frameOffset_ = 0;
+  currentUid_ = 0;
+}
+
+// --- Name search -----------------------------------------------------------------------
+// The index keeps a hash of each to name, so only messages whose hash matches
+// have their header read.
+
+void SquishBase::FindFirstTo(const std::string& name, const std::string& secondName) {
+  status_ = 0;
+  position_ = 0;
+  RefreshIfChanged();
+  const std::string names[2] = {name, secondName};
+  for (int i = 0; i < 2; ++i) {
+    const std::string cut = names[i].substr(0, mh::kNameSize - 1);
+    findNames_[i] = UpperText(cut);
+    findHashes_[i] = SquishHash(cut);
+  }
+  FindNextTo();
+}
+
+void SquishBase::FindNextTo() {
+  while (position_ <= index_.size()) {
+    ++position_;
+    if (!HaveCurrent()) break;
+    const std::uint32_t hash = index_[position_ - 1].hash & ~kHashReadBit;
+    bool candidate = false;
+    for (int i = 0; i < 2; ++i) {
+      // An empty name (no second name given) looks for nobody.
+      if (!findNames_[i].empty() && hash == findHashes_[i]) candidate = true;
+    }
+    if (!candidate) continue;
+    const std::size_t at = position_;
+    ReadHeader();
+    // A reread index may place the message elsewhere; the search goes on forward.
+    (void)at;
+    if (!haveHeader_ || IsReceived()) continue;
+    const std::string to = UpperText(GetToName());
+    if (to == findNames_[0] || to == findNames_[1]) return;
+  }
+}
+
+bool SquishBase::FoundTo() { return HaveCurrent(); }
+
+// --- Counts and last-read --------------------------------------------------------------
+
+std::uint32_t SquishBase::CountMessages() {
+  // From the file each time: another program may have stored or deleted since.
+  if (!sqd_.IsOpen()) return 0;
+  std::uint8_t bytes[4];
+  if (ReadAt(sqd_, base_header::kNumMsg, bytes, sizeof bytes) != kDosOk) return 0;
+  return GetU32(bytes);
+}
+
+MessageNumber SquishBase::GetLastRead(std::uint32_t user) {
+  status_ = 0;
+  if (basePath_.empty()) return 0;
+  std::uint8_t bytes[kLastReadSize];
+  const Status status =
+      ReadFileBlock(FileName("SQL"), bytes, sizeof bytes, std::uint64_t{user} * kLastReadSize);
+  // A missing or shorter file simply has no entry for this user yet.
+  if (status == kFileMissing || status == platform::kDosReadFault) return 0;
+  if (status != kDosOk) {
+    status_ = status;
+    return 0;
+  }
+  return static_cast<MessageNumber>(GetU32(bytes));
+}
+
+void SquishBase::SetLastRead(std::uint32_t user, MessageNumber number) {
+  status_ = 0;
+  if (basePath_.empty()) {
+    status_ = kNoIndex;
+    return;
+  }
+  const std::uint64_t offset = std::uint64_t{user} * kLastReadSize;
+  std::uint8_t bytes[kLastReadSize];
+  PutU32(bytes, static_cast<std::uint32_t>(number));
+  status_ = ExtendFile(FileName("SQL"), offset + kLastReadSize);
+  if (status_ == kDosOk) status_ = WriteFileBlock(FileName("SQL"), bytes, sizeof bytes, offset);
+}
+
+// --- Header fields -----------------------------------------------------------------------
+
+void SquishBase::SetAttribute(std::uint32_t bit, bool on) {
+  std::uint32_t attr = GetU32(msg_.data() + mh::kAttr);
+  attr = on ? (attr | bit) : (attr & ~bit);
+  PutU32(msg_.data() + mh::kAttr, attr);
+}
+
+std::uint32_t SquishBase::Attributes() const { return GetU32(msg_.data() + mh::kAttr); }
+
+bool SquishBase::HasAttribute(std::uint32_t bit) const { return (Attributes() & bit) != 0; }
+
+bool SquishBase::IsUnsent() { return haveHeader_ && !HasAttribute(kAttrScanned); }
+
+void SquishBase::SetDestAddress(const MessageAddress& address) { PutAddress(msg_.data() + mh::kDest, address); }
+
+void SquishBase::SetOrigAddress(const MessageAddress& address) { PutAddress(msg_.data() + mh::kOrig, address); }
+
+void SquishBase::GetOrigAddress(MessageAddress& address) { address = GetAddress(msg_.data() + mh::kOrig); }
+
+void SquishBase::GetDestAddress(MessageAddress& address) { address = GetAddress(msg_.data() + mh::kDest); }
+
+namespace {
+
+void PutField(MessageHeader& msg, std::size_t offset, std::size_t size, const std::string& text) {
+  std::fill(msg.begin() + static_cast<std::ptrdiff_t>(offset),
+            msg.begin() + static_cast<std::ptrdiff_t>(offset + size), 0);
+  PutZeroText(msg.data() + offset, size - 1, text);
+}
+
+}  // namespace
+
+void SquishBase::SetFromName(const std::string& name) { PutField(msg_, mh::kFrom, mh::kNameSize, name); }
+
+void SquishBase::SetToName(const std::string& name) { PutField(msg_, mh::kTo, mh::kNameSize, name); }
+
+void SquishBase::SetSubject(const std::string& subject) {
+  PutField(msg_, mh::kSubject, mh::kSubjectSize, subject);
+}
+
+std::string SquishBase::GetFromName() { return GetZeroText(msg_.data() + mh::kFrom, mh::kNameSize); }
+
+std::string SquishBase::GetToName() { return GetZeroText(msg_.data() + mh::kTo, mh::kNameSize); }
+
+std::string SquishBase::GetSubject() { return GetZeroText(msg_.data() + mh::kSubject, mh::kSubjectSize); }
+
+void SquishBase::SetReplyTo(MessageNumber number) {
+  PutU32(msg_.data() + mh::kReplyTo, static_cast<std::uint32_t>(number));
+}
+
+void SquishBase::SetFirstReply(MessageNumber number) {
+  PutU32(msg_.data() + mh::kReplies, static_cast<std::uint32_t>(number));
+}
+
+MessageNumber SquishBase::GetReplyTo() { return static_cast<MessageNumber>(GetU32(msg_.data() + mh::kReplyTo)); }
+
+MessageNumber SquishBase::GetFirstReply() {
+  return static_cast<MessageNumber>(GetU32(msg_.data() + mh::kReplies));
+}
+
+void SquishBase::SetDateText(const std::string& mmddyy) { dateText_ = mmddyy.substr(0, 8); }
+
+void SquishBase::SetTimeText(const std::string& hhmm) { timeText_ = hhmm.substr(0, 8); }
+
+namespace {
+
+// Date written, stored as the DOS date word followed by the DOS time word (the
+// order of the Opus stamps that Squish took over).
+std::uint32_t StampAt(const MessageHeader& msg, std::size_t offset) {
+  return JoinDosWords(GetU16(msg.data() + offset), GetU16(msg.data() + offset + 2));
+}
+
+}  // namespace
+
+std::string SquishBase::GetDateText() {
+  const std::uint32_t stamp = StampAt(msg_, mh::kDateWritten);
+  return stamp == 0 ? std::string() : DosDateText(stamp);
+}
+
+std::string SquishBase::GetTimeText() {
+  const std::uint32_t stamp = StampAt(msg_, mh::kDateWritten);
+  return stamp == 0 ? std::string() : DosTimeText(stamp);
+}
+
+}  // namespace squish
+}  // namespace msgbase

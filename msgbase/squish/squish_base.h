@@ -1,0 +1,236 @@
+// SquishBase: a Squish message area (.SQD, .SQI, .SQL) behind MessageBase.
+//
+// Message numbers are the UMSGIDs of the index; the number shown to the user is
+// the position in the index. The index is held in memory and read again when the
+// files change on disk (another program may append meanwhile) and always after
+// taking the lock.
+//
+// Where the code lives:
+//   squish_base.cpp   opening, creating, the lock, loading and refreshing the
+//                     header and index, navigation, name search, last-read,
+//                     the header getters and setters
+//   squish_store.cpp  WriteMessage, DeleteMessage, RewriteHeader: the frame
+//                     chains, free frames, purging, and the undo journal that
+//                     puts a base back as it was when a write fails
+//   squish_text.cpp   the text of the current message (control information
+//                     handed out as Ctrl-A lines) and of the message being built
+//
+// Every length, count and offset read from the files is checked against the
+// files before it is used; a damaged base answers a status and is never written.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "msgbase/message_base.h"
+#include "msgbase/squish/squish_layout.h"
+#include "platform/file.h"
+
+namespace msgbase::squish {
+
+class SquishBase final : public MessageBase {
+ public:
+  SquishBase() = default;
+  ~SquishBase() override;
+
+  void SetBasePath(const std::string& location) override;
+  Status OpenBase() override;
+  Status CloseBase() override;
+  Status CreateBase(std::uint16_t maxMessages, std::uint16_t maxAgeDays) override;
+  bool BaseExists() override;
+  bool LockBase() override;
+  bool UnlockBase() override;
+
+  void SetDestAddress(const MessageAddress& address) override;
+  void SetOrigAddress(const MessageAddress& address) override;
+  void SetFromName(const std::string& name) override;
+  void SetToName(const std::string& name) override;
+  void SetSubject(const std::string& subject) override;
+  void SetReplyTo(MessageNumber number) override;
+  void SetFirstReply(MessageNumber number) override;
+  void SetDateText(const std::string& mmddyy) override;
+  void SetTimeText(const std::string& hhmm) override;
+  void SetLocal(bool on) override { SetAttribute(kAttrLocal, on); }
+  void SetReceived(bool on) override { SetAttribute(kAttrReceived, on); }
+  void SetPrivate(bool on) override { SetAttribute(kAttrPrivate, on); }
+  void SetCrash(bool on) override { SetAttribute(kAttrCrash, on); }
+  void SetKillSent(bool on) override { SetAttribute(kAttrKillSent, on); }
+  void SetSent(bool on) override { SetAttribute(kAttrSent, on); }
+  void SetFileAttach(bool on) override { SetAttribute(kAttrFileAttach, on); }
+  void SetReceiptRequest(bool on) override { SetAttribute(kAttrReceiptRequest, on); }
+  void SetAuditRequest(bool on) override { SetAttribute(kAttrAuditRequest, on); }
+  void SetIsReceipt(bool on) override { SetAttribute(kAttrIsReceipt, on); }
+  void SetFileRequest(bool on) override { SetAttribute(kAttrFileRequest, on); }
+
+  void PutText(const std::string& text) override;
+  void PutChar(char c) override;
+  void PutLine(const std::string& text) override;
+  Status WriteMessage() override;
+
+  char GetChar() override;
+  bool EndOfText() override;
+
+  std::string GetFromName() override;
+  std::string GetToName() override;
+  std::string GetSubject() override;
+  std::string GetDateText() override;
+  std::string GetTimeText() override;
+  MessageNumber GetReplyTo() override;
+  MessageNumber GetFirstReply() override;
+  MessageNumber GetMessageNumber() override;
+  void GetOrigAddress(MessageAddress& address) override;
+  void GetDestAddress(MessageAddress& address) override;
+  bool IsLocal() override { return HasAttribute(kAttrLocal); }
+  bool IsCrash() override { return HasAttribute(kAttrCrash); }
+  bool IsKillSent() override { return HasAttribute(kAttrKillSent); }
+  bool IsSent() override { return HasAttribute(kAttrSent); }
+  bool IsFileAttach() override { return HasAttribute(kAttrFileAttach); }
+  bool IsReceiptRequest() override { return HasAttribute(kAttrReceiptRequest); }
+  bool IsAuditRequest() override { return HasAttribute(kAttrAuditRequest); }
+  bool IsReceipt() override { return HasAttribute(kAttrIsReceipt); }
+  bool IsFileRequest() override { return HasAttribute(kAttrFileRequest); }
+  bool IsReceived() override { return HasAttribute(kAttrReceived); }
+  bool IsPrivate() override { return HasAttribute(kAttrPrivate); }
+  // Squish has no deleted bit: a deleted message leaves the index.
+  bool IsDeleted() override { return false; }
+  bool IsUnsent() override;
+
+  std::uint32_t GetPosition() override;
+  void SetPosition(std::uint32_t position) override;
+  void ReadHeader() override;
+  void StartText() override;
+  void StartNewMessage() override;
+  void SeekFirst(MessageNumber number) override;
+  void SeekNext() override;
+  void SeekPrior() override;
+  bool SeekFound() override;
+  void FindFirstTo(const std::string& name, const std::string& secondName) override;
+  void FindNextTo() override;
+  bool FoundTo() override;
+  MessageNumber GetHighestNumber() override;
+  // Mail kind and cost have no place in a Squish header.
+  void SetMailKind(std::uint8_t) override {}
+  std::uint16_t GetBoardNumber() override { return 0; }
+  void RewriteHeader() override;
+  Status DeleteMessage() override;
+  void SetUnsent(bool unsent) override { SetAttribute(kAttrScanned, !unsent); }
+  std::uint32_t CountMessages() override;
+  MessageNumber GetLastRead(std::uint32_t user) override;
+  void SetLastRead(std::uint32_t user, MessageNumber number) override;
+  MessageNumber GetDisplayNumber() override;
+  std::uint32_t GetTextPosition() override;
+  void SetTextPosition(std::uint32_t position) override;
+
+  // For tests: the base path without extension, as the files are named.
+  const std::string& BasePath() const { return basePath_; }
+
+ private:
+  // One byte range of a base file as it was before we overwrote it.
+  struct Undo {
+    bool index = false;  // .SQI, else .SQD
+    std::uint64_t offset = 0;
+    std::vector<std::uint8_t> bytes;
+  };
+  struct FreeFrame {
+    std::uint32_t offset = 0;
+    std::uint32_t frameLength = 0;
+    std::uint32_t prev = 0;
+    std::uint32_t next = 0;
+  };
+  // What the index file looked like when we last read or wrote it.
+  struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+
+  // squish_base.cpp
+  std::string FileName(const char* upperExtension) const;
+  bool IsOpen() const { return sqd_.IsOpen() && sqi_.IsOpen(); }
+  Status ReadAt(platform::File& file, std::uint64_t offset, void* buffer, std::size_t count);
+  Status ReadBaseHeader(BaseHeader& header);
+  Status LoadBase();
+  Status LoadIndex();
+  // True when the files had changed and the header and index were read again.
+  bool RefreshIfChanged();
+  FileStamp StampOf(const platform::File& file) const;
+  Status TakeLock();
+  Status ReleaseLock();
+  bool HaveCurrent() const { return position_ >= 1 && position_ <= index_.size(); }
+  std::size_t FindIndexOf(std::uint32_t umsgid) const;
+  Status ReadCurrentFrame(IndexEntry& entry, FrameHeader& frame);
+  void SeekFirstNumber(std::uint32_t target);
+  void SetAttribute(std::uint32_t bit, bool on);
+  bool HasAttribute(std::uint32_t bit) const;
+  std::uint32_t Attributes() const;
+  void ClearHeader();
+
+  // squish_store.cpp
+  Status SqdSize(std::uint64_t& size) const;
+  Status ReadFrame(std::uint32_t offset, FrameHeader& frame);
+  Status ReadMessageFrame(std::uint32_t offset, FrameHeader& frame);
+  Status WriteSqd(std::uint64_t offset, const std::uint8_t* data, std::size_t count, std::size_t undoBytes);
+  Status WriteSqi(std::uint64_t offset, const std::uint8_t* data, std::size_t count, bool undo);
+  Status WriteFrameLink(std::uint32_t frame, std::size_t field, std::uint32_t value);
+  Status WriteHeaderToFile();
+  void Rollback();
+  Status CheckWritable();
+  Status LoadFreeFrames();
+  Status StoreMessage(const std::vector<std::uint8_t>& body, std::uint32_t& umsgid);
+  Status UnlinkFree(const FreeFrame& chosen);
+  Status DeleteAt(std::size_t at);
+  // Takes the lock unless held, checks the base, runs `change`; on a failure puts
+  // back every byte it overwrote. Releases the lock if it took it.
+  Status RunChange(const std::function<Status()>& change);
+  Status WriteMessageLocked();
+  void FillDates();
+
+  // squish_text.cpp
+  Status LoadText();
+
+  std::string location_;   // as given, extension cut (the base name field)
+  std::string basePath_;   // full path without extension
+  platform::File sqd_;
+  platform::File sqi_;
+  bool locked_ = false;
+
+  BaseHeader header_;
+  std::vector<IndexEntry> index_;
+  bool indexSorted_ = true;   // UMSGIDs ascending: seeks may search by halves
+  bool indexComplete_ = true; // .SQI holds as many entries as the header counts
+  FileStamp indexStamp_;
+  // The lowest and highest frame offsets indexed (bounds only: a deletion may
+  // leave them wider than the entries), checked against the end of file before
+  // every change.
+  std::uint32_t indexLowest_ = 0;
+  std::uint32_t indexHighest_ = 0;
+
+  std::size_t position_ = 0;  // 1-based; 0 = before the first
+  // The current message (ReadHeader) or the message being built.
+  bool haveHeader_ = false;
+  std::uint32_t frameOffset_ = 0;
+  std::uint32_t currentUid_ = 0;
+  MessageHeader msg_{};
+  std::string dateText_;
+  std::string timeText_;
+  std::string outText_;
+
+  // The readable text of the current message: its control information as
+  // Ctrl-A lines, then the text up to its first NUL.
+  std::string text_;
+  std::size_t textPos_ = 0;
+  bool textEnd_ = true;
+
+  std::string findNames_[2];
+  std::uint32_t findHashes_[2] = {0, 0};
+
+  std::vector<FreeFrame> freeFrames_;
+  bool freeLoaded_ = false;
+  std::vector<Undo> journal_;
+};
+
+}  // namespace msgbase::squish

@@ -1,0 +1,520 @@
+// SquishBase: storing, deleting and rewriting messages.
+//
+// Sections: frame reads and checks · journaled writes · the change wrapper
+// (lock, checks, roll back on failure) · WriteMessage and the free frames ·
+// DeleteMessage and purging · RewriteHeader.
+//
+// Every change runs under the lock on a header and index just read again. Before
+// anything is written the base is checked (counts, offsets, the frames the change
+// touches and their links); a damaged base answers a status and stays as it was.
+// Writes go in an order that keeps the base readable at every step: the new frame
+// first (in space nobody references), then the links, the index entry, and the
+// base header last. Each overwritten byte range is noted first, so a failing
+// write puts back what was there and the base is as before the call.
+#include <algorithm>
+#include <cctype>
+#include <functional>
+
+#include "msgbase/common/byte_order.h"
+#include "msgbase/common/date_time.h"
+#include "msgbase/common/text_helpers.h"
+#include "msgbase/squish/squish_base.h"
+
+namespace msgbase::squish {
+
+using platform::kDosOk;
+namespace fh = frame_header;
+namespace mh = message_header;
+
+namespace {
+
+// Free frames kept in memory per lock; a longer free chain is simply not reused
+// beyond them.
+constexpr std::size_t kFreeFrameCache = 500;
+
+}  // namespace
+
+// --- Frame reads and checks ------------------------------------------------------------
+
+Status SquishBase::SqdSize(std::uint64_t& size) const { return sqd_.Size(&size); }
+
+// A frame header inside the data file, behind the base header, with the frame
+// identifier. The caller checks the type and links it expects.
+Status SquishBase::ReadFrame(std::uint32_t offset, FrameHeader& frame) {
+  std::uint64_t size = 0;
+  const Status status = SqdSize(size);
+  if (status != kDosOk) return status;
+  if (offset < header_.length || std::uint64_t{offset} + header_.frameHeaderSize > size) return kBadFrame;
+  std::uint8_t bytes[fh::kSize];
+  if (const Status read = ReadAt(sqd_, offset, bytes, sizeof bytes); read != kDosOk) return read;
+  frame = DecodeFrameHeader(bytes);
+  return frame.id == kFrameId ? Status{0} : kBadFrame;
+}
+
+// A message frame whose header, control information and text all lie in the file.
+Status SquishBase::ReadMessageFrame(std::uint32_t offset, FrameHeader& frame) {
+  const Status status = ReadFrame(offset, frame);
+  if (status != kDosOk) return status;
+  std::uint64_t size = 0;
+  if (const Status sized = SqdSize(size); sized != kDosOk) return sized;
+  const std::uint64_t needed = std::uint64_t{mh::kSize} + frame.ctrlLength;
+  if (frame.type != kFrameMessage || frame.msgLength < needed || frame.msgLength > frame.frameLength ||
+      std::uint64_t{offset} + header_.frameHeaderSize + frame.msgLength > size) {
+    return kBadFrame;
+  }
+  return 0;
+}
+
+// --- Journaled writes ------------------------------------------------------------------
+
+Status SquishBase::WriteSqd(std::uint64_t offset, const std::uint8_t* data, std::size_t count,
+                            std::size_t undoBytes) {
+  if (undoBytes > 0) {
+    Undo undo{false, offset, std::vector<std::uint8_t>(std::min(undoBytes, count))};
+    if (const Status read = ReadAt(sqd_, offset, undo.bytes.data(), undo.bytes.size()); read != kDosOk) {
+      return read;
+    }
+    journal_.push_back(std::move(undo));
+  }
+  Status status = sqd_.Seek(offset);
+  std::size_t put = 0;
+  if (status == kDosOk) status = sqd_.Write(data, count, &put);
+  return status;
+}
+
+Status SquishBase::WriteSqi(std::uint64_t offset, const std::uint8_t* data, std::size_t count, bool undo) {
+  if (undo) {
+    Undo old{true, offset, std::vector<std::uint8_t>(count)};
+    if (const Status read = ReadAt(sqi_, offset, old.bytes.data(), old.bytes.size()); read != kDosOk) {
+      return read;
+    }
+    journal_.push_back(std::move(old));
+  }
+  Status status = sqi_.Seek(offset);
+  std::size_t put = 0;
+  if (status == kDosOk) status = sqi_.Write(data, count, &put);
+  return status;
+}
+
+Status SquishBase::WriteFrameLink(std::uint32_t frame, std::size_t field, std::uint32_t value) {
+  std::uint8_t bytes[4];
+  PutU32(bytes, value);
+  return WriteSqd(std::uint64_t{frame} + field, bytes, sizeof bytes, sizeof bytes);
+}
+
+// The base header goes last: it is what makes a change count.
+Status SquishBase::WriteHeaderToFile() {
+  const std::vector<std::uint8_t> raw = EncodeBaseHeader(header_);
+  const Status status = WriteSqd(0, raw.data(), raw.size(), raw.size());
+  if (status == kDosOk) header_.raw = raw;
+  return status;
+}
+
+void SquishBase::Rollback() {
+  for (auto it = journal_.rbegin(); it != journal_.rend(); ++it) {
+    platform::File& file = it->index ? sqi_ : sqd_;
+    std::size_t put = 0;
+    if (file.Seek(it->offset) == kDosOk) file.Write(it->bytes.data(), it->bytes.size(), &put);
+  }
+  journal_.clear();
+}
+
+// --- The change wrapper --------------------------------------------------------------------
+
+// What every change needs of the base before it writes: an index that matches
+// the header, an end of file inside the file, frame chains whose ends agree with
+// the message count, and every indexed frame before the end of file (so that a
+// new frame never lands on one).
+Status SquishBase::CheckWritable() {
+  if (!indexComplete_ || index_.size() != header_.numMsg) return kIndexMismatch;
+  std::uint64_t size = 0;
+  if (const Status status = SqdSize(size); status != kDosOk) return status;
+  const BaseHeader& h = header_;
+  if (h.endFrame < h.length || h.endFrame > size) return kIndexMismatch;
+  if ((h.numMsg == 0) != (h.beginFrame == 0) || (h.beginFrame == 0) != (h.lastFrame == 0)) return kBadFrame;
+  if ((h.freeFrame == 0) != (h.lastFreeFrame == 0)) return kBadFrame;
+  const std::uint64_t smallest = std::uint64_t{h.frameHeaderSize} + mh::kSize;
+  if (!index_.empty() && (indexLowest_ < h.length || indexHighest_ + smallest > h.endFrame)) {
+    return kIndexMismatch;
+  }
+  return 0;
+}
+
+Status SquishBase::RunChange(const std::function<Status()>& change) {
+  if (!IsOpen()) return kNoIndex;
+  const bool took = !locked_;
+  if (took) {
+    const Status status = TakeLock();
+    if (status == platform::kDosLockViolation) return kLockNotHeld;
+    if (status != kDosOk) return status;
+  }
+  journal_.clear();
+  Status status = CheckWritable();
+  if (status == kDosOk) status = change();
+  if (status != kDosOk) {
+    // Put back every byte range we overwrote and read the base as it is now.
+    Rollback();
+    freeLoaded_ = false;
+    LoadBase();
+  }
+  journal_.clear();
+  if (took) {
+    const Status released = ReleaseLock();
+    if (status == kDosOk) status = released;
+  }
+  return status;
+}
+
+// --- WriteMessage and the free frames ------------------------------------------------------
+
+namespace {
+
+bool TwoDigits(const std::string& text, std::size_t at, int& value) {
+  if (text.size() < at + 2) return false;
+  const auto a = static_cast<unsigned char>(text[at]);
+  const auto b = static_cast<unsigned char>(text[at + 1]);
+  if (!std::isdigit(a) || !std::isdigit(b)) return false;
+  value = (a - '0') * 10 + (b - '0');
+  return true;
+}
+
+std::string TwoDigitText(int value) {
+  return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10);
+}
+
+}  // namespace
+
+// The date written from the date text "MM-DD-YY" (below 80 is 20YY) and the time
+// text "HH:MM" (or "HH:MM:SS"); a text that is missing or not a date falls back
+// to now, so no message is stored with a nonsense stamp. Date arrived is now.
+void SquishBase::FillDates() {
+  const DateTime now = CurrentDateTime();
+  DateTime written = now;
+  int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
+  if (TwoDigits(dateText_, 0, month) && TwoDigits(dateText_, 3, day) && TwoDigits(dateText_, 6, year) &&
+      month >= 1 && month <= 12 && day >= 1 && day <= 31) {
+    written.year = static_cast<std::uint16_t>(year < 80 ? 2000 + year : 1900 + year);
+    written.month = static_cast<std::uint16_t>(month);
+    written.day = static_cast<std::uint16_t>(day);
+  }
+  if (TwoDigits(timeText_, 0, hour) && TwoDigits(timeText_, 3, minute) && hour <= 23 && minute <= 59) {
+    if (!TwoDigits(timeText_, 6, second) || second > 59) second = 0;
+    written.hour = static_cast<std::uint16_t>(hour);
+    written.minute = static_cast<std::uint16_t>(minute);
+    written.second = static_cast<std::uint16_t>(second);
+  }
+  const std::uint32_t writtenStamp = PackDosDateTime(written);
+  const std::uint32_t arrivedStamp = PackDosDateTime(now);
+  PutU16(msg_.data() + mh::kDateWritten, DosDateWord(writtenStamp));
+  PutU16(msg_.data() + mh::kDateWritten + 2, DosTimeWord(writtenStamp));
+  PutU16(msg_.data() + mh::kDateArrived, DosDateWord(arrivedStamp));
+  PutU16(msg_.data() + mh::kDateArrived + 2, DosTimeWord(arrivedStamp));
+  // "DD Mon YY  HH:MM:SS", as FidoNet packets carry the date.
+  const std::string ftsc = FormatDate("DD NNN YY  ", written) + TwoDigitText(written.hour) + ":" +
+                           TwoDigitText(written.minute) + ":" + TwoDigitText(written.second);
+  std::fill_n(msg_.data() + mh::kFtscDate, mh::kFtscDateSize, 0);
+  PutZeroText(msg_.data() + mh::kFtscDate, mh::kFtscDateSize - 1, ftsc);
+  PutU16(msg_.data() + mh::kUtcOffset, 0);
+  PutU32(msg_.data() + mh::kUmsgid, 0);
+}
+
+// The free chain from its first frame, checked as it is walked: each frame free,
+// its back pointer on the frame before, its space inside the end of file, and the
+// chain ending where the header says.
+Status SquishBase::LoadFreeFrames() {
+  freeFrames_.clear();
+  freeLoaded_ = false;
+  std::uint32_t prev = 0;
+  std::uint32_t offset = header_.freeFrame;
+  while (offset != 0 && freeFrames_.size() < kFreeFrameCache) {
+    FrameHeader frame;
+    if (const Status status = ReadFrame(offset, frame); status != kDosOk) return status;
+    // A back pointer that disagrees also catches every loop: a frame reached
+    // twice would need two different predecessors.
+    if (frame.type != kFrameFree || frame.prev != prev ||
+        std::uint64_t{offset} + header_.frameHeaderSize + frame.frameLength > header_.endFrame) {
+      return kBadFrame;
+    }
+    freeFrames_.push_back(FreeFrame{offset, frame.frameLength, frame.prev, frame.next});
+    prev = offset;
+    offset = frame.next;
+  }
+  if (offset == 0 && header_.lastFreeFrame != prev) return kBadFrame;
+  freeLoaded_ = true;
+  return 0;
+}
+
+// Takes a free frame out of the free chain, relinking its neighbours.
+Status SquishBase::UnlinkFree(const FreeFrame& chosen) {
+  Status status = 0;
+  if (chosen.prev != 0) {
+    status = WriteFrameLink(chosen.prev, fh::kNext, chosen.next);
+  } else {
+    header_.freeFrame = chosen.next;
+  }
+  if (status == kDosOk) {
+    if (chosen.next != 0) {
+      status = WriteFrameLink(chosen.next, fh::kPrev, chosen.prev);
+    } else {
+      header_.lastFreeFrame = chosen.prev;
+    }
+  }
+  if (status != kDosOk) return status;
+  for (FreeFrame& f : freeFrames_) {
+    if (f.offset == chosen.prev) f.next = chosen.next;
+    if (f.offset == chosen.next) f.prev = chosen.prev;
+  }
+  freeFrames_.erase(std::remove_if(freeFrames_.begin(), freeFrames_.end(),
+                                   [&](const FreeFrame& f) { return f.offset == chosen.offset; }),
+                    freeFrames_.end());
+  return 0;
+}
+
+Status SquishBase::StoreMessage(const std::vector<std::uint8_t>& body, std::uint32_t& umsgid) {
+  const std::uint64_t needed64 = std::uint64_t{mh::kSize} + body.size();
+  const std::uint32_t frameSize = header_.frameHeaderSize;
+  if (needed64 > 0xFFFFFFFFu - frameSize) return platform::kDosDiskFull;
+  const auto needed = static_cast<std::uint32_t>(needed64);
+
+  // The smallest free frame that is longer than needed; the first of equals.
+  if (header_.freeFrame != 0 && !freeLoaded_) {
+    if (const Status status = LoadFreeFrames(); status != kDosOk) return status;
+  }
+  const FreeFrame* best = nullptr;
+  for (const FreeFrame& f : freeFrames_) {
+    if (f.frameLength > needed && (best == nullptr || f.frameLength < best->frameLength)) best = &f;
+  }
+  const bool reuse = best != nullptr;
+  const FreeFrame chosen = reuse ? *best : FreeFrame{};
+  const std::uint32_t offset = reuse ? chosen.offset : header_.endFrame;
+  const std::uint32_t frameLength = reuse ? chosen.frameLength : needed;
+  if (!reuse && std::uint64_t{offset} + frameSize + needed > 0xFFFFFFFFu) return platform::kDosDiskFull;
+
+  // The last message frame gets the new one as its next: it must be a message
+  // frame that ends the chain.
+  const std::uint32_t oldLast = header_.lastFrame;
+  if (oldLast != 0) {
+    FrameHeader last;
+    if (const Status status = ReadMessageFrame(oldLast, last); status != kDosOk) return status;
+    if (last.next != 0) return kBadFrame;
+  }
+
+  FrameHeader frame;
+  frame.id = kFrameId;
+  frame.next = 0;
+  frame.prev = oldLast;
+  frame.frameLength = frameLength;
+  frame.msgLength = needed;
+  frame.ctrlLength = 0;
+  frame.type = kFrameMessage;
+  std::vector<std::uint8_t> bytes(frameSize, 0);
+  const auto encoded = EncodeFrameHeader(frame);
+  std::copy(encoded.begin(), encoded.end(), bytes.begin());
+  bytes.insert(bytes.end(), msg_.begin(), msg_.end());
+  bytes.insert(bytes.end(), body.begin(), body.end());
+
+  Status status = 0;
+  if (reuse) status = UnlinkFree(chosen);
+  // A reused frame's header is noted for the undo; appended space is nobody's.
+  if (status == kDosOk) status = WriteSqd(offset, bytes.data(), bytes.size(), reuse ? frameSize : 0);
+  if (status == kDosOk) {
+    if (oldLast != 0) {
+      status = WriteFrameLink(oldLast, fh::kNext, offset);
+    } else {
+      header_.beginFrame = offset;
+    }
+  }
+  if (status != kDosOk) return status;
+  header_.lastFrame = offset;
+  if (!reuse) header_.endFrame = offset + frameSize + needed;
+
+  // UMSGIDs only grow: never below one, never at or below the last one indexed.
+  umsgid = std::max<std::uint32_t>(header_.uid, 1);
+  if (!index_.empty() && index_.back().umsgid >= umsgid) umsgid = index_.back().umsgid + 1;
+  const IndexEntry entry{offset, umsgid, SquishHash(GetZeroText(msg_.data() + mh::kTo, mh::kNameSize))};
+  std::uint8_t entryBytes[index_entry::kSize];
+  EncodeIndexEntry(entry, entryBytes);
+  status = WriteSqi(std::uint64_t{index_.size()} * index_entry::kSize, entryBytes, sizeof entryBytes, false);
+  if (status != kDosOk) return status;
+
+  header_.numMsg = static_cast<std::uint32_t>(index_.size() + 1);
+  header_.highMsg = header_.numMsg;
+  header_.uid = umsgid + 1;
+  status = WriteHeaderToFile();
+  if (status != kDosOk) return status;
+  index_.push_back(entry);
+  indexLowest_ = index_.size() == 1 ? offset : std::min(indexLowest_, offset);
+  indexHighest_ = index_.size() == 1 ? offset : std::max(indexHighest_, offset);
+  return 0;
+}
+
+Status SquishBase::WriteMessageLocked() {
+  std::vector<std::uint8_t> body(outText_.begin(), outText_.end());
+  body.push_back(0);  // the text ends with a NUL
+  std::uint32_t umsgid = 0;
+  const Status status = StoreMessage(body, umsgid);
+  if (status != kDosOk) return status;
+
+  // Purging: beyond the maximum, the oldest messages after the kept ones at the
+  // front go. The new message is stored either way; a failing purge is undone
+  // and kept as the last status.
+  journal_.clear();
+  while (header_.maxMsg > 0 && header_.maxMsg > header_.skipMsg && index_.size() > header_.maxMsg) {
+    const Status purged = DeleteAt(header_.skipMsg);
+    if (purged != kDosOk) {
+      Rollback();
+      freeLoaded_ = false;
+      LoadBase();
+      status_ = purged;
+      break;
+    }
+    journal_.clear();
+  }
+  const std::size_t at = FindIndexOf(umsgid);
+  position_ = at < index_.size() ? at + 1 : index_.size();
+  return 0;
+}
+
+Status SquishBase::WriteMessage() {
+  status_ = 0;
+  FillDates();
+  const Status status = RunChange([this] { return WriteMessageLocked(); });
+  if (status != kDosOk) status_ = status;
+  return status;
+}
+
+// --- DeleteMessage and purging ---------------------------------------------------------------
+
+// Deletes the message at `at` (0-based): out of the message chain, onto the end of
+// the free chain, out of the index. Every frame touched is checked first.
+Status SquishBase::DeleteAt(std::size_t at) {
+  if (at >= index_.size()) return kNoSuchMessage;
+  const std::uint32_t offset = index_[at].offset;
+  FrameHeader frame;
+  Status status = ReadMessageFrame(offset, frame);
+  if (status != kDosOk) return status;
+  FrameHeader neighbour;
+  if (frame.prev != 0) {
+    status = ReadFrame(frame.prev, neighbour);
+    if (status == kDosOk && (neighbour.type != kFrameMessage || neighbour.next != offset)) status = kBadFrame;
+  } else if (header_.beginFrame != offset) {
+    status = kBadFrame;
+  }
+  if (status == kDosOk && frame.next != 0) {
+    status = ReadFrame(frame.next, neighbour);
+    if (status == kDosOk && (neighbour.type != kFrameMessage || neighbour.prev != offset)) status = kBadFrame;
+  } else if (status == kDosOk && header_.lastFrame != offset) {
+    status = kBadFrame;
+  }
+  const std::uint32_t freeTail = header_.lastFreeFrame;
+  if (status == kDosOk && freeTail != 0) {
+    status = ReadFrame(freeTail, neighbour);
+    if (status == kDosOk && (neighbour.type != kFrameFree || neighbour.next != 0)) status = kBadFrame;
+  }
+  if (status != kDosOk) return status;
+
+  // Out of the message chain.
+  if (frame.prev != 0) {
+    status = WriteFrameLink(frame.prev, fh::kNext, frame.next);
+  } else {
+    header_.beginFrame = frame.next;
+  }
+  if (status == kDosOk) {
+    if (frame.next != 0) {
+      status = WriteFrameLink(frame.next, fh::kPrev, frame.prev);
+    } else {
+      header_.lastFrame = frame.prev;
+    }
+  }
+  // Onto the end of the free chain; the frame keeps its length.
+  if (status == kDosOk) {
+    frame.type = kFrameFree;
+    frame.prev = freeTail;
+    frame.next = 0;
+    const auto encoded = EncodeFrameHeader(frame);
+    status = WriteSqd(offset, encoded.data(), encoded.size(), encoded.size());
+  }
+  if (status == kDosOk) {
+    if (freeTail != 0) {
+      status = WriteFrameLink(freeTail, fh::kNext, offset);
+    } else {
+      header_.freeFrame = offset;
+    }
+  }
+  if (status != kDosOk) return status;
+  header_.lastFreeFrame = offset;
+
+  // The later index entries move down one place; the file is cut after the header
+  // counts one message less (an entry left behind it is ignored by every reader).
+  const std::size_t count = index_.size();
+  if (at + 1 < count) {
+    std::vector<std::uint8_t> moved((count - at - 1) * index_entry::kSize);
+    for (std::size_t i = at + 1; i < count; ++i) {
+      EncodeIndexEntry(index_[i], moved.data() + (i - at - 1) * index_entry::kSize);
+    }
+    status = WriteSqi(std::uint64_t{at} * index_entry::kSize, moved.data(), moved.size(), true);
+    if (status != kDosOk) return status;
+  }
+  header_.numMsg = static_cast<std::uint32_t>(count - 1);
+  header_.highMsg = header_.numMsg;
+  status = WriteHeaderToFile();
+  if (status != kDosOk) return status;
+  index_.erase(index_.begin() + static_cast<std::ptrdiff_t>(at));
+  sqi_.SetSize(std::uint64_t{index_.size()} * index_entry::kSize);
+  freeLoaded_ = false;
+  if (position_ > at + 1) --position_;
+  return 0;
+}
+
+Status SquishBase::DeleteMessage() {
+  status_ = 0;
+  if (!IsOpen()) return status_ = kNoIndex;
+  if (!HaveCurrent()) return status_ = kNoSuchMessage;
+  const std::uint32_t umsgid = index_[position_ - 1].umsgid;
+  status_ = RunChange([this, umsgid] {
+    // The index was read again under the lock: find the message by its number.
+    const std::size_t at = FindIndexOf(umsgid);
+    if (at >= index_.size()) return kNoSuchMessage;
+    const Status status = DeleteAt(at);
+    if (status == kDosOk) position_ = at + 1;
+    return status;
+  });
+  return status_;
+}
+
+// --- RewriteHeader -----------------------------------------------------------------------------
+
+// Writes the 238-byte message header of the message ReadHeader read back over
+// it, and its index hash (0 once received). The frame header is left alone: its
+// links may have changed since we read it.
+void SquishBase::RewriteHeader() {
+  status_ = 0;
+  if (!haveHeader_) {
+    status_ = kNoSuchMessage;
+    return;
+  }
+  const std::uint32_t umsgid = currentUid_;
+  const std::uint32_t offset = frameOffset_;
+  status_ = RunChange([this, umsgid, offset] {
+    const std::size_t at = FindIndexOf(umsgid);
+    if (at >= index_.size() || index_[at].offset != offset) return kNoSuchMessage;
+    FrameHeader frame;
+    Status status = ReadMessageFrame(offset, frame);
+    if (status == kDosOk) {
+      status = WriteSqd(std::uint64_t{offset} + header_.frameHeaderSize, msg_.data(), msg_.size(), msg_.size());
+    }
+    if (status != kDosOk) return status;
+    const std::uint32_t hash =
+        IsReceived() ? 0 : SquishHash(GetZeroText(msg_.data() + mh::kTo, mh::kNameSize));
+    if (hash != index_[at].hash) {
+      std::uint8_t bytes[4];
+      PutU32(bytes, hash);
+      status = WriteSqi(std::uint64_t{at} * index_entry::kSize + index_entry::kHash, bytes, sizeof bytes, true);
+      if (status != kDosOk) return status;
+      index_[at].hash = hash;
+    }
+    return Status{0};
+  });
+}
+
+}  // namespace msgbase::squish

@@ -1,0 +1,106 @@
+// SquishBase: the text of the current message and of the message being built.
+//
+// A frame holds the control information (the kludges a tosser stored,
+// "\1MSGID: ...\1PID: ...", NUL-ended, no carriage returns) and then the text.
+// Readers get one stream: each kludge of the control information as a Ctrl-A
+// line, then the text up to its first NUL. Positions in that stream are what
+// GetTextPosition and SetTextPosition exchange.
+//
+// We write kludges into the text itself (PutKludgeLine is PutLine) and no
+// control information, which every Squish reader shows the same way.
+#include <algorithm>
+
+#include "msgbase/squish/squish_base.h"
+
+namespace msgbase::squish {
+
+using platform::kDosOk;
+namespace mh = message_header;
+
+namespace {
+
+std::string ControlToKludgeLines(const std::uint8_t* control, std::size_t length) {
+  const auto* begin = reinterpret_cast<const char*>(control);
+  std::string info(begin, std::find(begin, begin + length, '\0'));
+  std::string lines;
+  std::size_t at = info.find(kCtrlA);
+  while (at != std::string::npos) {
+    const std::size_t next = info.find(kCtrlA, at + 1);
+    std::string kludge = info.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+    // Some writers end each kludge with a line end after all.
+    while (!kludge.empty() && (kludge.back() == '\r' || kludge.back() == '\n')) kludge.pop_back();
+    if (!kludge.empty()) lines += kCtrlA + kludge + kCarriageReturn;
+    at = next;
+  }
+  return lines;
+}
+
+}  // namespace
+
+Status SquishBase::LoadText() {
+  IndexEntry entry;
+  FrameHeader frame;
+  Status status = ReadCurrentFrame(entry, frame);
+  if (status != kDosOk) return status;
+  const std::uint32_t offset = entry.offset;
+  // ReadMessageFrame has checked that all of it lies in the file.
+  std::vector<std::uint8_t> stored(frame.msgLength - mh::kSize);
+  if (!stored.empty()) {
+    status = ReadAt(sqd_, std::uint64_t{offset} + header_.frameHeaderSize + mh::kSize, stored.data(),
+                    stored.size());
+    if (status != kDosOk) return status;
+  }
+  text_ = ControlToKludgeLines(stored.data(), frame.ctrlLength);
+  const auto* body = reinterpret_cast<const char*>(stored.data()) + frame.ctrlLength;
+  const auto* end = reinterpret_cast<const char*>(stored.data()) + stored.size();
+  text_.append(body, std::find(body, end, '\0'));  // the text ends at its first NUL
+  return 0;
+}
+
+void SquishBase::StartText() {
+  status_ = 0;
+  text_.clear();
+  textPos_ = 0;
+  textEnd_ = false;
+  lastLineWrapped_ = false;
+  status_ = LoadText();
+  if (status_ != kDosOk) {
+    text_.clear();
+    textEnd_ = true;
+  }
+}
+
+char SquishBase::GetChar() {
+  if (textPos_ < text_.size()) return text_[textPos_++];
+  textEnd_ = true;
+  return '\0';
+}
+
+// Set by the GetChar that finds no character left, as Squish readers have always
+// seen it: callers may read a character and then ask whether it was one.
+bool SquishBase::EndOfText() { return textEnd_; }
+
+std::uint32_t SquishBase::GetTextPosition() { return static_cast<std::uint32_t>(textPos_); }
+
+void SquishBase::SetTextPosition(std::uint32_t position) {
+  textPos_ = std::min<std::size_t>(position, text_.size());
+  if (textPos_ < text_.size()) textEnd_ = false;
+}
+
+void SquishBase::StartNewMessage() {
+  ClearHeader();
+  outText_.clear();
+  dateText_.clear();
+  timeText_.clear();
+}
+
+void SquishBase::PutChar(char c) { outText_ += c; }
+
+void SquishBase::PutText(const std::string& text) { outText_ += text; }
+
+void SquishBase::PutLine(const std::string& text) {
+  outText_ += text;
+  outText_ += kCarriageReturn;
+}
+
+}  // namespace msgbase::squish

@@ -1,0 +1,166 @@
+// Arbitrary bytes as a Squish base (.SQD, .SQI, .SQL): opening it and reading
+// every message, every header field and the whole text never crashes, and
+// changes on it never crash either. Then, on a fresh base, a message built from
+// the same bytes reads back as it was written.
+//
+// The first byte picks how the input becomes a base:
+//   0  raw: two bytes give the length of the data file, the rest is the index;
+//   1  a sound base as a tosser leaves it, with (offset, byte) patches on its
+//      data file; 2  the same with patches on its index.
+// Patching a sound base reaches the frame and chain checks far more often than
+// raw bytes do.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "msgbase/formats.h"
+#include "tests/msgbase/squish/squish_test_support.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+testsupport::TempDir* scratch = nullptr;
+
+void ReadEverything(msgbase::MessageBase& base) {
+  int guard = 0;
+  for (base.SeekFirst(0); base.SeekFound() && ++guard < 2000; base.SeekNext()) {
+    base.ReadHeader();
+    (void)base.GetFromName();
+    (void)base.GetToName();
+    (void)base.GetSubject();
+    (void)base.GetDateText();
+    (void)base.GetTimeText();
+    (void)base.GetReplyTo();
+    (void)base.GetFirstReply();
+    (void)base.GetDisplayNumber();
+    msgbase::MessageAddress address;
+    base.GetOrigAddress(address);
+    base.GetDestAddress(address);
+    (void)(base.IsLocal() || base.IsCrash() || base.IsKillSent() || base.IsSent() || base.IsFileAttach() ||
+           base.IsReceiptRequest() || base.IsAuditRequest() || base.IsReceipt() || base.IsFileRequest() ||
+           base.IsReceived() || base.IsPrivate() || base.IsDeleted() || base.IsUnsent());
+    base.StartText();
+    std::size_t lines = 0;
+    while (!base.EndOfText() && ++lines < 100000) (void)base.GetLine(79);
+    base.SetTextPosition(0);
+    while (!base.EndOfText()) (void)base.GetChar();
+  }
+  for (base.FindFirstTo("All", "Jan Smit"); base.FoundTo() && ++guard < 4000; base.FindNextTo()) {
+  }
+  (void)base.GetLastRead(0);
+  (void)base.CountMessages();
+  (void)base.GetHighestNumber();
+}
+
+squishtest::Files FromInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  squishtest::Files files;
+  const int mode = size > 0 ? data[0] % 3 : 0;
+  if (mode == 0) {
+    const std::size_t split = size >= 3 ? (data[1] | (data[2] << 8)) : 0;
+    const std::string rest = size >= 3 ? bytes.substr(3) : "";
+    files.sqd = rest.substr(0, split);
+    files.sqi = split < rest.size() ? rest.substr(split) : "";
+    return files;
+  }
+  files = squishtest::MakePeer(size > 1 ? data[1] * 4u : 40u).files;
+  std::string& target = mode == 1 ? files.sqd : files.sqi;
+  for (std::size_t at = 2; at + 3 <= size && !target.empty(); at += 3) {
+    target[(data[at] | (data[at + 1] << 8)) % target.size()] = static_cast<char>(data[at + 2]);
+  }
+  return files;
+}
+
+// Builds a message from the input, stores it on a fresh base, reads it back.
+void RoundTrip(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const std::string path = scratch->Path() + "FRESH";
+  for (const char* extension : {".SQD", ".SQI", ".SQL"}) ::unlink((path + extension).c_str());
+  std::unique_ptr<msgbase::MessageBase> base = msgbase::CreateSquishBase();
+  base->SetBasePath(path);
+  if (base->CreateBase(0, 0) != 0 || base->OpenBase() != 0) std::abort();
+  const std::string from = bytes.substr(0, 40);
+  const std::string to = size > 40 ? bytes.substr(40, 40) : "All";
+  const std::string subject = size > 80 ? bytes.substr(80, 80) : "";
+  const msgbase::MessageAddress orig{static_cast<std::uint16_t>(size), 280, 1, 7};
+  base->StartNewMessage();
+  base->SetUnsent((size & 1) != 0);
+  base->SetPrivate((size & 2) != 0);
+  base->SetFromName(from);
+  base->SetToName(to);
+  base->SetSubject(subject);
+  base->SetOrigAddress(orig);
+  base->SetDateText("03-01-94");
+  base->SetTimeText("12:34");
+  base->PutText(bytes);
+  if (base->WriteMessage() != 0) std::abort();
+  const msgbase::MessageNumber number = base->GetMessageNumber();
+  if (base->CloseBase() != 0 || base->OpenBase() != 0) std::abort();
+  base->SeekFirst(number);
+  if (!base->SeekFound() || base->GetMessageNumber() != number) std::abort();
+  base->ReadHeader();
+  auto field = [](const std::string& text, std::size_t width) {
+    return text.substr(0, text.find('\0')).substr(0, width);
+  };
+  if (base->GetFromName() != field(from, 35) || base->GetToName() != field(to, 35) ||
+      base->GetSubject() != field(subject, 71)) {
+    std::abort();
+  }
+  msgbase::MessageAddress got;
+  base->GetOrigAddress(got);
+  if (!(got == orig) || base->IsUnsent() != ((size & 1) != 0) || base->IsPrivate() != ((size & 2) != 0) ||
+      base->GetDateText() != "03-01-94" || base->GetTimeText() != "12:34:00") {
+    std::abort();
+  }
+  // The text reads back up to its first NUL, which ends a Squish text.
+  base->StartText();
+  std::string text;
+  for (std::size_t n = 0; n <= bytes.size(); ++n) {
+    const char c = base->GetChar();
+    if (base->EndOfText()) break;
+    text += c;
+  }
+  if (text != bytes.substr(0, bytes.find('\0'))) std::abort();
+  if (!squishtest::CheckBase(squishtest::ReadBase(path)).empty()) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Every input becomes files: keep them in memory where there is room.
+  if (::access("/dev/shm", W_OK) == 0) ::setenv("TMPDIR", "/dev/shm", 1);
+  scratch = new testsupport::TempDir();
+  ::setenv("XDG_CONFIG_HOME", (scratch->Path() + "config").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (scratch->Path() + "data").c_str(), 1);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const squishtest::Files files = FromInput(data, size);
+  const std::string path = scratch->Path() + "ECHO";
+  squishtest::WriteBase(path, files);
+  {
+    std::unique_ptr<msgbase::MessageBase> base = msgbase::CreateSquishBase();
+    base->SetBasePath(path);
+    if (base->OpenBase() == 0) {
+      ReadEverything(*base);
+      // Changes on whatever this is: a status or a change, never a crash.
+      base->StartNewMessage();
+      base->SetToName("All");
+      base->PutLine("fuzz");
+      if (base->WriteMessage() == 0) ReadEverything(*base);
+      base->SeekFirst(0);
+      if (base->SeekFound()) {
+        base->ReadHeader();
+        base->SetReceived(true);
+        base->RewriteHeader();
+        (void)base->DeleteMessage();
+        ReadEverything(*base);
+      }
+    }
+  }
+  RoundTrip(data, size);
+  return 0;
+}

@@ -1,0 +1,57 @@
+// Message text between its stored 8-bit bytes and the Unicode the screen shows.
+//
+// FidoNet messages name their character set in a kludge line:
+//   ^ACHRS: CP866 2        (the set, then its level; FTS-5003)
+//   ^ACHARSET: LATIN-1     (the older spelling some programs still write)
+// The names are FidoNet's own (IBMPC, LATIN-1, …) or the usual iconv names
+// (CP437, KOI8-R, ISO-8859-5, UTF-8 …); FidoNetCharsetToIconv maps them. A
+// message without the kludge, or with a set we cannot decode, is read in the
+// default set of the settings ([Main] Charset, CP437 when unset).
+//
+// Decoding never fails: a byte the set does not define, or a broken UTF-8
+// sequence, becomes U+FFFD. Encoding back (for the editor) reports the first
+// character the set cannot hold instead of dropping it.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace reader {
+
+inline constexpr const char* kFallbackCharset = "CP437";
+inline constexpr const char* kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
+// The iconv name for a FidoNet or iconv charset name (case and surrounding
+// spaces ignored): "IBMPC" and "CP437" give "CP437", "LATIN-1" gives
+// "ISO-8859-1", "UTF-8" gives "UTF-8". Empty when the name is unknown or names a
+// set that is not one byte per character (other than UTF-8).
+std::string FidoNetCharsetToIconv(std::string_view name);
+
+// The charset named by the first CHRS or CHARSET kludge among `lines` (each a
+// stored line, the kludge with its leading Ctrl-A), as an iconv name; empty
+// when there is none or it names no set we can decode.
+std::string CharsetFromKludges(const std::vector<std::string>& lines);
+
+// The iconv name of the default set: `configured` ([Main] Charset) when it is
+// a set we can decode, else CP437.
+std::string DefaultCharset(std::string_view configured);
+
+// `bytes` in the set `charset` (an iconv name from the functions above) as UTF-8.
+// An unusable set name decodes as CP437.
+std::string DecodeToUtf8(std::string_view bytes, std::string_view charset);
+
+struct EncodeResult {
+  bool ok = false;
+  std::string bytes;              // the text in the set, up to the failure
+  std::size_t failedOffset = 0;   // byte offset in the UTF-8 input of the character that did not fit
+  char32_t failedCharacter = 0;   // that character (U+FFFD for invalid UTF-8 input)
+};
+
+// UTF-8 `text` in the set `charset`. Fails at the first character the set cannot
+// hold, or at invalid UTF-8.
+EncodeResult EncodeFromUtf8(std::string_view text, std::string_view charset);
+
+}  // namespace reader

@@ -1,0 +1,259 @@
+// Map: area caption; small text helpers; the kludge lines that change the
+// header; reading the body; LoadCurrentMessage; ShowEmptyBoard.
+#include "reader/core/message_view.h"
+
+#include "msgbase/common/address.h"
+#include "reader/core/charset.h"
+#include "reader/core/hudson_lastread.h"
+#include "util/wrmrdll.h"
+
+namespace reader {
+namespace {
+
+using wrmrdll::EXTRACTWORD;
+using wrmrdll::LONG2STR;
+using wrmrdll::STRIPBOTH;
+using wrmrdll::UPPER;
+
+constexpr std::size_t kCaptionNameLength = 55;
+constexpr std::uint16_t kLineWidth = 80;
+constexpr std::size_t kStoredLineLength = 255;
+constexpr std::size_t kFromNameLength = 45;
+constexpr std::size_t kQuoteColumns = 7;
+
+const areas::AreaEntry* CurrentEntry(const ReaderState& s) {
+  if (s.currentArea < 1 || s.currentArea > s.areas.Count()) return nullptr;
+  return &s.areas[s.currentArea];
+}
+
+std::string AddressText(const msgbase::MessageAddress& a) {
+  return LONG2STR(a.zone) + ":" + LONG2STR(a.net) + "/" + LONG2STR(a.node) + "." + LONG2STR(a.point);
+}
+
+// Everything from the first "@" on (a domain: "2:280/1@fidonet") removed.
+std::string WithoutDomain(const std::string& address) { return address.substr(0, address.find('@')); }
+
+// Characters `from` to `to` (1-based, inclusive) of `line`, upper-cased.
+std::string UpperPart(const std::string& line, std::size_t from, std::size_t to) {
+  if (line.size() < from) return {};
+  return UPPER(line.substr(from - 1, to - from + 1));
+}
+
+// The header values that kludge lines override, while the text is read.
+struct KludgeScan {
+  bool msgidSeen = false;
+  bool intlSeen = false;
+};
+
+// A line that carries header information. Only Ctrl-A lines are kludges: an
+// ordinary text line such as " FLAGS of the world" must not turn attributes on.
+void ExamineLine(const std::string& line, KludgeScan& scan, MessageDisplay& d, AttributeFlags& a) {
+  if (line.empty() || line[0] != msgbase::kCtrlA) return;
+  if (!scan.msgidSeen && UpperPart(line, 2, 6) == "MSGID") {
+    // "^AMSGID: 2:280/1.5@fidonet 1a2b3c4d": the origin's address, when the
+    // serial's owner is a FidoNet address at all (gateways put other things here).
+    const std::string address = STRIPBOTH(WithoutDomain(EXTRACTWORD(line, 2)), ' ');
+    msgbase::MessageAddress parsed;
+    if (address.find(':') != std::string::npos && address.find('/') != std::string::npos &&
+        msgbase::ParseAddress(address, {}, parsed)) {
+      d.fromAddress = address;
+    }
+    scan.msgidSeen = true;
+  }
+  if (!scan.intlSeen && UpperPart(line, 2, 5) == "INTL") {
+    // "^AINTL 2:280/1 2:280/2": destination first.
+    d.toAddress = WithoutDomain(EXTRACTWORD(line, 2));
+    scan.intlSeen = true;
+  }
+  if (UpperPart(line, 2, 5) == "FMPT") d.fromAddress = WithPoint(d.fromAddress, EXTRACTWORD(line, 2));
+  if (UpperPart(line, 2, 5) == "TOPT") d.toAddress = WithPoint(d.toAddress, EXTRACTWORD(line, 2));
+  if (UpperPart(line, 2, 6) == "FLAGS") {
+    const std::uint16_t words = wrmrdll::WORDCOUNT(line);
+    for (std::uint16_t i = 1; i <= words; ++i) {
+      const std::string flag = UPPER(STRIPBOTH(EXTRACTWORD(line, i), ' '));
+      if (flag == "TFS") a.deleteFileSent = true;
+      if (flag == "DIR") a.direct = true;
+      if (flag == "IMM") a.immediate = true;
+      if (flag == "XMA") a.exclusive = true;
+    }
+  }
+}
+
+void ClearMessage(ReaderState& s) {
+  MessageDisplay& d = s.display;
+  const MessageDisplay keep = d;  // the footer counts survive until recomputed
+  d = MessageDisplay{};
+  d.messageCount = keep.messageCount;
+  d.highestNumber = keep.highestNumber;
+  d.firstNumber = keep.firstNumber;
+  s.attributes = AttributeFlags{};
+  s.rawBody.clear();
+  s.body.clear();
+  s.hiddenLines.clear();
+}
+
+void UpdateCounts(ReaderState& s) {
+  msgbase::MessageBase& b = *s.base;
+  const msgbase::MessageNumber current = b.GetMessageNumber();
+  s.display.messageCount = LONG2STR(static_cast<std::int32_t>(b.CountMessages()));
+  s.display.highestNumber = LONG2STR(b.GetHighestNumber());
+  b.SeekFirst(1);
+  if (b.SeekFound()) {
+    b.ReadHeader();
+    s.display.firstNumber = LONG2STR(b.GetMessageNumber());
+  }
+  b.SeekFirst(current);
+  s.countsStale = false;
+  b.ReadHeader();
+}
+
+void ReadBody(ReaderState& s, KludgeScan& scan) {
+  msgbase::MessageBase& b = *s.base;
+  b.StartText();
+  bool cut = false;
+  while (true) {
+    if (s.rawBody.size() == kMaxBodyLines) {
+      cut = !b.EndOfText();
+      break;
+    }
+    std::string line = b.GetLine(kLineWidth);
+    if (line.size() > kStoredLineLength) line.resize(kStoredLineLength);
+    ExamineLine(line, scan, s.display, s.attributes);
+    s.rawBody.push_back(std::move(line));
+    if (b.EndOfText()) break;
+  }
+
+  std::string charset = CharsetFromKludges(s.rawBody);
+  if (charset.empty()) charset = s.defaultCharset.empty() ? std::string(kFallbackCharset) : s.defaultCharset;
+  s.display.charset = charset;
+
+  s.body.reserve(s.rawBody.size() + 1);
+  for (const std::string& line : s.rawBody) {
+    const LineKind kind = KindOfLine(line);
+    if (kind == LineKind::Kludge) {
+      if (s.hiddenLines.size() < kHiddenSlots) s.hiddenLines.push_back(line);
+      if (s.display.msgid.empty() && line.compare(1, 5, "MSGID") == 0) s.display.msgid = line.substr(6);
+    }
+    s.body.push_back({DecodeToUtf8(line, charset), kind});
+  }
+  if (cut) {
+    s.body.push_back({"[This message is longer than " + std::to_string(kMaxBodyLines) +
+                          " lines; only the first " + std::to_string(kMaxBodyLines) + " are shown.]",
+                      LineKind::Note});
+  }
+}
+
+void StoreLastRead(ReaderState& s, msgbase::MessageNumber number) {
+  if (!s.currentAreaId.empty() && (s.currentAreaId[0] == 'H' || s.currentAreaId[0] == 'h')) {
+    (void)WriteHudsonLastRead(HudsonDirectory(s.currentAreaId), s.hudsonBoard, static_cast<std::uint32_t>(number));
+  } else {
+    s.base->SetLastRead(0, number);
+  }
+}
+
+}  // namespace
+
+std::string AreaCaption(const areas::AreaRecord& area) {
+  std::string caption = area.AreaName.substr(0, kCaptionNameLength);
+  static constexpr const char* kStyles[] = {"[ *.MSG ]  ", "[ HUDSON ]  ", "[ SQUISH ]  ", "[ EZYCOM ]  ",
+                                            "[ JAM ]  "};
+  static constexpr const char* kMailTypes[] = {"[ EchoMail ]", "[ Local Mail ]", "[ NetMail ]"};
+  if (area.MsgbaseStyle >= 1 && area.MsgbaseStyle <= 5) {
+    caption += "  ";
+    caption += kStyles[area.MsgbaseStyle - 1];
+  }
+  if (area.MailType >= 1 && area.MailType <= 3) {
+    caption += "  ";
+    caption += kMailTypes[area.MailType - 1];
+  }
+  return caption;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  const std::string left = UPPER(STRIPBOTH(a, ' '));
+  return !left.empty() && left == UPPER(STRIPBOTH(b, ' '));
+}
+
+LineKind KindOfLine(const std::string& line) {
+  if (!line.empty() && line[0] == msgbase::kCtrlA) return LineKind::Kludge;
+  if (line.substr(0, kQuoteColumns).find('>') != std::string::npos) return LineKind::Quote;
+  return LineKind::Text;
+}
+
+std::string WithPoint(const std::string& address, const std::string& point) {
+  const std::size_t slash = address.find('/');
+  const std::size_t dot = address.find('.', slash == std::string::npos ? 0 : slash);
+  return address.substr(0, dot) + "." + point;
+}
+
+void LoadCurrentMessage(ReaderState& s) {
+  ClearMessage(s);
+  const areas::AreaEntry* area = CurrentEntry(s);
+  if (area != nullptr) s.display.areaCaption = AreaCaption(*area);
+  msgbase::MessageBase& b = *s.base;
+  b.ReadHeader();
+  if (s.countsStale) UpdateCounts(s);
+
+  MessageDisplay& d = s.display;
+  d.fromName = STRIPBOTH(wrmrdll::PADRIGHT(b.GetFromName(), ' ', kFromNameLength), ' ');
+  d.toName = b.GetToName();
+  d.subject = b.GetSubject();
+  const msgbase::MessageNumber number = b.GetMessageNumber();
+  d.number = LONG2STR(number).substr(0, 7);
+  d.date = wrmrdll::REFORMATDATE(b.GetDateText(), "DD/MM/YY");
+  d.time = b.GetTimeText();
+  d.replyTo = LONG2STR(b.GetReplyTo());
+  d.firstReply = LONG2STR(b.GetFirstReply());
+  StoreLastRead(s, number);
+
+  msgbase::MessageAddress orig;
+  msgbase::MessageAddress dest;
+  b.GetOrigAddress(orig);
+  b.GetDestAddress(dest);
+  d.fromAddress = AddressText(orig);
+  d.toAddress = AddressText(dest);
+
+  AttributeFlags& a = s.attributes;
+  a.deleted = b.IsDeleted();
+  a.isPrivate = b.IsPrivate();
+  a.received = b.IsReceived();
+  a.local = b.IsLocal();
+  a.crash = b.IsCrash();
+  a.killSent = b.IsKillSent();
+  a.sent = b.IsSent();
+  a.fileAttached = b.IsFileAttach();
+  a.fileRequest = b.IsFileRequest();
+  a.unsent = b.IsUnsent();
+
+  KludgeScan scan;
+  ReadBody(s, scan);
+  d.fromAddress = WithoutDomain(d.fromAddress);
+  d.toAddress = WithoutDomain(d.toAddress);
+
+  // A message to the user is marked received in its base the first time it is
+  // shown; the mark then keeps it from being written again.
+  if (SameName(d.toName, s.userName)) {
+    if (!a.received) {
+      b.SetReceived(true);
+      b.RewriteHeader();
+    }
+    a.received = true;
+  }
+}
+
+void ShowEmptyBoard(ReaderState& s) {
+  s.boardEmpty = true;
+  s.display = MessageDisplay{};
+  s.attributes = AttributeFlags{};
+  s.rawBody.clear();
+  s.body.clear();
+  s.hiddenLines.clear();
+  const areas::AreaEntry* area = CurrentEntry(s);
+  if (area != nullptr) s.display.areaCaption = AreaCaption(*area);
+  s.display.fromName = "Board is empty";
+  s.display.replyTo = "0";
+  s.display.firstReply = "0";
+  s.display.charset = s.defaultCharset;
+}
+
+}  // namespace reader

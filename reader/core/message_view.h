@@ -1,0 +1,34 @@
+// Reading the current message of the current base into the reader's display
+// records: the header texts, the attribute flags, the body lines with their
+// kinds, the Ctrl-A lines for Hidden Info, and the automatic "received" mark of
+// a message addressed to the user. Used by the Reader's navigation.
+#pragma once
+
+#include <string>
+
+#include "reader/core/reader.h"
+
+namespace reader {
+
+// "NAME  [ *.MSG ]    [ NetMail ]": the area's name (at most 55 characters),
+// the format label and the mail-type label, each left out when unknown.
+std::string AreaCaption(const areas::AreaRecord& area);
+
+// Names compared as the user sees them: without case and surrounding spaces.
+// An empty name matches nothing.
+bool SameName(const std::string& a, const std::string& b);
+
+// What a stored line is on the screen.
+LineKind KindOfLine(const std::string& line);
+
+// `address` ("2:280/1", "2:280/1.0") with its point set to `point`.
+std::string WithPoint(const std::string& address, const std::string& point);
+
+// Reads the message the base is positioned on (SeekFound true). Stores its
+// number as the last-read message and marks a message to the user received.
+void LoadCurrentMessage(ReaderState& state);
+
+// The display of an area without messages: "Board is empty", no body.
+void ShowEmptyBoard(ReaderState& state);
+
+}  // namespace reader

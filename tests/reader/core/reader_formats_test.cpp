@@ -1,0 +1,79 @@
+// The reader's walk through an area, the same for every message base format
+// that is built: last read, next, received mark, delete.
+#include "msgbase/open_area.h"
+#include "tests/reader/core/reader_fixture.h"
+
+namespace readertest {
+namespace {
+
+struct Format {
+  const char* name;
+  std::uint8_t style;
+  const char* board;  // BoardName: base name or board number
+};
+
+class EveryFormatTest : public ReaderTest, public ::testing::WithParamInterface<Format> {
+ protected:
+  areas::AreaRecord Area() {
+    const Format& f = GetParam();
+    const std::string dir = home_.Dir() / (std::string(f.name) + "/");
+    testsupport::MakeDir(dir);
+    areas::AreaRecord r;
+    r.AreaName = "NETMAIL";
+    r.Path = dir;
+    r.BoardName = f.board;
+    r.MailType = areas::kNetmail;
+    r.MsgbaseStyle = f.style;
+    return r;
+  }
+};
+
+TEST_P(EveryFormatTest, ReadNextMarkAndDelete) {
+  const areas::AreaRecord area = Area();
+  if (!msgbase::CreateMessageBase(msgbase::BuildAreaId(area)[0])) GTEST_SKIP() << "format not built";
+  Ini("Main", "Name", "Piet Puk");
+  std::vector<MessageNumber> n;
+  for (int i = 1; i <= 3; ++i) {
+    Msg m = Numbered(i);
+    m.to = i == 2 ? "Piet Puk" : "All";
+    n.push_back(Post(area, m));
+  }
+  WriteAreas({area});
+  StartReader();
+  EXPECT_EQ(Subject(), "Message 1");
+  EXPECT_EQ(R().Header().messageCount, "3");
+  R().Command(108);
+  EXPECT_EQ(Subject(), "Message 2");
+  EXPECT_EQ(LastRead(area), n[1]);
+  EXPECT_TRUE(R().Attributes().received);
+  {
+    auto base = OpenBase(area);
+    base->SeekFirst(n[1]);
+    base->ReadHeader();
+    EXPECT_TRUE(base->IsReceived());
+    EXPECT_EQ(base->GetSubject(), "Message 2");  // the rewrite kept the header
+  }
+  // Deleting the first: the box, then the message that followed it.
+  R().Command(109);
+  boxes_.Answer(platform::MessageBoxAnswer::Yes);
+  R().Command(403);
+  EXPECT_EQ(Subject(), "Message 2");
+  EXPECT_EQ(BoxTexts().back(), " No more message's found");
+  EXPECT_EQ(R().Header().messageCount, "2");
+  reader_->Shutdown();
+  reader_.reset();
+  // The next start opens at the message last shown.
+  StartReader();
+  EXPECT_EQ(Subject(), "Message 2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, EveryFormatTest,
+                         ::testing::Values(Format{"Fido", areas::kStyleFido, ""},
+                                           Format{"Hudson", areas::kStyleHudson, "7"},
+                                           Format{"Squish", areas::kStyleSquish, "TEST"},
+                                           Format{"Jam", areas::kStyleJam, "TEST"},
+                                           Format{"Ezycom", areas::kStyleEzycom, "12"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace readertest

@@ -1,0 +1,52 @@
+// WRMRMAIN: the reader program. Installs the Qt forms of the platform services,
+// builds the main window and the Qt ports, hands them to the core and runs it.
+#include <QApplication>
+#include <QtGlobal>
+#include <cstdlib>
+
+#include "platform/qt/qt_services.h"
+#include "reader/app/screenshot_tour.h"
+#include "reader/core/reader.h"
+#include "reader/ui/dialogs.h"
+#include "reader/ui/main_window.h"
+#include "reader/ui/sound_player.h"
+#include "reader/ui/wait_windows.h"
+
+namespace {
+
+reader::ToolkitVersion RuntimeVersion() {
+  reader::ToolkitVersion v;
+  const QStringList parts = QString::fromLatin1(qVersion()).split(QLatin1Char('.'));
+  if (!parts.empty()) v.major = parts.value(0).toInt();
+  v.minor = parts.value(1).toInt();
+  v.patch = parts.value(2).toInt();
+  return v;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Wrenmoor"));
+  QApplication::setApplicationVersion(QString::fromLatin1(reader::kVersionText));
+  platform::InstallQtServices();
+
+  reader::ui::MainWindow window;
+  reader::ui::QtReaderDialogs dialogs(&window);
+  reader::ui::CanberraSoundPlayer sound;
+  reader::ui::QtWaitWindows wait;
+  reader::Reader core(reader::ReaderPorts{window, dialogs, sound, wait, nullptr, {}});
+  window.Attach(&core);
+
+  window.show();
+  core.Start(RuntimeVersion(), reader::ToolkitVersion{QT_VERSION_MAJOR, QT_VERSION_MINOR, QT_VERSION_PATCH});
+  window.StartClock();
+
+  // WRMR_SCREENSHOT_DIR: walk through the main views, save each as a PNG there,
+  // and end (used by scripts/screenshots).
+  if (const char* dir = std::getenv("WRMR_SCREENSHOT_DIR"); dir != nullptr && *dir != '\0') {
+    reader::app::RunScreenshotTour(window, core, QString::fromLocal8Bit(dir));
+    return 0;
+  }
+  return QApplication::exec();
+}

@@ -1,0 +1,70 @@
+// The main window's client area: the header of the shown message painted on it,
+// the footer with the current area and its counts, the logo, and the two child
+// windows placed on it (the toolbar across the top, the body view between
+// header and footer).
+//
+// Layout, from the header font's line step s (the height of its text):
+//   rows 1-5 (number/date/time/links, from, to, subject, attributes) from y 30,
+//   one step apart; the body view 4 pixels under the last row, as high as the
+//   client height minus 12 steps; the footer 10 pixels under the body view;
+//   the logo in the bottom right corner.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QWidget>
+
+#include "reader/core/reader.h"
+
+namespace reader::ui {
+
+class BodyView;
+class Toolbar;
+
+class ClientArea : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kFirstRowY = 30;
+  static constexpr int kLabelX = 4;
+
+  explicit ClientArea(QWidget* parent = nullptr);
+
+  void SetReader(const Reader* reader) { reader_ = reader; }
+  void SetHeaderFont(const QFont& font, const QColor& colour);
+  void SetLogoFont(const QFont& font) { logoFont_ = font; }
+  const QFont& HeaderFont() const { return headerFont_; }
+  const QColor& HeaderColour() const { return headerColour_; }
+
+  Toolbar* ToolbarWidget() const { return toolbar_; }
+  BodyView* Body() const { return body_; }
+
+  // Places toolbar and body view for the current size and header font.
+  void Relayout();
+  // The body view's place for the current size (what Relayout uses).
+  QRect BodyRect() const;
+  int FooterTop() const;
+
+ signals:
+  // The left button went down on the client area itself (not on a child).
+  void clicked();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  int Step() const;
+  int HeaderBottom() const { return kFirstRowY + 5 * Step(); }
+
+  const Reader* reader_ = nullptr;
+  Toolbar* toolbar_;
+  BodyView* body_;
+  QFont headerFont_;
+  QColor headerColour_ = Qt::black;
+  QFont logoFont_;
+};
+
+}  // namespace reader::ui

@@ -1,0 +1,38 @@
+// The font choice of the reader: Qt's font chooser with a colour list beside it
+// (the 16 classic text colours), and the size limited to a range of points.
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <QFont>
+
+class QComboBox;
+class QFontDialog;
+
+namespace reader::ui {
+
+class FontChoiceDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  FontChoiceDialog(const QString& title, const QFont& font, const QColor& colour, int minPoints, int maxPoints,
+                   QWidget* parent = nullptr);
+
+  QFont SelectedFont() const;
+  QColor SelectedColour() const;
+  QFontDialog* Chooser() const { return chooser_; }
+  QComboBox* Colours() const { return colours_; }
+
+  // The 16 colours offered, with their names.
+  static const std::vector<std::pair<QString, QColor>>& TextColours();
+
+  void accept() override;
+
+ private:
+  QFontDialog* chooser_;
+  QComboBox* colours_;
+  int minPoints_;
+  int maxPoints_;
+};
+
+}  // namespace reader::ui

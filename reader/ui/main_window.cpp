@@ -1,0 +1,292 @@
+// Map: the accelerator table; building the window (menu 100, accelerators,
+// client area); the ReaderView calls; keys, clock, close.
+#include "reader/ui/main_window.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QTimerEvent>
+#include <QToolButton>
+
+#include "reader/ui/body_view.h"
+#include "reader/ui/client_area.h"
+#include "reader/ui/font_mapping.h"
+#include "reader/ui/toolbar.h"
+
+namespace reader::ui {
+
+const std::vector<Accelerator>& ReaderAccelerators() {
+  static const std::vector<Accelerator> table = {
+      {Qt::Key_X, command::kExit},        {Qt::Key_N, command::kNewMailAreas}, {Qt::Key_C, command::kChangeArea},
+      {Qt::Key_D, command::kDelete},      {Qt::Key_W, command::kWriteToFile},  {Qt::Key_L, command::kListMessages},
+      {Qt::Key_S, command::kSound},
+  };
+  return table;
+}
+
+MainWindow::MainWindow() : client_(new ClientArea(this)) {
+  setObjectName(QStringLiteral("ReaderWindow"));
+  setWindowTitle(QString::fromStdString(WindowTitle()));
+  setCentralWidget(client_);
+  BuildMenu();
+  BuildAccelerators();
+  // The whole screen less a few pixels.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect g = screen->geometry();
+    setGeometry(g.x(), g.y(), std::max(640, g.width() - 10), std::max(480, g.height() - 10));
+  }
+  client_->SetLogoFont(ToQFont(LogoFont()));
+  client_->SetHeaderFont(ToQFont(DefaultHeaderFont()), Qt::black);
+  Body()->SetBodyFont(ToQFont(DefaultBodyFont()), Qt::black);
+  // Posted, as a toolbar posts its command to the window: it runs after the
+  // button has been drawn released.
+  connect(client_->ToolbarWidget(), &Toolbar::commandChosen, this, &MainWindow::Dispatch, Qt::QueuedConnection);
+  connect(client_, &ClientArea::clicked, this, [this] {
+    if (reader_ != nullptr) reader_->ClickInClientArea();
+  });
+  connect(Body(), &BodyView::painted, this, [this] {
+    if (reader_ != nullptr) reader_->BodyPainted();
+  });
+  client_->setFocus();
+}
+
+MainWindow::~MainWindow() = default;
+
+Toolbar* MainWindow::ToolbarWidget() const { return client_->ToolbarWidget(); }
+BodyView* MainWindow::Body() const { return client_->Body(); }
+
+void MainWindow::Attach(Reader* reader) {
+  reader_ = reader;
+  client_->SetReader(reader);
+}
+
+QAction* MainWindow::AddCommand(QMenu* menu, int command, const char* text) {
+  QAction* action = menu->addAction(QString::fromLatin1(text));
+  action->setData(command);
+  // The text after the tab names the key; the keys themselves are handled by
+  // the accelerator table and the keyboard table, never by the menu item.
+  connect(action, &QAction::triggered, this, [this, command] { Dispatch(command); });
+  actions_[command] = action;
+  return action;
+}
+
+void MainWindow::BuildMenu() {
+  QMenuBar* bar = menuBar();
+  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  AddCommand(file, command::kWriteToFile, "&Write To File\tAlt+w");
+  file->addSeparator();
+  AddCommand(file, command::kPrint, "&Print");
+  AddCommand(file, command::kPrinterSetup, "P&rinter Setup");
+  AddCommand(file, command::kPrinterConfigure, "Printer &Configure");
+  file->addSeparator();
+  AddCommand(file, command::kExit, "E&xit\tAlt+x");
+  file->addSeparator();
+
+  areasMenu_ = bar->addMenu(QStringLiteral("&Area's"));
+  AddCommand(areasMenu_, command::kChangeArea, "&Change Area");
+  AddCommand(areasMenu_, command::kNewMailAreas, "&New Mail Area's");
+  areasMenu_->addSeparator();
+
+  QMenu* messages = bar->addMenu(QStringLiteral("&Message's"));
+  AddCommand(messages, command::kListMessages, "&List Message's\tAlt+L");
+  messages->addSeparator();
+  AddCommand(messages, command::kNext, "&Next Message\tRight Arrow");
+  AddCommand(messages, command::kPrev, "&Prev Message\tLeft Arrow");
+  messages->addSeparator();
+  AddCommand(messages, command::kChangeMessage, "&Change message");
+  AddCommand(messages, command::kNewMessage, "&New message\tINS");
+  QMenu* reply = messages->addMenu(QStringLiteral("&Reply Message"));
+  AddCommand(reply, command::kNetmailReply, "Net&Mail Reply");
+  AddCommand(reply, command::kReply, "&Reply current message");
+  AddCommand(reply, command::kReplyHidden, "Reply with &Hidden info");
+  AddCommand(messages, command::kForward, "&Forward");
+  AddCommand(messages, command::kHiddenInfo, "&Hidden Info about message");
+  messages->addSeparator();
+  AddCommand(messages, command::kDelete, "&Delete Current Message\tDel or Alt+D");
+
+  QMenu* config = bar->addMenu(QStringLiteral("C&onfig"));
+  AddCommand(config, command::kTossing, "&Tossing On/Off")->setCheckable(true);
+  AddCommand(config, command::kSound, "&Sound\tAlt+S")->setCheckable(true);
+  config->addSeparator();
+  AddCommand(config, command::kHeaderFont, "&Header Font");
+  AddCommand(config, command::kBodyFont, "&Body Font");
+
+  // Help stands at the right end of the menu bar.
+  helpMenu_ = new QMenu(QStringLiteral("&Help"), this);
+  AddCommand(helpMenu_, command::kHelpIndex, "&Index\tF1");
+  helpMenu_->addSeparator();
+  AddCommand(helpMenu_, command::kAbout, "&About...");
+  auto* helpButton = new QToolButton(bar);
+  helpButton->setObjectName(QStringLiteral("HelpMenuButton"));
+  helpButton->setText(QStringLiteral("&Help"));
+  helpButton->setMenu(helpMenu_);
+  helpButton->setPopupMode(QToolButton::InstantPopup);
+  helpButton->setAutoRaise(true);
+  helpButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+  bar->setCornerWidget(helpButton, Qt::TopRightCorner);
+
+  // The toolbar's buttons explain themselves with their menu texts.
+  for (const ToolbarItem& item : ReaderToolbar()) {
+    if (item.bitmap == 0) continue;
+    if (QAction* action = actions_.value(item.command)) {
+      QString tip = action->text().section(QLatin1Char('\t'), 0, 0);
+      tip.remove(QLatin1Char('&'));
+      ToolbarWidget()->SetToolTipFor(item.command, tip);
+    }
+  }
+}
+
+void MainWindow::BuildAccelerators() {
+  for (const Accelerator& a : ReaderAccelerators()) {
+    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | a.key), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    const int command = a.command;
+    connect(shortcut, &QShortcut::activated, this, [this, command] { Dispatch(command); });
+  }
+}
+
+QAction* MainWindow::ActionFor(int command) const { return actions_.value(command, nullptr); }
+
+void MainWindow::Dispatch(int command) {
+  if (reader_ == nullptr || shutDown_) return;
+  reader_->Command(command);
+}
+
+// --- ReaderView ---------------------------------------------------------------
+
+void MainWindow::Redraw() {
+  if (reader_ != nullptr) {
+    Body()->SetSuspended(reader_->EditorOpen());
+    Body()->SetLines(reader_->VisibleBody());
+  }
+  // A redrawn header places the body view anew and starts it at the top. (Only
+  // a redraw does: the window's ordinary repaints keep the reader's place.)
+  client_->Relayout();
+  Body()->ResetScroll();
+  client_->update();
+  Body()->viewport()->update();
+}
+
+void MainWindow::ResetBodyScroll() {
+  if (reader_ != nullptr) Body()->SetLines(reader_->VisibleBody());
+  Body()->ResetScroll();
+}
+
+void MainWindow::ScrollBody(int units) { Body()->ScrollUnits(units); }
+
+void MainWindow::ScrollBodyLines(int lines) { Body()->ScrollLines(lines); }
+
+void MainWindow::SetMenuCheck(int command, bool checked) {
+  if (QAction* action = ActionFor(command)) {
+    action->setCheckable(true);
+    action->setChecked(checked);
+  }
+}
+
+void MainWindow::SetRecentAreaItems(const std::vector<std::string>& texts) {
+  for (QAction* action : recentActions_) {
+    actions_.remove(action->data().toInt());
+    areasMenu_->removeAction(action);
+    action->deleteLater();
+  }
+  recentActions_.clear();
+  for (std::size_t i = 0; i < texts.size() && i < kMaxRecentAreas; ++i) {
+    const int command = command::kFirstRecentArea + static_cast<int>(i);
+    QAction* action = areasMenu_->addAction(QString::fromStdString(texts[i]));
+    action->setData(command);
+    connect(action, &QAction::triggered, this, [this, command] { Dispatch(command); });
+    actions_[command] = action;
+    recentActions_.push_back(action);
+  }
+}
+
+void MainWindow::SetTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
+
+void MainWindow::ApplyFont(FontRole role, const LogFont& font, std::uint32_t colour) {
+  if (role == FontRole::Header) {
+    client_->SetHeaderFont(ToQFont(font), ToQColor(colour));
+  } else {
+    Body()->SetBodyFont(ToQFont(font), ToQColor(colour));
+  }
+}
+
+void MainWindow::RequestClose() { close(); }
+
+// --- Keys, clock, close -----------------------------------------------------------
+
+Key MainWindow::KeyFor(int qtKey, Qt::KeyboardModifiers modifiers) {
+  const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
+  switch (qtKey) {
+    case Qt::Key_PageUp: return Key::PageUp;
+    case Qt::Key_PageDown: return Key::PageDown;
+    case Qt::Key_Home: return Key::Home;
+    case Qt::Key_End: return Key::End;
+    case Qt::Key_Left: return Key::Left;
+    case Qt::Key_Right: return Key::Right;
+    case Qt::Key_Up: return Key::Up;
+    case Qt::Key_Down: return Key::Down;
+    case Qt::Key_Insert: return Key::Insert;
+    case Qt::Key_Delete: return Key::Delete;
+    case Qt::Key_Plus: return keypad ? Key::NumPadPlus : Key::Other;
+    case Qt::Key_Minus: return keypad ? Key::NumPadMinus : Key::Other;
+    case Qt::Key_F1: return Key::F1;
+    default: return Key::Other;
+  }
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+  const Key key = KeyFor(event->key(), event->modifiers());
+  // Keys with Alt or Ctrl belong to the accelerators and the menu bar.
+  const bool plain = !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier));
+  if (key != Key::Other && plain && reader_ != nullptr && !shutDown_) {
+    reader_->KeyPressed(key);
+    event->accept();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::StartClock() {
+  clock_.start(kClockPeriodMs, this);
+  if (!clock_.isActive()) {
+    if (reader_ != nullptr) reader_->ClockFailed();
+    return;
+  }
+  PaintClock();
+}
+
+void MainWindow::PaintClock() {
+  const QDateTime now = QDateTime::currentDateTime();
+  msgbase::DateTime t;
+  t.year = static_cast<std::uint16_t>(now.date().year());
+  t.month = static_cast<std::uint16_t>(now.date().month());
+  t.day = static_cast<std::uint16_t>(now.date().day());
+  t.hour = static_cast<std::uint16_t>(now.time().hour());
+  t.minute = static_cast<std::uint16_t>(now.time().minute());
+  t.second = static_cast<std::uint16_t>(now.time().second());
+  ToolbarWidget()->SetClockText(QString::fromStdString(Reader::ClockText(t)));
+}
+
+void MainWindow::timerEvent(QTimerEvent* event) {
+  if (event->timerId() == clock_.timerId()) {
+    PaintClock();
+    return;
+  }
+  QMainWindow::timerEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!shutDown_) {
+    shutDown_ = true;
+    clock_.stop();
+    if (reader_ != nullptr) reader_->Shutdown();
+  }
+  event->accept();
+}
+
+}  // namespace reader::ui

@@ -1,0 +1,417 @@
+// The main window driven offscreen over the real core: menu 100 exactly, the
+// accelerators and keys reaching the core, the toolbar's press and release,
+// clicks in the client area, painting of quotes, the clock, size changes, and
+// Font.DAT missing or 50 bytes long. Dialogs, editor and sound are recorders;
+// the bases are real *.MSG areas in a scratch directory.
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+#include "platform/message_box.h"
+#include "platform/program_exit.h"
+#include "platform/wait.h"
+#include "reader/core/reader.h"
+#include "reader/ui/body_view.h"
+#include "reader/ui/client_area.h"
+#include "reader/ui/font_mapping.h"
+#include "reader/ui/main_window.h"
+#include "reader/ui/toolbar.h"
+#include "reader/ui/wait_windows.h"
+#include "ui_setup.h"
+
+using reader::ui::MainWindow;
+
+namespace {
+
+// The menu as lines: "604 &Write To File\tAlt+w", "-" for a separator,
+// "> &Reply Message" / "<" around a popup.
+QStringList Describe(const QMenu* menu) {
+  QStringList lines;
+  for (QAction* action : menu->actions()) {
+    if (action->isSeparator()) {
+      lines << "-";
+    } else if (action->menu() != nullptr) {
+      lines << "> " + action->text();
+      lines << Describe(action->menu());
+      lines << "<";
+    } else {
+      lines << QString::number(action->data().toInt()) + " " + action->text();
+    }
+  }
+  return lines;
+}
+
+// Pixels near `colour` (text is anti-aliased, so its edges are blends).
+int CountPixels(const QImage& image, QColor colour) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - colour.red()) < 60 && std::abs(c.green() - colour.green()) < 60 &&
+          std::abs(c.blue() - colour.blue()) < 60)
+        ++n;
+    }
+  }
+  return n;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  // A netmail area with three messages (the first long, with a quote and
+  // kludges; the third answers the second) and an echo area.
+  void MakeAreas() {
+    netmail_ = setup_->FidoArea("NETMAIL", areas::kNetmail);
+    echo_ = setup_->FidoArea("WREN.TEST", areas::kEchoMail);
+    setup_->WriteAreas({netmail_, echo_});
+    uitest::Message first;
+    first.kind = msgbase::kMailNet;
+    first.to = "Point User";
+    first.subject = "Long one";
+    first.lines = {"\x01MSGID: 2:280/1 0001", "\x01PID: Test 1"};
+    for (int i = 1; i <= 80; ++i) first.lines.push_back("Line " + std::to_string(i));
+    first.lines.insert(first.lines.begin() + 3, "JS> a quoted line");
+    numbers_.push_back(uitest::Setup::Post(netmail_, first));
+    uitest::Message second;
+    second.kind = msgbase::kMailNet;
+    second.subject = "Second";
+    second.lines = {"Short."};
+    numbers_.push_back(uitest::Setup::Post(netmail_, second));
+    uitest::Message third = second;
+    third.subject = "Third";
+    third.replyTo = numbers_[1];
+    numbers_.push_back(uitest::Setup::Post(netmail_, third));
+    uitest::Setup::Post(echo_, second);
+  }
+
+  void StartReader() {
+    window_ = std::make_unique<MainWindow>();
+    core_ = std::make_unique<reader::Reader>(
+        reader::ReaderPorts{*window_, dialogs_, sound_, wait_, &editor_, {}});
+    window_->Attach(core_.get());
+    window_->show();
+    core_->Start({6, 4, 2}, {6, 4, 2});
+    window_->StartClock();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QApplication::processEvents();
+  }
+
+  QString Subject() const { return QString::fromStdString(core_->Display().subject); }
+  QStringList BoxTexts() const {
+    QStringList texts;
+    for (const auto& box : boxes_->Shown()) texts << QString::fromStdString(box.text);
+    return texts;
+  }
+
+ private slots:
+  void init() {
+    previousWait_ = platform::SetWaitHook([](unsigned) {});
+    setup_ = std::make_unique<uitest::Setup>();
+    boxes_ = std::make_unique<platform::ScriptedMessageBoxes>();
+    dialogs_ = uitest::RecordingDialogs();
+    editor_.calls.clear();
+    numbers_.clear();
+    if (QString(QTest::currentTestFunction()).startsWith("fontFile")) return;  // they make their own start
+    MakeAreas();
+    StartReader();
+  }
+
+  void cleanup() {
+    if (window_) window_->close();
+    core_.reset();
+    window_.reset();
+    boxes_.reset();
+    setup_.reset();
+    platform::SetWaitHook(previousWait_);
+  }
+
+  void menuTextsAndSeparatorsAreExact() {
+    const QList<QAction*> titles = window_->menuBar()->actions();
+    QStringList bar;
+    for (QAction* a : titles) bar << a->text();
+    QCOMPARE(bar, QStringList({"&File", "&Area's", "&Message's", "C&onfig"}));
+
+    QCOMPARE(Describe(titles[0]->menu()),
+             QStringList({"604 &Write To File\tAlt+w", "-", "1023 &Print", "1024 P&rinter Setup",
+                          "1025 Printer &Configure", "-", "1011 E&xit\tAlt+x", "-"}));
+    // After start-up the netmail area is the first recent area.
+    QCOMPARE(Describe(titles[1]->menu()),
+             QStringList({"401 &Change Area", "906 &New Mail Area's", "-", "801 &1. NETMAIL"}));
+    QCOMPARE(Describe(titles[2]->menu()),
+             QStringList({"500 &List Message's\tAlt+L", "-", "108 &Next Message\tRight Arrow",
+                          "109 &Prev Message\tLeft Arrow", "-", "610 &Change message", "601 &New message\tINS",
+                          "> &Reply Message", "608 Net&Mail Reply", "602 &Reply current message",
+                          "607 Reply with &Hidden info", "<", "603 &Forward", "111 &Hidden Info about message", "-",
+                          "403 &Delete Current Message\tDel or Alt+D"}));
+    QCOMPARE(Describe(titles[3]->menu()),
+             QStringList({"905 &Tossing On/Off", "902 &Sound\tAlt+S", "-", "903 &Header Font", "904 &Body Font"}));
+    // Help stands at the right end of the bar.
+    auto* help = qobject_cast<QToolButton*>(window_->menuBar()->cornerWidget(Qt::TopRightCorner));
+    QVERIFY(help != nullptr);
+    QCOMPARE(help->text(), QString("&Help"));
+    QCOMPARE(Describe(help->menu()), QStringList({"1001 &Index\tF1", "-", "1010 &About..."}));
+    // Sound is off in the settings, tossing on by default.
+    QVERIFY(!window_->ActionFor(902)->isChecked());
+    QVERIFY(window_->ActionFor(905)->isChecked());
+  }
+
+  void menuItemsReachTheCore() {
+    window_->ActionFor(1010)->trigger();
+    QCOMPARE(dialogs_.abouts, 1);
+    window_->ActionFor(1024)->trigger();
+    window_->ActionFor(1025)->trigger();
+    QCOMPARE(dialogs_.printerSetups, 1);
+    QCOMPARE(dialogs_.printerConfigures, 1);
+    window_->ActionFor(108)->trigger();
+    QCOMPARE(Subject(), QString("Second"));
+  }
+
+  void acceleratorsReachTheCore() {
+    QTest::keyClick(window_.get(), Qt::Key_C, Qt::AltModifier);
+    QCOMPARE(dialogs_.picks, std::vector<reader::AreaPickKind>({reader::AreaPickKind::ChangeArea}));
+    QTest::keyClick(window_.get(), Qt::Key_W, Qt::AltModifier);
+    QCOMPARE(dialogs_.saves, 1);
+    QTest::keyClick(window_.get(), Qt::Key_L, Qt::AltModifier);
+    QCOMPARE(editor_.calls, std::vector<std::string>({"list"}));
+    // Nothing was scanned: the new-mail list has nothing to offer.
+    QTest::keyClick(window_.get(), Qt::Key_N, Qt::AltModifier);
+    QVERIFY(BoxTexts().contains("Sorry no new mail found in any of the area's"));
+    // The first message is unsent: deleting asks first (answered No here).
+    boxes_->Answer(platform::MessageBoxAnswer::No);
+    QTest::keyClick(window_.get(), Qt::Key_D, Qt::AltModifier);
+    QVERIFY(BoxTexts().contains("This is unsent mail. Are you sure you want to delete it"));
+    QCOMPARE(Subject(), QString("Long one"));
+    // Sound toggles, with its check mark and its setting.
+    QTest::keyClick(window_.get(), Qt::Key_S, Qt::AltModifier);
+    QVERIFY(core_->SoundOn());
+    QVERIFY(window_->ActionFor(902)->isChecked());
+    QCOMPARE(uitest::Setup::IniValue("Main", "Sound"), std::string("On"));
+    QTest::keyClick(window_.get(), Qt::Key_S, Qt::AltModifier);
+    QVERIFY(!core_->SoundOn());
+    QVERIFY(!window_->ActionFor(902)->isChecked());
+    // Exit closes the window.
+    QTest::keyClick(window_.get(), Qt::Key_X, Qt::AltModifier);
+    QTRY_VERIFY(!window_->isVisible());
+  }
+
+  void keysReachTheCore() {
+    QCOMPARE(Subject(), QString("Long one"));
+    QTest::keyClick(window_.get(), Qt::Key_Right);
+    QCOMPARE(Subject(), QString("Second"));
+    QTest::keyClick(window_.get(), Qt::Key_Right);
+    QCOMPARE(Subject(), QString("Third"));
+    // Numeric-pad minus follows the reply-to link; a plain minus does nothing.
+    QTest::keyClick(window_.get(), Qt::Key_Minus);
+    QCOMPARE(Subject(), QString("Third"));
+    QTest::keyClick(window_.get(), Qt::Key_Minus, Qt::KeypadModifier);
+    QCOMPARE(Subject(), QString("Second"));
+    QTest::keyClick(window_.get(), Qt::Key_Left);
+    QCOMPARE(Subject(), QString("Long one"));
+    QTest::keyClick(window_.get(), Qt::Key_Right);
+    QTest::keyClick(window_.get(), Qt::Key_End);  // End does nothing
+    QCOMPARE(Subject(), QString("Second"));
+    QTest::keyClick(window_.get(), Qt::Key_Home);
+    QCOMPARE(Subject(), QString("Long one"));
+    QTest::keyClick(window_.get(), Qt::Key_Insert);
+    QTest::keyClick(window_.get(), Qt::Key_F1);
+    QCOMPARE(editor_.calls, std::vector<std::string>({"new"}));
+    QCOMPARE(dialogs_.helps, 1);
+    boxes_->Answer(platform::MessageBoxAnswer::No);
+    QTest::keyClick(window_.get(), Qt::Key_Delete);
+    QVERIFY(BoxTexts().contains("This is unsent mail. Are you sure you want to delete it"));
+  }
+
+  void keysScrollTheBody() {
+    reader::ui::BodyView* body = window_->Body();
+    QCOMPARE(body->VerticalPosition(), 0);
+    QTest::keyClick(window_.get(), Qt::Key_PageDown);
+    QCOMPARE(body->VerticalPosition(), 20);
+    const int line = std::max(1, body->LineHeight() / 12);
+    QTest::keyClick(window_.get(), Qt::Key_Down);
+    QCOMPARE(body->VerticalPosition(), 20 + line);
+    QTest::keyClick(window_.get(), Qt::Key_Up);
+    QTest::keyClick(window_.get(), Qt::Key_PageUp);
+    QCOMPARE(body->VerticalPosition(), 0);
+    // The range lets the last line reach the top: (lines x height) div 12.
+    const int lines = static_cast<int>(body->Lines().size());
+    QCOMPARE(body->verticalScrollBar()->maximum(), lines * body->LineHeight() / 12);
+    // A new message starts at the top again.
+    QTest::keyClick(window_.get(), Qt::Key_PageDown);
+    QTest::keyClick(window_.get(), Qt::Key_Right);
+    QCOMPARE(body->VerticalPosition(), 0);
+  }
+
+  void toolbarClickSendsItsCommand() {
+    reader::ui::Toolbar* toolbar = window_->ToolbarWidget();
+    const QRect next = toolbar->ButtonRect(108);
+    QVERIFY(!next.isEmpty());
+    QTest::mouseClick(toolbar, Qt::LeftButton, {}, next.center());
+    // The command is posted: it runs once the event loop gets to it.
+    QTRY_COMPARE(Subject(), QString("Second"));
+    QTest::mouseClick(toolbar, Qt::LeftButton, {}, toolbar->ButtonRect(1010).center());
+    QTRY_COMPARE(dialogs_.abouts, 1);
+    QTest::mouseClick(toolbar, Qt::LeftButton, {}, toolbar->ButtonRect(610).center());
+    QTRY_COMPARE(editor_.calls, std::vector<std::string>({"change"}));
+  }
+
+  void toolbarReleasedOutsideDoesNothing() {
+    reader::ui::Toolbar* toolbar = window_->ToolbarWidget();
+    const QRect about = toolbar->ButtonRect(1010);
+    const QPoint outside = about.center() + QPoint(about.width() * 3, 0);
+    QTest::mousePress(toolbar, Qt::LeftButton, {}, about.center());
+    QCOMPARE(toolbar->PressedCommand(), 1010);
+    QTest::mouseMove(toolbar, outside);
+    QCOMPARE(toolbar->PressedCommand(), 0);  // springs up while the mouse is off it
+    QTest::mouseMove(toolbar, about.center());
+    QCOMPARE(toolbar->PressedCommand(), 1010);
+    QTest::mouseMove(toolbar, outside);
+    QTest::mouseRelease(toolbar, Qt::LeftButton, {}, outside);
+    QTest::qWait(50);
+    QCOMPARE(dialogs_.abouts, 0);
+    QCOMPARE(toolbar->PressedCommand(), 0);
+    // Released on another button: still nothing, since it went down elsewhere.
+    QTest::mousePress(toolbar, Qt::LeftButton, {}, about.center());
+    QTest::mouseRelease(toolbar, Qt::LeftButton, {}, toolbar->ButtonRect(108).center());
+    QTest::qWait(50);
+    QCOMPARE(dialogs_.abouts, 0);
+    QCOMPARE(Subject(), QString("Long one"));
+  }
+
+  void clickInTheClientAreaOpensTheMessage() {
+    reader::ui::ClientArea* client = window_->Client();
+    // On the body view and on the toolbar: not the client area itself.
+    QTest::mouseClick(window_->Body()->viewport(), Qt::LeftButton, {}, QPoint(50, 20));
+    QTest::mouseClick(window_->ToolbarWidget(), Qt::LeftButton, {}, QPoint(window_->width() - 40, 10));
+    QVERIFY(editor_.calls.empty());
+    // On the header: command 610.
+    QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(300, reader::ui::ClientArea::kFirstRowY + 5));
+    QCOMPARE(editor_.calls, std::vector<std::string>({"change"}));
+  }
+
+  void bodyHidesKludgesAndPaintsQuotesRed() {
+    reader::ui::BodyView* body = window_->Body();
+    bool quote = false;
+    for (const reader::BodyLine& line : body->Lines()) {
+      QVERIFY(line.kind != reader::LineKind::Kludge);
+      QVERIFY(line.text.find("MSGID") == std::string::npos);
+      if (line.text == "JS> a quoted line") {
+        QCOMPARE(line.kind, reader::LineKind::Quote);
+        quote = true;
+      }
+    }
+    QVERIFY(quote);
+    const QImage shown = body->viewport()->grab().toImage();
+    QVERIFY(CountPixels(shown, QColor(255, 0, 0)) > 10);  // the quote
+    QVERIFY(CountPixels(shown, QColor(0, 0, 0)) > 50);    // the rest in the body colour
+    // The second message has no quote: nothing red.
+    QTest::keyClick(window_.get(), Qt::Key_Right);
+    QApplication::processEvents();
+    QCOMPARE(CountPixels(body->viewport()->grab().toImage(), QColor(255, 0, 0)), 0);
+  }
+
+  void headerIsPaintedWithLabelsAndTitle() {
+    const QImage shown = window_->Client()->grab().toImage();
+    // The labels in red on the left of the header rows.
+    const QImage labels = shown.copy(0, reader::ui::ClientArea::kFirstRowY, 60, 60);
+    QVERIFY(CountPixels(labels, QColor(255, 0, 0)) > 20);
+    // After the body has been painted the title names the area.
+    QTRY_VERIFY(window_->windowTitle().contains("Area : NETMAIL"));
+  }
+
+  void hiddenInfoShowsTheKludges() {
+    window_->ActionFor(111)->trigger();
+    QCOMPARE(dialogs_.hiddenInfos.size(), std::size_t{1});
+    const std::vector<std::string>& texts = dialogs_.hiddenInfos[0];
+    QCOMPARE(texts.size(), std::size_t{10});
+    QCOMPARE(QString::fromStdString(texts[0]), QString("MSGID: 2:280/1 0001"));
+    QCOMPARE(QString::fromStdString(texts[1]), QString("PID: Test 1"));
+  }
+
+  void sizeChangeKeepsToolbarAcrossTheTop() {
+    window_->resize(900, 700);
+    QApplication::processEvents();
+    reader::ui::ClientArea* client = window_->Client();
+    QCOMPARE(window_->ToolbarWidget()->geometry(), QRect(0, 0, client->width(), 30));
+    QCOMPARE(window_->Body()->width(), client->width());
+    QCOMPARE(window_->Body()->geometry(), client->BodyRect());
+    window_->resize(1000, 750);
+    QApplication::processEvents();
+    QCOMPARE(window_->ToolbarWidget()->width(), client->width());
+  }
+
+  void clockShowsTimeAndDate() {
+    const QString clock = window_->ToolbarWidget()->ClockText();
+    QVERIFY2(QRegularExpression("^Time : \\d\\d:\\d\\d  Date : \\d{1,2}-\\d{1,2}-\\d{4}$").match(clock).hasMatch(),
+             qPrintable(clock));
+  }
+
+  void fontFileMissingIsCreatedWithTheDefaults() {
+    MakeAreas();
+    QVERIFY(!testsupport::PathExists(setup_->FontFile()));
+    StartReader();
+    QCOMPARE(testsupport::ReadFileBytes(setup_->FontFile()).size(), std::size_t{100});
+    QVERIFY(boxes_->Shown().empty());
+    const QFont header = window_->Client()->HeaderFont();
+    QVERIFY(header.weight() >= QFont::Bold);
+    QCOMPARE(header.family(), QString("Times New Roman"));
+    const QFont body = window_->Body()->BodyFont();
+    QCOMPARE(body.family(), QString("Terminal"));
+    QCOMPARE(body.pixelSize(), 12);
+    QVERIFY(QFontInfo(body).fixedPitch());  // the stand-in for Terminal keeps a fixed pitch
+  }
+
+  void fontFileOf50BytesGetsItsHeaderRecordOnTheNextChoice() {
+    MakeAreas();
+    reader::LogFont body = reader::DefaultBodyFont();
+    body.height = -15;
+    const reader::FontRecordBytes bytes = reader::EncodeLogFont(body);
+    testsupport::WriteFileBytes(setup_->FontFile(), std::string(bytes.begin(), bytes.end()));
+    StartReader();
+    QCOMPARE(BoxTexts(), QStringList({"Record does not exist"}));
+    QCOMPARE(boxes_->Shown()[0].caption, std::string("Wrenmoor"));
+    QCOMPARE(window_->Body()->BodyFont().pixelSize(), 15);
+    // The header comes from an all-zero description: normal weight, not italic.
+    QCOMPARE(window_->Client()->HeaderFont().weight(), QFont::Normal);
+    QVERIFY(!window_->Client()->HeaderFont().italic());
+
+    reader::FontChoice choice;
+    choice.font = reader::DefaultHeaderFont();
+    choice.font.height = -17;
+    choice.font.faceName = "DejaVu Serif";
+    choice.colour = 0x00800000;  // navy
+    dialogs_.fontAnswer = choice;
+    window_->ActionFor(903)->trigger();
+    QCOMPARE(dialogs_.fontRequests, std::vector<reader::FontRole>({reader::FontRole::Header}));
+    const std::string file = testsupport::ReadFileBytes(setup_->FontFile());
+    QCOMPARE(file.size(), std::size_t{100});
+    const reader::FontRecordBytes header = reader::EncodeLogFont(choice.font);
+    QVERIFY(file.substr(50) == std::string(header.begin(), header.end()));
+    QVERIFY(file.substr(0, 50) == std::string(bytes.begin(), bytes.end()));  // the body record untouched
+    QCOMPARE(window_->Client()->HeaderFont().pixelSize(), 17);
+    QCOMPARE(window_->Client()->HeaderColour(), QColor(0, 0, 128));
+  }
+
+ private:
+  std::unique_ptr<uitest::Setup> setup_;
+  std::unique_ptr<platform::ScriptedMessageBoxes> boxes_;
+  platform::WaitHook previousWait_;
+  areas::AreaRecord netmail_, echo_;
+  std::vector<msgbase::MessageNumber> numbers_;
+  uitest::RecordingDialogs dialogs_;
+  uitest::RecordingEditor editor_;
+  uitest::RecordingSound sound_;
+  reader::ui::QtWaitWindows wait_;
+  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<reader::Reader> core_;
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -5,6 +5,7 @@
 // Sizes: 10,000 *.MSG, 30,000 Hudson, 100,000 Squish and JAM, 30,000 Ezycom.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,16 +25,20 @@ struct Format {
   const char* name;
   char letter;
   int messages;
+  // Body lines of a generated message: 12 to 31, except in Hudson, whose
+  // MSGTXT.BBS holds at most 65,280 blocks of 255 characters for all boards.
+  int minLines;
+  int moreLines;
   // The location part of the id for a base in `dir` (ends with '/').
   std::string (*location)(const std::string& dir);
 };
 
 const Format kFormats[] = {
-    {"Fido", 'F', 10000, [](const std::string& d) { return d.substr(0, d.size() - 1); }},
-    {"Hudson", 'H', 30000, [](const std::string& d) { return "001" + d.substr(0, d.size() - 1); }},
-    {"Squish", 'S', 100000, [](const std::string& d) { return d + "bench"; }},
-    {"Jam", 'J', 100000, [](const std::string& d) { return d + "bench"; }},
-    {"Ezycom", 'E', 30000, [](const std::string& d) { return "0001" + d; }},
+    {"Fido", 'F', 10000, 12, 20, [](const std::string& d) { return d.substr(0, d.size() - 1); }},
+    {"Hudson", 'H', 30000, 2, 3, [](const std::string& d) { return "001" + d.substr(0, d.size() - 1); }},
+    {"Squish", 'S', 100000, 12, 20, [](const std::string& d) { return d + "bench"; }},
+    {"Jam", 'J', 100000, 12, 20, [](const std::string& d) { return d + "bench"; }},
+    {"Ezycom", 'E', 30000, 12, 20, [](const std::string& d) { return "0001" + d; }},
 };
 
 std::string BenchRoot() {
@@ -41,7 +46,7 @@ std::string BenchRoot() {
   return fs::is_directory("/dev/shm") ? "/dev/shm/wrenmoor-bench/" : "/tmp/wrenmoor-bench/";
 }
 
-void StoreOne(MessageBase& base, int i) {
+msgbase::Status StoreOne(MessageBase& base, const Format& format, int i) {
   base.SetMailKind(msgbase::kMailEcho);
   base.StartNewMessage();
   base.SetUnsent(true);
@@ -55,12 +60,12 @@ void StoreOne(MessageBase& base, int i) {
   base.SetDestAddress({2, 280, 1, 0});
   base.PutKludgeLine("\x01MSGID: 2:280/1 " + std::to_string(0x10000000 + i));
   base.PutKludgeLine("\x01PID: Wrenmoor bench");
-  for (int line = 0; line < 12 + i % 20; ++line) {
+  for (int line = 0; line < format.minLines + i % format.moreLines; ++line) {
     base.PutLine("Line " + std::to_string(line) + " of a typical echomail message, some sixty characters.");
   }
   base.PutLine("--- Wrenmoor");
   base.PutLine(" * Origin: Benchmarking on the moor (2:280/1)");
-  base.WriteMessage();
+  return base.WriteMessage();
 }
 
 // The directory of a generated base of `format`, made on first use.
@@ -75,7 +80,12 @@ std::string BaseDir(const Format& format) {
   base->CreateBase(0, 0);
   std::unique_ptr<MessageBase> open;
   if (!msgbase::OpenArea(std::string(1, format.letter) + format.location(dir), open)) return dir;
-  for (int i = 0; i < format.messages; ++i) StoreOne(*open, i);
+  for (int i = 0; i < format.messages; ++i) {
+    if (const msgbase::Status status = StoreOne(*open, format, i); status != 0) {
+      std::fprintf(stderr, "%s: storing message %d failed with status %u\n", format.name, i, status);
+      std::exit(1);
+    }
+  }
   msgbase::CloseArea(open);
   std::ofstream(done) << "generated\n";
   return dir;
@@ -148,7 +158,7 @@ void BM_Store1000(benchmark::State& state, const Format* format) {
       return;
     }
     state.ResumeTiming();
-    for (int i = 0; i < 1000; ++i) StoreOne(*base, format->messages + i);
+    for (int i = 0; i < 1000; ++i) StoreOne(*base, *format, format->messages + i);
     msgbase::CloseArea(base);
   }
   state.SetItemsProcessed(state.iterations() * 1000);

@@ -130,6 +130,7 @@ Status SquishBase::CloseBase() {
   index_.clear();
   header_ = BaseHeader{};
   position_ = 0;
+  ForgetData();
   freeFrames_.clear();
   freeLoaded_ = false;
   return status;
@@ -206,6 +207,7 @@ Status SquishBase::LoadIndex() {
 }
 
 Status SquishBase::LoadBase() {
+  ForgetData();
   BaseHeader header;
   const Status status = ReadBaseHeader(header);
   if (status != kDosOk) {
@@ -222,6 +224,7 @@ Status SquishBase::LoadBase() {
 // one small read per seek instead of the whole index.
 bool SquishBase::RefreshIfChanged() {
   if (!IsOpen() || locked_) return false;
+  ForgetData();
   BaseHeader header;
   const Status status = ReadBaseHeader(header);
   if (status != kDosOk) {
@@ -257,6 +260,7 @@ Status SquishBase::TakeLock() {
   if (status != kDosOk) return status;
   locked_ = true;
   freeLoaded_ = false;
+  ForgetData();
   // The header always; the index again when the header or the index file shows
   // a change (every store or delete of another program changes the header).
   BaseHeader header;
@@ -355,7 +359,8 @@ Status SquishBase::ReadCurrentFrame(IndexEntry& entry, FrameHeader& frame) {
   entry = index_[position_ - 1];
   const Status status = ReadMessageFrame(entry.offset, frame);
   if (status == kDosOk || locked_) return status;
-  RefreshIfChanged();
+  // Nothing changed on disk: the frame itself is damaged.
+  if (!RefreshIfChanged()) return status;
   const std::size_t at = FindIndexOf(entry.umsgid);
   if (at >= index_.size()) return kNoSuchMessage;
   position_ = at + 1;
@@ -370,7 +375,7 @@ void SquishBase::ReadHeader() {
   FrameHeader frame;
   Status status = ReadCurrentFrame(entry, frame);
   if (status == kDosOk) {
-    status = ReadAt(sqd_, std::uint64_t{entry.offset} + header_.frameHeaderSize, msg_.data(), msg_.size());
+    status = ReadData(std::uint64_t{entry.offset} + header_.frameHeaderSize, msg_.data(), msg_.size());
   }
   if (status != kDosOk) {
     ClearHeader();
@@ -420,7 +425,7 @@ void SquishBase::FindNextTo() {
     const std::size_t at = position_;
     ReadHeader();
     // A reread index may place the message elsewhere; the search goes on forward.
-    (void)at;
+    position_ = std::max(position_, at);
     if (!haveHeader_ || IsReceived()) continue;
     const std::string to = UpperText(GetToName());
     if (to == findNames_[0] || to == findNames_[1]) return;

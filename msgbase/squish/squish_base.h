@@ -71,6 +71,7 @@ class SquishBase final : public MessageBase {
 
   char GetChar() override;
   bool EndOfText() override;
+  std::string GetLine(std::uint16_t maxLength) override;
 
   std::string GetFromName() override;
   std::string GetToName() override;
@@ -171,6 +172,13 @@ class SquishBase final : public MessageBase {
 
   // squish_store.cpp
   Status SqdSize(std::uint64_t& size) const;
+  // Reads of frames and texts go through a window of the data file, so that a
+  // listing costs a read per window rather than several per message. The window
+  // and the known size of the file are dropped whenever the files may have
+  // changed (a look for changes, the lock, our own writes).
+  Status ReadData(std::uint64_t offset, void* buffer, std::size_t count);
+  bool InsideData(std::uint64_t end);
+  void ForgetData();
   Status ReadFrame(std::uint32_t offset, FrameHeader& frame);
   Status ReadMessageFrame(std::uint32_t offset, FrameHeader& frame);
   Status WriteSqd(std::uint64_t offset, const std::uint8_t* data, std::size_t count, std::size_t undoBytes);
@@ -227,6 +235,10 @@ class SquishBase final : public MessageBase {
 
   std::string findNames_[2];
   std::uint32_t findHashes_[2] = {0, 0};
+
+  std::vector<std::uint8_t> window_;
+  std::uint64_t windowStart_ = 0;
+  std::uint64_t dataSize_ = 0;  // 0: not known
 
   std::vector<FreeFrame> freeFrames_;
   bool freeLoaded_ = false;

@@ -38,15 +38,49 @@ constexpr std::size_t kFreeFrameCache = 500;
 
 Status SquishBase::SqdSize(std::uint64_t& size) const { return sqd_.Size(&size); }
 
+namespace {
+
+constexpr std::size_t kWindowSize = 64 * 1024;
+
+}  // namespace
+
+void SquishBase::ForgetData() {
+  window_.clear();
+  windowStart_ = 0;
+  dataSize_ = 0;
+}
+
+// Whether the data file reaches `end`: the size known is asked again from the
+// file before the answer is no (another program may have appended).
+bool SquishBase::InsideData(std::uint64_t end) {
+  if (end <= dataSize_) return true;
+  if (SqdSize(dataSize_) != kDosOk) dataSize_ = 0;
+  return end <= dataSize_;
+}
+
+Status SquishBase::ReadData(std::uint64_t offset, void* buffer, std::size_t count) {
+  if (count > kWindowSize / 2) return ReadAt(sqd_, offset, buffer, count);
+  const bool inside = !window_.empty() && offset >= windowStart_ && offset + count <= windowStart_ + window_.size();
+  if (!inside) {
+    window_.resize(kWindowSize);
+    Status status = sqd_.Seek(offset);
+    std::size_t got = 0;
+    if (status == kDosOk) status = sqd_.Read(window_.data(), window_.size(), &got);
+    window_.resize(status == kDosOk ? got : 0);
+    windowStart_ = offset;
+    if (status != kDosOk) return status;
+    if (got < count) return platform::kDosReadFault;
+  }
+  std::copy_n(window_.data() + (offset - windowStart_), count, static_cast<std::uint8_t*>(buffer));
+  return 0;
+}
+
 // A frame header inside the data file, behind the base header, with the frame
 // identifier. The caller checks the type and links it expects.
 Status SquishBase::ReadFrame(std::uint32_t offset, FrameHeader& frame) {
-  std::uint64_t size = 0;
-  const Status status = SqdSize(size);
-  if (status != kDosOk) return status;
-  if (offset < header_.length || std::uint64_t{offset} + header_.frameHeaderSize > size) return kBadFrame;
+  if (offset < header_.length || !InsideData(std::uint64_t{offset} + header_.frameHeaderSize)) return kBadFrame;
   std::uint8_t bytes[fh::kSize];
-  if (const Status read = ReadAt(sqd_, offset, bytes, sizeof bytes); read != kDosOk) return read;
+  if (const Status read = ReadData(offset, bytes, sizeof bytes); read != kDosOk) return read;
   frame = DecodeFrameHeader(bytes);
   return frame.id == kFrameId ? Status{0} : kBadFrame;
 }
@@ -55,11 +89,9 @@ Status SquishBase::ReadFrame(std::uint32_t offset, FrameHeader& frame) {
 Status SquishBase::ReadMessageFrame(std::uint32_t offset, FrameHeader& frame) {
   const Status status = ReadFrame(offset, frame);
   if (status != kDosOk) return status;
-  std::uint64_t size = 0;
-  if (const Status sized = SqdSize(size); sized != kDosOk) return sized;
   const std::uint64_t needed = std::uint64_t{mh::kSize} + frame.ctrlLength;
   if (frame.type != kFrameMessage || frame.msgLength < needed || frame.msgLength > frame.frameLength ||
-      std::uint64_t{offset} + header_.frameHeaderSize + frame.msgLength > size) {
+      !InsideData(std::uint64_t{offset} + header_.frameHeaderSize + frame.msgLength)) {
     return kBadFrame;
   }
   return 0;
@@ -76,6 +108,7 @@ Status SquishBase::WriteSqd(std::uint64_t offset, const std::uint8_t* data, std:
     }
     journal_.push_back(std::move(undo));
   }
+  ForgetData();
   Status status = sqd_.Seek(offset);
   std::size_t put = 0;
   if (status == kDosOk) status = sqd_.Write(data, count, &put);
@@ -111,6 +144,7 @@ Status SquishBase::WriteHeaderToFile() {
 }
 
 void SquishBase::Rollback() {
+  ForgetData();
   for (auto it = journal_.rbegin(); it != journal_.rend(); ++it) {
     platform::File& file = it->index ? sqi_ : sqd_;
     std::size_t put = 0;

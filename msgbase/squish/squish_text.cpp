@@ -46,8 +46,7 @@ Status SquishBase::LoadText() {
   // ReadMessageFrame has checked that all of it lies in the file.
   std::vector<std::uint8_t> stored(frame.msgLength - mh::kSize);
   if (!stored.empty()) {
-    status = ReadAt(sqd_, std::uint64_t{offset} + header_.frameHeaderSize + mh::kSize, stored.data(),
-                    stored.size());
+    status = ReadData(std::uint64_t{offset} + header_.frameHeaderSize + mh::kSize, stored.data(), stored.size());
     if (status != kDosOk) return status;
   }
   text_ = ControlToKludgeLines(stored.data(), frame.ctrlLength);
@@ -79,6 +78,48 @@ char SquishBase::GetChar() {
 // Set by the GetChar that finds no character left, as Squish readers have always
 // seen it: callers may read a character and then ask whether it was one.
 bool SquishBase::EndOfText() { return textEnd_; }
+
+// The reader's line algorithm (MessageBase::GetLine), run on the text in memory
+// rather than a virtual call per character: a long area is read many times
+// faster, line for line the same.
+std::string SquishBase::GetLine(std::uint16_t maxLength) {
+  std::string line;
+  if (textEnd_ || maxLength == 0) return line;
+  bool continuation = lastLineWrapped_;
+  lastLineWrapped_ = true;
+  bool haveBreak = false;
+  std::size_t breakLength = 0;
+  std::size_t breakPosition = 0;
+  for (;;) {
+    if (textEnd_) return line;
+    if (textPos_ >= text_.size()) {
+      textEnd_ = true;  // what GetChar does when it finds nothing
+      continue;
+    }
+    const char c = text_[textPos_++];
+    if (c == kCarriageReturn) {
+      lastLineWrapped_ = false;
+      return line;
+    }
+    if (c == '\0' || c == '\n') continue;  // 141 is a letter in CP866: kept
+    if (c == ' ' && continuation && line.empty()) {
+      continuation = false;
+      continue;
+    }
+    line += c;
+    if (c == ' ') {
+      haveBreak = true;
+      breakLength = line.size();
+      breakPosition = textPos_;
+    }
+    if (line.size() >= maxLength) break;
+  }
+  if (haveBreak) {
+    line.resize(breakLength);
+    SetTextPosition(static_cast<std::uint32_t>(breakPosition));
+  }
+  return line;
+}
 
 std::uint32_t SquishBase::GetTextPosition() { return static_cast<std::uint32_t>(textPos_); }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "msgbase/common/date_time.h"
@@ -203,6 +204,36 @@ TEST_F(SquishFormat, PositionOfNoMessageStaysPastTheEnd) {
   EXPECT_FALSE(base->SeekFound());
   base->SeekPrior();  // back from past the end: the last message
   EXPECT_EQ(base->GetMessageNumber(), 7);
+}
+
+TEST_F(SquishFormat, OwnLineReadingMatchesTheReadersAlgorithm) {
+  // Squish reads lines on its text in memory; every line, wrap mark and position
+  // must be what the generic algorithm of MessageBase gives on the same text.
+  const std::vector<std::string> texts = {
+      "one two three\r", "aaaa  bbbb\r", "aaaa   bb\r", "abcde\rf\r", "abcdefgh\r", "abc def",
+      std::string("a\nb\x8D" "c\rd e  f\r\r", 12), "   leading spaces and a verylongwordwithoutanybreak here\r",
+      "\x01MSGID: 1:2/3 4\rHi\r", "", "trailing space \r", " \r \r ",
+  };
+  auto base = Create();
+  for (const std::string& text : texts) {
+    base->StartNewMessage();
+    base->PutText(text);
+    ASSERT_EQ(base->WriteMessage(), 0);
+    for (std::uint16_t width = 1; width <= 12; ++width) {
+      std::vector<std::tuple<std::string, bool, std::uint32_t>> own, generic;
+      base->StartText();
+      while (!base->EndOfText() && own.size() < 200) {
+        std::string line = base->GetLine(width);
+        own.emplace_back(std::move(line), base->LineWasWrapped(), base->GetTextPosition());
+      }
+      base->StartText();
+      while (!base->EndOfText() && generic.size() < 200) {
+        std::string line = base->MessageBase::GetLine(width);
+        generic.emplace_back(std::move(line), base->LineWasWrapped(), base->GetTextPosition());
+      }
+      EXPECT_EQ(own, generic) << ::testing::PrintToString(text) << " width " << width;
+    }
+  }
 }
 
 // --- The bytes we write ------------------------------------------------------------------

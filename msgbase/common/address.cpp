@@ -9,6 +9,31 @@ bool IsNumber(const std::string& text) { return !text.empty() && wrmrdll::ISNUME
 
 std::uint16_t Word(const std::string& text) { return static_cast<std::uint16_t>(TextToNumber(text)); }
 
+// "zone:net/node" or "zone:net/node.point", digits only, as tossers store them
+// in every header of a base: read without the general parse's string copies.
+bool ParsePlainAddress(const std::string& text, MessageAddress& result) {
+  std::uint32_t parts[4] = {0, 0, 0, 0};
+  const char separators[] = {':', '/', '.'};
+  std::size_t part = 0, digits = 0;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      if (++digits > 5) return false;
+      parts[part] = parts[part] * 10 + static_cast<std::uint32_t>(c - '0');
+    } else if (part < 3 && digits > 0 && c == separators[part]) {
+      ++part;
+      digits = 0;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0 || part < 2) return false;
+  result.zone = static_cast<std::uint16_t>(parts[0]);
+  result.net = static_cast<std::uint16_t>(parts[1]);
+  result.node = static_cast<std::uint16_t>(parts[2]);
+  result.point = static_cast<std::uint16_t>(parts[3]);
+  return true;
+}
+
 }  // namespace
 
 std::string AddressToText(const MessageAddress& address) {
@@ -19,6 +44,7 @@ std::string AddressToText(const MessageAddress& address) {
 }
 
 bool ParseAddress(const std::string& text, const MessageAddress& defaults, MessageAddress& result) {
+  if (ParsePlainAddress(text, result)) return true;
   std::string rest = TrimBoth(UpperText(text), ' ');
   bool ok = true;
   result = defaults;

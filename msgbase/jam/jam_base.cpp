@@ -1,7 +1,6 @@
 #include "msgbase/jam/jam_base.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "msgbase/common/date_time.h"
 #include "msgbase/common/text_helpers.h"
@@ -25,9 +24,8 @@ constexpr std::uint64_t kLockOffset = 0;
 constexpr std::uint64_t kLockLength = 1;
 
 std::string TwoDigits(unsigned n) {
-  char text[8];
-  (void)std::snprintf(text, sizeof text, "%02u", n % 100);
-  return text;
+  n %= 100;
+  return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
 }
 
 }  // namespace
@@ -200,11 +198,14 @@ Status JamBase::LoadHeader(std::int64_t number) {
     header_.attribute = attr::kDeleted;
     return kDosOk;
   }
-  FileStamp stamp;
-  if (const Status status = StampOf(jhr_, &stamp); status != kDosOk) return status;
-  if (record.hdrOffset < kBaseHeaderSize || record.hdrOffset + std::uint64_t{kFixedHeaderSize} > stamp.size) {
-    return kDamaged;
+  // The size noted at the last refresh bounds the read; only a header past it
+  // (written since, by us or another program) costs a fresh look at the file.
+  FileStamp stamp = jhrStamp_;
+  const auto pastEnd = [&] { return record.hdrOffset + std::uint64_t{kFixedHeaderSize} > stamp.size; };
+  if (!stamp.valid || pastEnd()) {
+    if (const Status status = StampOf(jhr_, &stamp); status != kDosOk) return status;
   }
+  if (record.hdrOffset < kBaseHeaderSize || pastEnd()) return kDamaged;
   std::uint8_t fixedBytes[kFixedHeaderSize];
   if (const Status status = headerReader_.Read(jhr_, record.hdrOffset, fixedBytes, sizeof fixedBytes);
       status != kDosOk) {
@@ -213,6 +214,10 @@ Status JamBase::LoadHeader(std::int64_t number) {
   const FixedHeader fixed = DecodeFixedHeader(fixedBytes);
   if (!fixed.signatureOk) return kDamaged;
   // The subfields present in the file, however many the header claims.
+  if (fixed.subfieldLen > stamp.size - record.hdrOffset - kFixedHeaderSize) {
+    if (const Status status = StampOf(jhr_, &stamp); status != kDosOk) return status;
+    if (pastEnd()) return kDamaged;  // cut short meanwhile
+  }
   const std::uint64_t available = stamp.size - record.hdrOffset - kFixedHeaderSize;
   std::uint64_t length = std::min<std::uint64_t>({fixed.subfieldLen, available, kMaxSubfieldBytes});
   std::vector<std::uint8_t> subfields(static_cast<std::size_t>(length));
@@ -321,8 +326,9 @@ void JamBase::SeekFirst(MessageNumber number) {
   SeekNext();
 }
 
+// Stepping works on the index read at the last SeekFirst, lock or count: a walk
+// through 100,000 messages must not look at the files' state once per message.
 void JamBase::SeekNext() {
-  if (const Status status = Refresh(); status != kDosOk) status_ = status;
   if (current_ < Lowest() - 1) current_ = Lowest() - 1;
   if (current_ <= Highest()) ++current_;
   while (InRange(current_) && IsDeletedAt(current_)) ++current_;
@@ -330,7 +336,6 @@ void JamBase::SeekNext() {
 }
 
 void JamBase::SeekPrior() {
-  if (const Status status = Refresh(); status != kDosOk) status_ = status;
   if (current_ > Highest() + 1) current_ = Highest() + 1;
   if (current_ >= Lowest()) --current_;
   while (InRange(current_) && IsDeletedAt(current_)) --current_;

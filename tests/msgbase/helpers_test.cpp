@@ -76,7 +76,12 @@ TEST(Address, TextAndParsing) {
                                          {".7", {2, 280, 1, 7}, true},
                                          {" 1:105/42.3 ", {1, 105, 42, 3}, true},
                                          {"2:x/1", {2, 0, 1, 0}, false},
-                                         {"2:280/1.x", {2, 280, 1, 0}, true}}) {
+                                         {"2:280/1.x", {2, 280, 1, 0}, true},
+                                         {"2:280/1.", {2, 280, 1, 0}, true},
+                                         {"1:105/42.3", {1, 105, 42, 3}, true},
+                                         {"2:70000/1", {2, 4464, 1, 0}, true},
+                                         {"2:280//1", {2, 280, 0, 0}, false},
+                                         {"2:280/1.2.3", {2, 280, 1, 0}, true}}) {
     MessageAddress got;
     EXPECT_EQ(msgbase::ParseAddress(c.text, defaults, got), c.ok) << c.text;
     EXPECT_EQ(got, c.expected) << c.text;

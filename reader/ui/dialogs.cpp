@@ -22,8 +22,9 @@
 #include "reader/core/reader.h"
 #include "reader/ui/font_choice_dialog.h"
 #include "reader/ui/font_mapping.h"
-#include "reader/ui/help_window.h"
 #include "reader/ui/toolbar_bitmaps.h"
+
+static void InitReaderHelpResources() { Q_INIT_RESOURCE(reader_help); }
 
 namespace reader::ui {
 namespace {
@@ -219,8 +220,13 @@ void QtReaderDialogs::ShowAbout() {
   dialog.exec();
 }
 
+void InitHelpPages() { InitReaderHelpResources(); }
+
 void QtReaderDialogs::OpenHelpIndex() {
-  if (help_.isNull()) help_ = new HelpWindow(owner_);
+  if (help_.isNull()) {
+    InitHelpPages();
+    help_ = new HelpWindow(QStringLiteral("Wrenmoor Help"), kHelpIndex, owner_);
+  }
   help_->ShowIndex();
 }
 

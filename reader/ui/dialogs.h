@@ -12,11 +12,18 @@
 #include <memory>
 
 #include "reader/core/ports.h"
-#include "reader/ui/help_window.h"
+#include "platform/qt/help_window.h"
 
 class QListWidget;
 
 namespace reader::ui {
+
+using platform::qt::HelpWindow;
+// The reader's help pages, built in from resources/reader_help.qrc.
+inline const QUrl kHelpIndex{QStringLiteral("qrc:/help/index.html")};
+// The pages live in the reader's static library, whose resource initialiser a
+// linker drops unless something names it.
+void InitHelpPages();
 
 // "Change Area": the areas in a fixed-pitch list under "  AreaName ".
 class AreaPickDialog : public QDialog {

@@ -19,7 +19,6 @@
 #include "reader/ui/dialogs.h"
 #include "reader/ui/font_choice_dialog.h"
 #include "reader/ui/font_mapping.h"
-#include "reader/ui/help_window.h"
 #include "reader/ui/sound_player.h"
 #include "reader/ui/toolbar_bitmaps.h"
 
@@ -304,7 +303,7 @@ class DialogsTest : public QObject {
     dialogs.OpenHelpIndex();
     HelpWindow* help = dialogs.Help();
     QVERIFY(help != nullptr && help->isVisible());
-    QCOMPARE(help->Browser()->source(), HelpWindow::kIndex);
+    QCOMPARE(help->Browser()->source(), kHelpIndex);
     QVERIFY2(help->Browser()->toPlainText().contains("Wrenmoor Help"), qPrintable(help->Browser()->toPlainText().left(200)));
     QCOMPARE(help->Browser()->documentTitle(), QString("Wrenmoor Help - Index"));
     const QStringList pages = {"reading.html", "areas.html", "messages.html", "setup.html", "keys.html"};

@@ -1,22 +1,17 @@
-#include "reader/ui/help_window.h"
+#include "platform/qt/help_window.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-// The pages are built into the reader's static library, whose resource
-// initialiser a linker drops unless something names it.
-static void InitHelpResources() { Q_INIT_RESOURCE(reader_help); }
+namespace platform::qt {
 
-namespace reader::ui {
-
-HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(new QTextBrowser(this)) {
-  InitHelpResources();
+HelpWindow::HelpWindow(const QString& title, const QUrl& index, QWidget* parent)
+    : QWidget(parent, Qt::Window), index_(index), browser_(new QTextBrowser(this)) {
   setObjectName(QStringLiteral("HelpWindow"));
-  setWindowTitle(QStringLiteral("Wrenmoor Help"));
+  setWindowTitle(title);
   browser_->setOpenExternalLinks(true);
-  browser_->setSearchPaths({QStringLiteral(":/help")});
 
   auto* contents = new QPushButton(QStringLiteral("&Contents"), this);
   auto* back = new QPushButton(QStringLiteral("&Back"), this);
@@ -44,10 +39,10 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(
 }
 
 void HelpWindow::ShowIndex() {
-  browser_->setSource(kIndex);
+  browser_->setSource(index_);
   show();
   raise();
   activateWindow();
 }
 
-}  // namespace reader::ui
+}  // namespace platform::qt

@@ -3,7 +3,7 @@
 #include "reader/core/message_view.h"
 
 #include "msgbase/common/address.h"
-#include "reader/core/charset.h"
+#include "shared/charset.h"
 #include "reader/core/hudson_lastread.h"
 #include "util/wrmrdll.h"
 
@@ -123,9 +123,9 @@ void ReadBody(ReaderState& s, KludgeScan& scan) {
     if (b.EndOfText()) break;
   }
 
-  std::string charset = CharsetFromKludges(s.rawBody);
-  if (charset.empty()) charset = s.defaultCharset.empty() ? std::string(kFallbackCharset) : s.defaultCharset;
-  s.display.charset = charset;
+  std::string set = charset::CharsetFromKludges(s.rawBody);
+  if (set.empty()) set = s.defaultCharset.empty() ? std::string(charset::kFallbackCharset) : s.defaultCharset;
+  s.display.charset = set;
 
   s.body.reserve(s.rawBody.size() + 1);
   for (const std::string& line : s.rawBody) {
@@ -134,7 +134,7 @@ void ReadBody(ReaderState& s, KludgeScan& scan) {
       if (s.hiddenLines.size() < kHiddenSlots) s.hiddenLines.push_back(line);
       if (s.display.msgid.empty() && line.compare(1, 5, "MSGID") == 0) s.display.msgid = line.substr(6);
     }
-    s.body.push_back({DecodeToUtf8(line, charset), kind});
+    s.body.push_back({charset::DecodeToUtf8(line, set), kind});
   }
   if (cut) {
     s.body.push_back({"[This message is longer than " + std::to_string(kMaxBodyLines) +

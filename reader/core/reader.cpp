@@ -15,7 +15,7 @@
 #include "platform/message_box.h"
 #include "platform/program_exit.h"
 #include "platform/wait.h"
-#include "reader/core/charset.h"
+#include "shared/charset.h"
 #include "reader/core/font_file.h"
 #include "reader/core/hudson_lastread.h"
 #include "reader/core/message_view.h"
@@ -120,9 +120,9 @@ class Reader::Impl {
   }
 
   std::string Decode(const std::string& bytes) const {
-    return DecodeToUtf8(bytes, s_.display.charset.empty() ? s_.defaultCharset : s_.display.charset);
+    return charset::DecodeToUtf8(bytes, s_.display.charset.empty() ? s_.defaultCharset : s_.display.charset);
   }
-  std::string DecodeDefault(const std::string& bytes) const { return DecodeToUtf8(bytes, s_.defaultCharset); }
+  std::string DecodeDefault(const std::string& bytes) const { return charset::DecodeToUtf8(bytes, s_.defaultCharset); }
 
   // --- Opening areas ---------------------------------------------------------------------
 
@@ -564,7 +564,7 @@ class Reader::Impl {
     s_.userName = settings::Read(settings::reader::Name);
     s_.soundDir = settings::Read(settings::reader::SoundPath);
     s_.scanAtStart = UPPER(settings::Read(settings::reader::Newmail)) == "YES";
-    s_.defaultCharset = DefaultCharset(settings::Read(settings::reader::Charset));
+    s_.defaultCharset = charset::DefaultCharset(settings::Read(settings::reader::Charset));
     p_.wait.TmpGedaan();
     p_.wait.MakeStrWindow("Now let's Start the Program", kPleaseWait);
     platform::WaitMilliseconds(kWaitWindowPaint);
@@ -756,7 +756,7 @@ HeaderTexts Reader::Header() const {
   h.subject = Decode(d.subject);
   h.attributes = AttributeWords(state_.attributes);
   // Area names and descriptions come from the area file, in the default set.
-  h.areaCaption = DecodeToUtf8(d.areaCaption, state_.defaultCharset);
+  h.areaCaption = charset::DecodeToUtf8(d.areaCaption, state_.defaultCharset);
   h.firstNumber = d.firstNumber;
   h.messageCount = d.messageCount;
   h.highestNumber = d.highestNumber;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "reader/core/charset.h"
+#include "shared/charset.h"
 
-namespace reader {
+namespace charset {
 namespace {
 
 struct NameCase {
@@ -121,4 +121,4 @@ TEST(CharsetEncode, RoundTripsAndReportsWhatDoesNotFit) {
 }
 
 }  // namespace
-}  // namespace reader
+}  // namespace charset

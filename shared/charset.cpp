@@ -1,6 +1,6 @@
 // Map: FidoNet names; the per-set byte tables (built once with iconv); UTF-8
 // reading and writing; decoding and encoding.
-#include "reader/core/charset.h"
+#include "shared/charset.h"
 
 #include <iconv.h>
 
@@ -14,7 +14,7 @@
 
 #include "util/wrmrdll.h"
 
-namespace reader {
+namespace charset {
 namespace {
 
 constexpr std::string_view kUtf8 = "UTF-8";
@@ -280,4 +280,4 @@ EncodeResult EncodeFromUtf8(std::string_view text, std::string_view charset) {
   return result;
 }
 
-}  // namespace reader
+}  // namespace charset

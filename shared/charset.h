@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-namespace reader {
+namespace charset {
 
 inline constexpr const char* kFallbackCharset = "CP437";
 inline constexpr const char* kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
@@ -54,4 +54,4 @@ struct EncodeResult {
 // hold, or at invalid UTF-8.
 EncodeResult EncodeFromUtf8(std::string_view text, std::string_view charset);
 
-}  // namespace reader
+}  // namespace charset

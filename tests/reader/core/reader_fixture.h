@@ -303,6 +303,32 @@ class ReaderTest : public ::testing::Test {
     }
   }
 
+  // Goes to the area whose row begins with `areaName`, shows its first message
+  // and steps with Next to its last; answers how many messages were shown.
+  int ReadEveryMessage(const std::string& areaName) {
+    dialogs_.pickAnswers.emplace_back(areaName + " ");
+    reader_->Command(reader::command::kChangeArea);
+    reader_->KeyPressed(reader::Key::Home);
+    int shown = 0;
+    std::string previous;
+    for (std::string number = Number(); !number.empty() && number != previous; number = Number()) {
+      ++shown;
+      previous = number;
+      reader_->Command(reader::command::kNext);
+    }
+    return shown;
+  }
+
+  // Every box shown but the ordinary ones of reading (the last message, an
+  // empty area): what a user would take for an error.
+  std::vector<std::string> UnexpectedBoxes() const {
+    std::vector<std::string> texts;
+    for (const auto& b : boxes_.Shown()) {
+      if (b.text != " No more message's found" && b.text != "Nothing to do!!!!") texts.push_back(b.caption + ": " + b.text);
+    }
+    return texts;
+  }
+
   reader::Reader& R() { return *reader_; }
   std::string Subject() const { return reader_->Display().subject; }
   std::string Number() const { return reader_->Display().number; }

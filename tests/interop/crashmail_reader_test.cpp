@@ -1,0 +1,57 @@
+// The reader on areas that Debian's crashmail filled: after a toss into the JAM
+// echo and the netmail area, the new-mail scan runs over them and every message
+// is shown without an error box.
+#include <memory>
+
+#include "tests/interop/crashmail_harness.h"
+#include "tests/interop/packet.h"
+#include "tests/interop/scenario.h"
+#include "tests/reader/core/reader_fixture.h"
+
+namespace readertest {
+namespace {
+
+class ReaderOnCrashmailAreas : public ReaderTest {
+ protected:
+  void SetUp() override {
+    ReaderTest::SetUp();
+    if (!interop::CrashmailInstalled()) GTEST_SKIP() << interop::kCrashmailPath << " is not installed";
+    if (!msgbase::CreateMessageBase('J')) GTEST_SKIP() << "the JAM format is not built";
+    testsupport::MakeDir(home_.Dir() / "crashmail/");
+    harness_ = std::make_unique<interop::CrashmailHarness>(home_.Dir() / "crashmail/");
+  }
+
+  std::unique_ptr<interop::CrashmailHarness> harness_;
+};
+
+TEST_F(ReaderOnCrashmailAreas, ScanAndReadEveryTossedMessage) {
+  const std::vector<interop::SentMessage> echoes = interop::InboundJamEchoes();
+  harness_->DropInbound(interop::WritePacket(interop::PacketOf(echoes)));
+  harness_->DropInbound(interop::WritePacket(interop::PacketOf({interop::InboundNetmail()})));
+  const interop::CrashmailRun run = harness_->Toss();
+  ASSERT_EQ(run.exitCode, 0) << run.Describe();
+
+  areas::AreaRecord netmail;
+  netmail.AreaName = "NETMAIL";
+  netmail.Path = harness_->NetmailDir();
+  netmail.MailType = areas::kNetmail;
+  netmail.MsgbaseStyle = areas::kStyleFido;
+  areas::AreaRecord jam;
+  jam.AreaName = interop::CrashmailHarness::kJamEchoTag;
+  jam.Path = harness_->JamDir() + "/";
+  jam.BoardName = "jamecho";
+  jam.MailType = areas::kEchoMail;
+  jam.MsgbaseStyle = areas::kStyleJam;
+  WriteAreas({netmail, jam});
+  Ini("Main", "Name", interop::CrashmailHarness::kSysopName);
+  Ini("Main", "Newmail", "Yes");
+
+  StartReader();
+  EXPECT_EQ(dialogs_.scans, 1);
+  EXPECT_EQ(ReadEveryMessage(interop::CrashmailHarness::kJamEchoTag), static_cast<int>(echoes.size()));
+  EXPECT_EQ(ReadEveryMessage("NETMAIL"), 1);
+  EXPECT_TRUE(UnexpectedBoxes().empty()) << ::testing::PrintToString(UnexpectedBoxes());
+}
+
+}  // namespace
+}  // namespace readertest

@@ -1,0 +1,15 @@
+// wrmrdemo DIRECTORY: makes a demo setup for trying the reader.
+#include <iostream>
+#include <string>
+
+#include "tools/demo/demo_setup.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2 || std::string(argv[1]).rfind('-', 0) == 0) {
+    std::cerr << "usage: wrmrdemo DIRECTORY\n"
+                 "Makes a demo point setup in DIRECTORY (new or empty) and its WRMR.ini in\n"
+                 "$XDG_CONFIG_HOME/wrenmoor/ (which must not hold one yet).\n";
+    return 1;
+  }
+  return demo::MakeDemoSetup(argv[1], std::cout, std::cerr);
+}

@@ -215,6 +215,16 @@ std::string DefaultCharset(std::string_view configured) {
   return name.empty() ? std::string(kFallbackCharset) : name;
 }
 
+std::string ChrsKludgeValue(std::string_view charset) {
+  const std::string set = FidoNetCharsetToIconv(charset);
+  if (set == kUtf8) return "UTF-8 4";  // level 4: multi-byte characters
+  // The FidoNet spelling where it differs from iconv's.
+  if (set == "ISO-8859-1") return "LATIN-1 2";
+  if (set == "ISO-8859-2") return "LATIN-2 2";
+  if (set == "ISO-8859-15") return "LATIN-9 2";
+  return (set.empty() ? std::string(kFallbackCharset) : set) + " 2";
+}
+
 std::string DecodeToUtf8(std::string_view bytes, std::string_view charset) {
   std::string out;
   out.reserve(bytes.size());

@@ -39,6 +39,10 @@ std::string CharsetFromKludges(const std::vector<std::string>& lines);
 // a set we can decode, else CP437.
 std::string DefaultCharset(std::string_view configured);
 
+// The value of the CHRS kludge that names the iconv set `charset` to other
+// FidoNet programs, with its level: "CP866 2", "LATIN-1 2", "UTF-8 4".
+std::string ChrsKludgeValue(std::string_view charset);
+
 // `bytes` in the set `charset` (an iconv name from the functions above) as UTF-8.
 // An unusable set name decodes as CP437.
 std::string DecodeToUtf8(std::string_view bytes, std::string_view charset);

@@ -1,0 +1,130 @@
+// Turning what the user wrote into a stored FidoNet message, and the two texts
+// the reader generates for the user: the greeting at the top of a reply and the
+// header block of a forwarded message.
+//
+// A stored message is what the tosser exports byte for byte, so the order of
+// things matters: header and flags, INTL/FMPT/TOPT for netmail, MSGID with an
+// 8-digit serial, PID, REPLY, FLAGS, a CHRS kludge when the text is not plain
+// ASCII, the body, the tear line and (outside netmail) the origin line.
+//
+// Texts come in as UTF-8 (the editor works in Unicode) and are stored in the
+// character set the caller chose (an iconv name, see shared/charset.h). A
+// character the set cannot hold is found by CheckEncodable before anything is
+// stored; the save functions refuse such a draft rather than drop characters.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "msgbase/common/date_time.h"
+#include "msgbase/message_base.h"
+#include "reader/core/reader.h"
+#include "shared/area_record.h"
+
+namespace reader {
+
+// The program as peers see it in PID and tear lines.
+inline constexpr const char* kProductWord = "WRMR";
+inline constexpr const char* kProgramVersion = "0.04";
+
+// The longest body the editor and a forward hold (characters).
+inline constexpr std::size_t kMaxBodyLength = 64000;
+
+enum class SaveMode { NewOrChanged = 0, Reply = 1 };
+
+// The message being written: the second MessageDisplay of the editor or the
+// forward, with the attribute flags and the body. UTF-8 throughout.
+struct Draft {
+  std::string fromName;
+  std::string toName;
+  std::string subject;
+  std::string fromAddress;  // as typed, e.g. "2:280/464.7"; rewritten in normal form by SaveMessage
+  std::string toAddress;
+  std::string replyTo;      // decimal number of the answered message (reply mode)
+  std::string date;         // the date field the forward templates use (@TDate)
+  AttributeFlags flags;
+  std::string body;         // lines separated by CR LF (a lone LF is taken as a line end too)
+};
+
+// Where and when a message is stored.
+struct SaveTarget {
+  msgbase::MessageBase* base = nullptr;   // the target area's open base
+  areas::AreaRecord area;                 // its entry: AreaName, MailType, MsgbaseStyle, OriginLine, Aka
+  std::string charset = "CP437";          // iconv name of the set the message is stored in
+  std::string recordCharset = "CP437";    // the settings' default set: area records and WRMR.ini
+                                          // texts that are not UTF-8 are read in it
+  std::function<msgbase::DateTime()> clock;  // local time now
+};
+
+struct SaveResult {
+  bool saved = false;
+  msgbase::MessageNumber number = 0;  // the stored message's number when saved
+  msgbase::Status status = 0;         // WriteMessage's status when it failed
+};
+
+// A character of the draft that the chosen set cannot hold.
+struct EncodingProblem {
+  std::string field;          // "From", "To", "Subject", "Text" or "Origin"
+  char32_t character = 0;
+  std::size_t line = 0;       // 1-based line of the body (0 outside the body)
+};
+
+// The first character of the draft (names, subject, body) or of the target's
+// origin line that `charset` cannot hold, or nothing when all of it fits.
+std::optional<EncodingProblem> CheckEncodable(const Draft& draft, const SaveTarget& target);
+
+// The set a message is written in: the set the answered message named in its
+// CHRS kludge (`answeredCharset`, empty for a new message), else the default of
+// the settings. Both are iconv names.
+std::string CharsetForWriting(const std::string& answeredCharset, const std::string& defaultCharset);
+
+// The MSGID serial of a local time: seconds since 1978-01-01 00:00:00 as exactly
+// eight lower-case hexadecimal digits.
+std::string MsgidSerial(const msgbase::DateTime& localTime);
+
+// Stores the edited message (new, changed or a reply). `netmailReply`: the reply
+// goes to the netmail area and is not linked; `answeredMsgid` is the MSGID value
+// of the answered message (MessageDisplay::msgid, without its ": "). The draft's
+// fromAddress is rewritten in normal form. A failed store shows "Unable to save
+// message " (caption "Error"). The base is left unlocked.
+SaveResult SaveMessage(const SaveTarget& target, Draft& draft, SaveMode mode, bool netmailReply,
+                       const std::string& answeredMsgid);
+
+// Stores a forwarded message (always as netmail flags private and local, FLAGS
+// DIR in a netmail area).
+SaveResult SaveForward(const SaveTarget& target, Draft& draft);
+
+// --- Generated texts ------------------------------------------------------------------
+
+// The values of a reply greeting's macros.
+struct GreetingValues {
+  std::string userName;        // @Fname
+  std::string answeredFrom;    // @Tname: the answered message's sender
+  std::string areaName;        // @Aname
+  std::uint8_t msgbaseStyle = 0;  // @Astyl
+  std::string answeredDate;    // @TDate
+};
+// [Replytxt] Reply expanded, broken once when longer than 70 characters.
+std::string BuildReplyGreeting(const std::string& replyTemplate, const GreetingValues& values);
+
+// The values of a forward header line's macros.
+struct ForwardValues {
+  std::string fromName;        // @Fname: the forwarded message's sender
+  std::string toName;          // @Tname: the new addressee
+  std::string areaName;        // @Aname: the area the forwarded message lies in
+  std::uint8_t msgbaseStyle = 0;  // @Astyl
+  std::int16_t mailType = 0;      // @AEcho
+  std::string date;            // @TDate
+};
+std::string ExpandForwardLine(const std::string& lineTemplate, const ForwardValues& values);
+
+// The body of a forward: a line of 78 "-", the four [Forward] lines expanded, a
+// line of 78 "-", an empty line, then the forwarded message's text from `source`
+// (its current message) without its Ctrl-A lines, decoded from `sourceCharset`.
+// A text longer than kMaxBodyLength is cut at a line end with a note saying so.
+std::string BuildForwardText(msgbase::MessageBase& source, const std::string& sourceCharset,
+                             const std::vector<std::string>& lineTemplates, const ForwardValues& values);
+
+}  // namespace reader

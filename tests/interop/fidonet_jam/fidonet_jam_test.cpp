@@ -13,6 +13,7 @@
 
 #include "msgbase/jam/jam_layout.h"
 #include "msgbase/open_area.h"
+#include "reader/core/composition.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -152,7 +153,11 @@ class JamInterop : public ::testing::Test {
     base->ReadHeader();
     EXPECT_EQ(base->DeleteMessage(), 0);
     EXPECT_TRUE(msgbase::CloseArea(base));
+    return Dump(location);
+  }
 
+  // The base at `location` as fidonet-jam reads it, by message index.
+  static std::map<int, std::map<std::string, std::string>> Dump(const std::string& location) {
     const auto [code, output] = RunShell("node '" + kPackageDir + "/dump_jam.js' '" + location + "' 2>&1");
     EXPECT_EQ(code, 0) << output;
     std::map<int, std::map<std::string, std::string>> dump;
@@ -219,6 +224,100 @@ TEST_F(JamInterop, FidonetJamReadsEveryFieldWeWrite) {
     EXPECT_EQ(m["ToCRC"], (w.attribute & 0x80000000u) ? "4294967295" : m["crc_to"]);
     EXPECT_EQ(m["MSGIDcrc"], m["crc_msgid"]);
     EXPECT_EQ(m["REPLYcrc"], std::to_string(msgbase::jam_detail::JamCrc(w.reply)));
+  }
+}
+
+// What the reader's saving code stores (a new message, a reply, a netmail and a
+// forward) reaches another JAM reader with its kludges in the right subfields.
+TEST_F(JamInterop, SavedMessagesCarryTheirKludgesInSubfields) {
+  const std::string location = dir_.Path() + "saved";
+  {
+    auto fresh = msgbase::CreateMessageBase('J');
+    fresh->SetBasePath(location);
+    ASSERT_EQ(fresh->CreateBase(0, 0), 0);
+  }
+  std::unique_ptr<msgbase::MessageBase> base;
+  ASSERT_TRUE(msgbase::OpenArea("J" + location, base));
+  reader::SaveTarget echo;
+  echo.base = base.get();
+  echo.area.AreaName = "WREN.TALK";
+  echo.area.MailType = areas::kEchoMail;
+  echo.area.OriginLine = "A wren's nest on the moor";
+  echo.clock = [] { return msgbase::DateTime{1994, 3, 1, 12, 0, 0}; };
+  reader::SaveTarget net = echo;
+  net.area.MailType = areas::kNetmail;
+
+  reader::Draft first;
+  first.fromName = "Robin Wren";
+  first.toName = "All";
+  first.subject = "Wrens";
+  first.fromAddress = "2:280/464.7";
+  first.flags.local = true;
+  first.body = "Who counts wrens this winter?";
+  ASSERT_TRUE(reader::SaveMessage(echo, first, reader::SaveMode::NewOrChanged, false, "").saved);
+
+  reader::Draft reply = first;
+  reply.toName = "Jan Smit";
+  reply.toAddress = "2:280/464";
+  reply.subject = "Re: Wrens";
+  reply.replyTo = "1";
+  reply.body = "Hello Jan,\r\n\r\n JS> Count them all.\r\n\r\nI will.";
+  ASSERT_TRUE(reader::SaveMessage(echo, reply, reader::SaveMode::Reply, false, "2:280/464 6a1b2c3d").saved);
+
+  reader::Draft netmail = first;
+  netmail.toName = "Jan Smit";
+  netmail.toAddress = "2:280/464";
+  netmail.subject = "Poll schedule";
+  netmail.flags.isPrivate = true;
+  netmail.flags.direct = true;
+  netmail.flags.exclusive = true;
+  netmail.body = "Once a day, please.";
+  ASSERT_TRUE(reader::SaveMessage(net, netmail, reader::SaveMode::NewOrChanged, false, "").saved);
+
+  reader::Draft forward;
+  forward.fromName = "robin wren";
+  forward.toName = "jan smit";
+  forward.toAddress = "2:280/464";
+  forward.subject = "Wrens";
+  forward.fromAddress = "2:280/464.7";
+  forward.body = "--- 8< ---\r\nForwarded words";
+  ASSERT_TRUE(reader::SaveForward(net, forward).saved);
+  EXPECT_TRUE(msgbase::CloseArea(base));
+
+  auto dump = Dump(location);
+  ASSERT_EQ(dump[0]["size"], "4");
+  const std::string msgid = Hex("2:280/464.7 1e66ef40");
+  const std::string pid = Hex("WRMR 0.04");
+  const std::string origin = " * Origin: A wren's nest on the moor (2:280/464.7)";
+  const struct {
+    const char* what;
+    std::string from, to, subject, toAddr, replyid, kludges, text, replyTo;
+  } kExpected[] = {
+      {"new echomail", "Robin Wren", "All", "Wrens", "", "", "",
+       "Who counts wrens this winter?\n\n\n--- WRMR 0.04\n" + origin + "\n", "0"},
+      {"reply", "Robin Wren", "Jan Smit", "Re: Wrens", "2:280/464", "2:280/464 6a1b2c3d", "",
+       "Hello Jan,\n\n JS> Count them all.\n\nI will.\n\n\n--- WRMR 0.04\n" + origin + "\n", "1"},
+      {"netmail", "Robin Wren", "Jan Smit", "Poll schedule", "2:280/464", "", "FLAGS DIR XMA",
+       "Once a day, please.\n\n--- WRMR 0.04\n\n", "0"},
+      {"forward", "Robin Wren", "Jan Smit", "Wrens", "2:280/464", "", "FLAGS DIR",
+       "--- 8< ---\nForwarded words\n--- WRMR 0.04", "0"},
+  };
+  for (int i = 0; i < 4; ++i) {
+    const auto& e = kExpected[i];
+    auto& m = dump[i + 1];
+    SCOPED_TRACE(e.what);
+    EXPECT_EQ(m["from"], Hex(e.from));
+    EXPECT_EQ(m["to"], Hex(e.to));
+    EXPECT_EQ(m["subj"], Hex(e.subject));
+    EXPECT_EQ(m["origAddr"], Hex("2:280/464.7"));
+    EXPECT_EQ(m["toAddr"], Hex(e.toAddr));
+    EXPECT_EQ(m["msgid"], msgid);
+    EXPECT_EQ(m["pid"], pid);
+    EXPECT_EQ(m["replyid"], Hex(e.replyid));
+    EXPECT_EQ(m["kludges"], Hex(e.kludges));
+    EXPECT_EQ(m["ReplyTo"], e.replyTo);
+    EXPECT_EQ(m["text"].substr(0, Hex(e.text).size()), Hex(e.text));
+    EXPECT_EQ(m["MSGIDcrc"], m["crc_msgid"]);
   }
 }
 

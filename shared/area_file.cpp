@@ -50,7 +50,9 @@ void ReportInConverter(RecordFileError kind) {
                      : kind == RecordFileError::ShortWrite ? kWriteErrorText
                                                            : nullptr;
   if (text == nullptr) return;  // converters only create and write
-  platform::ShowMessageBox(nullptr, text, "Error", platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Stop);
+  // Every box of the converters carries the exclamation icon.
+  platform::ShowMessageBox(nullptr, text, "Error", platform::MessageBoxButtons::Ok,
+                           platform::MessageBoxIcon::Exclamation);
   platform::ExitProgram(static_cast<int>(kind));
 }
 

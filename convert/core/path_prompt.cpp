@@ -1,0 +1,33 @@
+#include "convert/core/path_prompt.h"
+
+#include <cstdlib>
+
+#include "convert/core/conversion.h"
+#include "platform/file_system.h"
+
+namespace convert {
+
+PathPrompt::PathPrompt(const ConverterProfile& profile) : profile_(profile) {
+  if (const char* value = std::getenv(profile_.environmentVariable.c_str()); value != nullptr) text_ = value;
+}
+
+std::string WithSeparator(const std::string& directory) {
+  if (!directory.empty() && (directory.back() == '\\' || directory.back() == '/')) return directory;
+  return directory + "\\";
+}
+
+std::optional<std::string> PathPrompt::Accept(const std::string& fieldText, platform::WindowHandle owner) {
+  const std::string directory = WithSeparator(fieldText);
+  bool found = true;
+  for (const std::string& name : profile_.requiredFiles) found = found && platform::FileExists(directory + name);
+  if (found) {
+    text_ = fieldText;
+    return directory;
+  }
+  platform::ShowMessageBox(owner, directory + profile_.notFoundText, kErrorCaption, platform::MessageBoxButtons::Ok,
+                           platform::MessageBoxIcon::Exclamation);
+  text_ = fieldText.substr(0, 1);
+  return std::nullopt;
+}
+
+}  // namespace convert

@@ -1,0 +1,121 @@
+#include "config/core/setup_form.h"
+
+#include <algorithm>
+
+#include "config/core/text_checks.h"
+#include "platform/dos_path.h"
+#include "platform/profile.h"
+
+namespace config {
+namespace {
+
+namespace cfg = settings::config;
+
+constexpr std::size_t kOriginLength = 78;
+constexpr std::size_t kTemplateLength = 78;
+
+std::vector<FormField> OriginFields() {
+  std::vector<FormField> fields;
+  for (int n = 1; n <= settings::kOriginCount; ++n) {
+    fields.push_back({100 + n, "", cfg::Origin(n), cfg::OriginWrite(n), kOriginLength});
+  }
+  return fields;
+}
+
+std::vector<FormField> ForwardFields() {
+  std::vector<FormField> fields;
+  for (int n = 1; n <= settings::kForwardLineCount; ++n) {
+    const settings::Setting line = cfg::ForwardLine(n);
+    fields.push_back({100 + n, "Line " + std::to_string(n), line, line.key, kTemplateLength});
+  }
+  return fields;
+}
+
+std::vector<FormSpec> BuildForms() {
+  std::vector<FormSpec> forms;
+  // The system directory field takes what the reader reads (179 characters):
+  // a Linux path is easily longer than 40, and confirming this dialog, which
+  // shows at every start, must not cut the reader's path to AREAFS.FW.
+  forms.push_back({FormId::MainSetup, "MAIN", "Main Setup",
+                   {{101, "Your Name", cfg::Name, cfg::Name.key, 40},
+                    {102, "Sound Path", cfg::SoundPath, cfg::SoundPathWrite, 80},
+                    {103, "Path where Wrenmoor is stored ", cfg::WRMRpath, cfg::WRMRpath.key, 179}},
+                   FormChoice{104, "Character set of messages without a CHRS line", cfg::Charset, CharsetOptions()},
+                   "", "&Ok", ""});
+  forms.push_back({FormId::OriginLines, "ORIGINLINES", "Give up to 8 originlines", OriginFields(), std::nullopt,
+                   "", "&Ok", "&Cancel"});
+  forms.push_back({FormId::ReplyText, "REPLYTXT", "Reply Text",
+                   {{101, "", cfg::Reply, cfg::Reply.key, kTemplateLength}}, std::nullopt,
+                   "See help For more information  on the parameters", "&Ok", "&cancel"});
+  forms.push_back({FormId::ForwardText, "FWDMSG", "Forwarding message text", ForwardFields(), std::nullopt, "",
+                   "&ok", "&Cancel"});
+  forms.push_back({FormId::Tosser, "TOSSER", "Your Tosser",
+                   {{101, "Directory to your tosser", cfg::TossDirectory, cfg::TossDirectory.key, 78},
+                    {102, "Your tosser, This must include .exe or .com + Parameters Example : Gecho.exe Scan",
+                     cfg::Tosparam, cfg::Tosparam.key, 78}},
+                   std::nullopt, "", "&Ok", ""});
+  return forms;
+}
+
+}  // namespace
+
+const std::vector<std::string>& CharsetOptions() {
+  static const std::vector<std::string> options = {"CP437",  "CP850",  "CP866", "CP1252",
+                                                   "LATIN-1", "KOI8-R", "UTF-8"};
+  return options;
+}
+
+const FormSpec& Form(FormId id) {
+  static const std::vector<FormSpec> forms = BuildForms();
+  return forms.at(static_cast<std::size_t>(id));
+}
+
+SetupForm::SetupForm(FormId id) : spec_(&Form(id)) {
+  for (const FormField& field : spec_->fields) {
+    values_.push_back(CutToCharacters(settings::Read(field.read), field.maxLength));
+  }
+  if (spec_->choice) {
+    readChoice_ = settings::Read(spec_->choice->read);
+    choice_ = readChoice_;
+    // A known set spelled in another case is shown (and written) as listed.
+    for (const std::string& option : spec_->choice->options) {
+      if (platform::EqualIgnoringCase(option, readChoice_)) choice_ = option;
+    }
+  }
+}
+
+std::vector<std::string> SetupForm::ChoiceOptions() const {
+  if (!spec_->choice) return {};
+  std::vector<std::string> options = spec_->choice->options;
+  if (!readChoice_.empty() && std::find(options.begin(), options.end(), choice_) == options.end()) {
+    options.insert(options.begin(), readChoice_);
+  }
+  return options;
+}
+
+bool SetupForm::Confirm(platform::WindowHandle owner) {
+  badField_.reset();
+  for (std::size_t i = 0; i < values_.size(); ++i) {
+    values_[i] = CutToCharacters(values_[i], spec_->fields[i].maxLength);
+    if (FirstControlCharacter(values_[i])) {
+      badField_ = i;
+      platform::ShowMessageBox(owner, kInvalidCharacterText, kInvalidCharacterCaption,
+                               platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Exclamation);
+      return false;
+    }
+  }
+  bool written = true;
+  for (std::size_t i = 0; i < values_.size(); ++i) {
+    written = settings::Write(spec_->fields[i].write, values_[i]) && written;
+  }
+  if (spec_->choice && !choice_.empty()) written = settings::Write(spec_->choice->read.key, choice_) && written;
+  if (!written) {
+    platform::ShowMessageBox(owner,
+                             "The settings could not be written to " +
+                                 platform::ProfileFilePath(settings::kFileName) + ".",
+                             kWriteErrorCaption, platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Stop);
+  }
+  return written;
+}
+
+}  // namespace config

@@ -1,0 +1,36 @@
+// The Qt form of the configuration program's dialogs port, and its help pages.
+#pragma once
+
+#include <QPointer>
+#include <QUrl>
+
+#include "config/core/ports.h"
+#include "platform/qt/help_window.h"
+
+class QWidget;
+
+namespace config::ui {
+
+inline const QUrl kHelpIndex{QStringLiteral("qrc:/config_help/index.html")};
+
+// Makes the help pages built into the program available (Q_INIT_RESOURCE).
+void InitHelpPages();
+
+class QtConfigDialogs : public ConfigDialogs {
+ public:
+  explicit QtConfigDialogs(QWidget* owner) : owner_(owner) {}
+  ~QtConfigDialogs() override;
+
+  void RunSetupForm(SetupForm& form) override;
+  void RunAreaEditor(AreaEditor& editor) override;
+  void RunDriveMap(DriveMapEditor& editor) override;
+  void OpenHelpIndex() override;
+
+  platform::qt::HelpWindow* Help() const { return help_; }
+
+ private:
+  QWidget* owner_;
+  QPointer<platform::qt::HelpWindow> help_;
+};
+
+}  // namespace config::ui

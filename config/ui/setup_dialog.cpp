@@ -1,0 +1,107 @@
+#include "config/ui/setup_dialog.h"
+
+#include <algorithm>
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace config::ui {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// An edit shows up to this many characters at once; longer values scroll.
+constexpr std::size_t kShownCharacters = 80;
+
+}  // namespace
+
+SetupDialog::SetupDialog(SetupForm& form, QWidget* parent) : QDialog(parent), form_(form) {
+  const FormSpec& spec = form.Spec();
+  setObjectName(Q(spec.resourceName));
+  setWindowTitle(Q(spec.caption));
+  auto* layout = new QVBoxLayout(this);
+  std::size_t widest = 0;
+  for (const FormField& field : spec.fields) widest = std::max(widest, std::min(field.maxLength, kShownCharacters));
+  const int width = fontMetrics().averageCharWidth() * static_cast<int>(widest);
+  // Edits without a label of their own (the origin lines) get their number.
+  const bool numbered = spec.fields.size() > 1 && spec.fields.front().label.empty();
+  for (std::size_t i = 0; i < spec.fields.size(); ++i) {
+    const FormField& field = spec.fields[i];
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QStringLiteral("edit%1").arg(field.controlId));
+    edit->setMaxLength(static_cast<int>(field.maxLength));
+    edit->setText(Q(form.Values()[i]));
+    edit->setMinimumWidth(width);
+    if (numbered) {
+      auto* line = new QHBoxLayout;
+      auto* label = new QLabel(QStringLiteral("&%1").arg(i + 1), this);
+      label->setBuddy(edit);
+      line->addWidget(label);
+      line->addWidget(edit, 1);
+      layout->addLayout(line);
+    } else {
+      if (!field.label.empty()) {
+        auto* label = new QLabel(Q(field.label), this);
+        label->setBuddy(edit);
+        label->setWordWrap(true);
+        layout->addWidget(label);
+      }
+      layout->addWidget(edit);
+    }
+    edits_ << edit;
+  }
+  if (spec.choice) {
+    auto* label = new QLabel(Q(spec.choice->label), this);
+    choice_ = new QComboBox(this);
+    choice_->setObjectName(QStringLiteral("choice%1").arg(spec.choice->controlId));
+    for (const std::string& option : form.ChoiceOptions()) choice_->addItem(Q(option));
+    choice_->setCurrentText(Q(form.Choice()));
+    label->setBuddy(choice_);
+    layout->addWidget(label);
+    layout->addWidget(choice_);
+  }
+  if (!spec.note.empty()) {
+    auto* note = new QLabel(Q(spec.note), this);
+    note->setObjectName(QStringLiteral("note"));
+    layout->addWidget(note);
+  }
+  auto* buttons = new QDialogButtonBox(this);
+  ok_ = buttons->addButton(Q(spec.okText), QDialogButtonBox::AcceptRole);
+  ok_->setDefault(true);  // Enter confirms, as in any Qt dialog
+  if (!spec.cancelText.empty()) buttons->addButton(Q(spec.cancelText), QDialogButtonBox::RejectRole);
+  connect(buttons, &QDialogButtonBox::accepted, this, &SetupDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &SetupDialog::reject);
+  layout->addWidget(buttons);
+  if (!edits_.isEmpty()) edits_.front()->setFocus();
+}
+
+QLineEdit* SetupDialog::Edit(int id) const {
+  const auto& fields = form_.Spec().fields;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i].controlId == id) return edits_.at(static_cast<qsizetype>(i));
+  }
+  return nullptr;
+}
+
+void SetupDialog::accept() {
+  for (qsizetype i = 0; i < edits_.size(); ++i) {
+    form_.Values()[static_cast<std::size_t>(i)] = edits_[i]->text().toStdString();
+  }
+  if (choice_ != nullptr) form_.Choice() = choice_->currentText().toStdString();
+  if (!form_.Confirm(this)) {
+    if (const auto bad = form_.BadField()) {
+      QLineEdit* edit = edits_.at(static_cast<qsizetype>(*bad));
+      edit->selectAll();
+      edit->setFocus();
+    }
+    return;
+  }
+  QDialog::accept();
+}
+
+}  // namespace config::ui

@@ -1,0 +1,39 @@
+// One Qt dialog for the five setup forms: labels and edits as the form lists
+// them (limits included), the character set choice of the Main Setup, the
+// form's note and buttons. OK hands the texts to SetupForm::Confirm and closes
+// only when it agrees; Escape or the close box writes nothing.
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+#include "config/core/setup_form.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace config::ui {
+
+class SetupDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  SetupDialog(SetupForm& form, QWidget* parent = nullptr);
+
+  // The edit of control `id` (101 ...), or null.
+  QLineEdit* Edit(int id) const;
+  const QList<QLineEdit*>& Edits() const { return edits_; }
+  QComboBox* Choice() const { return choice_; }
+  QPushButton* OkButton() const { return ok_; }
+
+  void accept() override;
+
+ private:
+  SetupForm& form_;
+  QList<QLineEdit*> edits_;
+  QComboBox* choice_ = nullptr;
+  QPushButton* ok_ = nullptr;
+};
+
+}  // namespace config::ui

@@ -215,6 +215,23 @@ std::string DefaultCharset(std::string_view configured) {
   return name.empty() ? std::string(kFallbackCharset) : name;
 }
 
+std::string TextToUtf8(std::string_view bytes, std::string_view fallbackCharset) {
+  return EncodeFromUtf8(bytes, kUtf8).ok ? std::string(bytes) : DecodeToUtf8(bytes, fallbackCharset);
+}
+
+std::size_t Utf8Length(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string Utf8Prefix(std::string_view text, std::size_t n) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == n) return std::string(text.substr(0, i));
+  }
+  return std::string(text);
+}
+
 std::string ChrsKludgeValue(std::string_view charset) {
   const std::string set = FidoNetCharsetToIconv(charset);
   if (set == kUtf8) return "UTF-8 4";  // level 4: multi-byte characters

@@ -43,6 +43,16 @@ std::string DefaultCharset(std::string_view configured);
 // FidoNet programs, with its level: "CP866 2", "LATIN-1 2", "UTF-8 4".
 std::string ChrsKludgeValue(std::string_view charset);
 
+// A text of the area file or of WRMR.ini as UTF-8: typed on this system it is
+// valid UTF-8 already and stays as it is; written by a DOS-era program it is in
+// `fallbackCharset` and is decoded from it.
+std::string TextToUtf8(std::string_view bytes, std::string_view fallbackCharset);
+
+// The number of characters of UTF-8 `text` (continuation bytes not counted).
+std::size_t Utf8Length(std::string_view text);
+// The first `n` characters of UTF-8 `text` (all of it when shorter).
+std::string Utf8Prefix(std::string_view text, std::size_t n);
+
 // `bytes` in the set `charset` (an iconv name from the functions above) as UTF-8.
 // An unusable set name decodes as CP437.
 std::string DecodeToUtf8(std::string_view bytes, std::string_view charset);

@@ -7,10 +7,12 @@
 #include "platform/qt/qt_services.h"
 #include "reader/app/screenshot_tour.h"
 #include "reader/core/reader.h"
+#include "reader/core/writer.h"
 #include "reader/ui/dialogs.h"
 #include "reader/ui/main_window.h"
 #include "reader/ui/sound_player.h"
 #include "reader/ui/wait_windows.h"
+#include "reader/ui/writing_dialogs.h"
 
 namespace {
 
@@ -35,7 +37,10 @@ int main(int argc, char** argv) {
   reader::ui::QtReaderDialogs dialogs(&window);
   reader::ui::CanberraSoundPlayer sound;
   reader::ui::QtWaitWindows wait;
-  reader::Reader core(reader::ReaderPorts{window, dialogs, sound, wait, nullptr, {}});
+  reader::ui::QtWritingDialogs writing(&window);
+  reader::Writer writer(reader::WriterPorts{writing, writing, writing, writing, writing, window, wait, {}});
+  reader::Reader core(reader::ReaderPorts{window, dialogs, sound, wait, &writer, {}});
+  writer.Attach(core);
   window.Attach(&core);
 
   window.show();

@@ -3,13 +3,19 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
 
 #include "platform/wait.h"
 #include "reader/ui/dialogs.h"
+#include "reader/ui/editor_window.h"
+#include "reader/ui/writing_dialogs.h"
 #include "waitwnd/wait_window.h"
 #include "waitwnd/wrmrwnd.h"
 
@@ -44,6 +50,70 @@ void WithDialog(const std::function<void()>& command, const std::function<void(Q
   poll.start();
   command();
   poll.stop();
+}
+
+// Runs `command` while every modal dialog it opens, one after the other, is
+// handed to `onDialog` once it is up.
+void WithEachDialog(const std::function<void()>& command, const std::function<void(QDialog*)>& onDialog) {
+  QTimer poll;
+  poll.setInterval(50);
+  QPointer<QDialog> last;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || dialog == last) return;
+    last = dialog;
+    platform::WaitMilliseconds(300);  // let it paint
+    onDialog(dialog);
+  });
+  poll.start();
+  command();
+  poll.stop();
+}
+
+// The writing side on the shown message: the message list, the editor of a
+// reply (echomail) with its origin dialog, the editor of a netmail reply, and
+// the forward dialog. Every dialog is cancelled: nothing is stored.
+void WritingTour(Reader& core, const QDir& dir) {
+  WithDialog([&] { core.Command(command::kListMessages); },
+             [&](QDialog* dialog) {
+               Save(dialog, dir, QStringLiteral("message-list.png"));
+               dialog->reject();
+             });
+  WithDialog([&] { core.Command(command::kReply); },
+             [&](QDialog* dialog) {
+               auto* editor = qobject_cast<ui::EditorDialog*>(dialog);
+               if (editor == nullptr) {
+                 dialog->reject();
+                 return;
+               }
+               Save(editor, dir, QStringLiteral("editor-echomail.png"));
+               WithDialog([&] { qobject_cast<QPushButton*>(editor->Control(editor_id::kOriginButton))->click(); },
+                          [&](QDialog* origin) {
+                            Save(origin, dir, QStringLiteral("origin-dialog.png"));
+                            origin->reject();
+                          });
+               editor->reject();
+             });
+  WithDialog([&] { core.Command(command::kNetmailReply); },
+             [&](QDialog* dialog) {
+               Save(dialog, dir, QStringLiteral("editor-netmail.png"));
+               dialog->reject();
+             });
+  // "Forward to another area ???" (No), then the forward dialog.
+  WithEachDialog([&] { core.Command(command::kForward); },
+                 [&](QDialog* dialog) {
+                   if (auto* question = qobject_cast<QMessageBox*>(dialog)) {
+                     question->button(QMessageBox::No)->click();
+                     return;
+                   }
+                   if (auto* f = qobject_cast<ui::ForwardWindow*>(dialog)) {
+                     f->NameEdit()->setText(QStringLiteral("Jan Smit"));
+                     f->AkaEdit()->setText(QStringLiteral("2:280/464"));
+                     platform::WaitMilliseconds(200);
+                     Save(f, dir, QStringLiteral("forward-dialog.png"));
+                   }
+                   dialog->reject();
+                 });
 }
 
 void Tour(ui::MainWindow& window, Reader& core, const QDir& dir) {
@@ -81,6 +151,7 @@ void Tour(ui::MainWindow& window, Reader& core, const QDir& dir) {
                    Save(dialog, dir, QStringLiteral("hidden-info.png"));
                    dialog->accept();
                  });
+      WritingTour(core, dir);
     }
   }
 

@@ -39,14 +39,6 @@ std::vector<std::size_t> CodePointStarts(const std::string& text) {
   return starts;
 }
 
-std::size_t CodePointCount(const std::string& text) { return CodePointStarts(text).size() - 1; }
-
-// At most `n` code points of `text`.
-std::string CutCodePoints(const std::string& text, std::size_t n) {
-  const std::vector<std::size_t> starts = CodePointStarts(text);
-  return starts.size() - 1 <= n ? text : text.substr(0, starts[n]);
-}
-
 // Each word begins with a capital and goes on in lower case; a character that
 // is not a letter starts a new word. Letters outside ASCII count as letters
 // and keep their case, so "josé muñoz" gives "José Muñoz".
@@ -66,13 +58,6 @@ std::string ProperName(const std::string& text) {
     }
   }
   return out;
-}
-
-// Texts from the area file and WRMR.ini are typed on this system (UTF-8) or
-// written by DOS-era programs in the default set.
-std::string SettingToUtf8(const std::string& bytes, const std::string& defaultCharset) {
-  const charset::EncodeResult roundTrip = charset::EncodeFromUtf8(bytes, "UTF-8");
-  return roundTrip.ok ? bytes : charset::DecodeToUtf8(bytes, defaultCharset);
 }
 
 // --- Template expansion -------------------------------------------------------------
@@ -107,7 +92,7 @@ std::string Expand(const std::string& text, const std::vector<Macro>& macros, in
       }
     }
   }
-  if (CodePointCount(out) > kGreetingBreakLength) {
+  if (charset::Utf8Length(out) > kGreetingBreakLength) {
     const std::vector<std::size_t> starts = CodePointStarts(out);  // n characters, n + 1 entries
     const std::size_t secondToLast = starts.size() - 3;
     for (std::size_t i = secondToLast + 1; i > 0; --i) {
@@ -218,9 +203,9 @@ SaveResult Store(const SaveTarget& target, const StoreRequest& r) {
     if (!r.forward) text += "\r";
   } else {
     const std::string origin =
-        SettingToUtf8(Trimmed(target.area.OriginLine), target.recordCharset);
+        charset::TextToUtf8(Trimmed(target.area.OriginLine), target.recordCharset);
     text += "\r" + tearline + "\r" +
-            CutCodePoints(" * Origin: " + origin, kOriginTextLength) + " (" + r.originAddress + ")";
+            charset::Utf8Prefix(" * Origin: " + origin, kOriginTextLength) + " (" + r.originAddress + ")";
   }
   if (!r.forward) text += "\r";
   const Encoded e = EncodeAll(target, r.fromName, r.toName, r.subject, text);
@@ -328,7 +313,7 @@ std::optional<EncodingProblem> CheckEncodable(const Draft& draft, const SaveTarg
     if (auto p = check(field, text)) return p;
   }
   if (target.area.MailType != areas::kNetmail) {
-    return check("Origin", SettingToUtf8(target.area.OriginLine, target.recordCharset));
+    return check("Origin", charset::TextToUtf8(target.area.OriginLine, target.recordCharset));
   }
   return std::nullopt;
 }
@@ -386,7 +371,7 @@ std::string ExpandForwardLine(const std::string& lineTemplate, const ForwardValu
                                {"@Aname", v.areaName}};
   if (v.msgbaseStyle >= 1 && v.msgbaseStyle <= 5) macros.push_back({"@Astyl", kStyles[v.msgbaseStyle - 1]});
   if (v.mailType >= 1 && v.mailType <= 3) macros.push_back({"@AEcho", kKinds[v.mailType - 1]});
-  macros.push_back({"@TDate", CutCodePoints(v.date, 41)});
+  macros.push_back({"@TDate", charset::Utf8Prefix(v.date, 41)});
   return Expand(lineTemplate, macros, kForwardPasses);
 }
 
@@ -399,14 +384,14 @@ std::string BuildForwardText(msgbase::MessageBase& source, const std::string& so
 
   static const std::string kCutNote = "\r\n[The forwarded text was cut here: a message holds at most " +
                                       std::to_string(kMaxBodyLength) + " characters.]";
-  std::size_t length = CodePointCount(body);
+  std::size_t length = charset::Utf8Length(body);
   source.StartText();
   while (!source.EndOfText()) {
     const std::string stored = source.GetLine(80);
     if (!stored.empty() && stored[0] == kCtrlA) continue;
     const std::string line = "\r\n" + charset::DecodeToUtf8(stored, sourceCharset);
-    const std::size_t lineLength = CodePointCount(line);
-    if (length + lineLength + CodePointCount(kCutNote) > kMaxBodyLength) {
+    const std::size_t lineLength = charset::Utf8Length(line);
+    if (length + lineLength + charset::Utf8Length(kCutNote) > kMaxBodyLength) {
       body += kCutNote;
       break;
     }

@@ -701,6 +701,13 @@ class Reader::Impl {
   }
 
   void SetOwner(const Reader* owner) { owner_ = owner; }
+  platform::WindowHandle Owner() const { return p_.view.Owner(); }
+
+  void ShowLastReadAndRedraw() {
+    ShowLastRead();
+    p_.view.ResetBodyScroll();
+    Redraw();
+  }
 
  private:
   ReaderState& s_;
@@ -731,6 +738,12 @@ void Reader::GoToNumber(msgbase::MessageNumber number) {
   impl_->GoTo(number);
   impl_->Redraw();
 }
+
+void Reader::CloseCurrentArea() { impl_->CloseCurrent(); }
+void Reader::OpenCurrentArea() { (void)impl_->OpenCurrentArea(); }
+void Reader::ShowLastRead() { impl_->ShowLastReadAndRedraw(); }
+std::size_t Reader::PickArea(AreaPickKind kind) { return impl_->PickArea(kind); }
+platform::WindowHandle Reader::Owner() const { return impl_->Owner(); }
 
 std::string Reader::Decode(const std::string& bytes) const { return impl_->Decode(bytes); }
 

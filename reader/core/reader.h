@@ -281,6 +281,20 @@ class Reader {
   // Decodes 8-bit text of the shown message (its character set) to UTF-8.
   std::string Decode(const std::string& bytes) const;
 
+  // --- For the message list and the editor (message_list.h, writer.h) ---
+  // Closes the current area's base: the editor works on a base of its own.
+  void CloseCurrentArea();
+  // Opens the current area again (falling back to area 1, and halting when
+  // even that cannot be opened, as a change of area does).
+  void OpenCurrentArea();
+  // Shows the current area's last-read message from the top of the body, and
+  // redraws.
+  void ShowLastRead();
+  // The area pick dialog: the chosen area's number, or 0 when cancelled.
+  std::size_t PickArea(AreaPickKind kind);
+  // The owner window for message boxes.
+  platform::WindowHandle Owner() const;
+
   // The whole state, for the editor and the message list.
   ReaderState& State() { return state_; }
   const ReaderState& State() const { return state_; }

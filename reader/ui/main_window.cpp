@@ -260,6 +260,12 @@ void MainWindow::StartClock() {
   PaintClock();
 }
 
+bool MainWindow::RestartClock() {
+  clock_.start(kClockPeriodMs, this);
+  if (clock_.isActive()) PaintClock();
+  return clock_.isActive();
+}
+
 void MainWindow::PaintClock() {
   const QDateTime now = QDateTime::currentDateTime();
   msgbase::DateTime t;

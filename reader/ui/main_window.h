@@ -11,6 +11,7 @@
 
 #include "reader/core/ports.h"
 #include "reader/core/reader.h"
+#include "reader/core/writing_ports.h"
 
 class QAction;
 class QMenu;
@@ -30,7 +31,7 @@ struct Accelerator {
 // Alt+W write to file, Alt+L list, Alt+S sound.
 const std::vector<Accelerator>& ReaderAccelerators();
 
-class MainWindow : public QMainWindow, public ReaderView {
+class MainWindow : public QMainWindow, public ReaderView, public ReaderClock {
   Q_OBJECT
 
  public:
@@ -65,6 +66,10 @@ class MainWindow : public QMainWindow, public ReaderView {
   void SetTitle(const std::string& title) override;
   void ApplyFont(FontRole role, const LogFont& font, std::uint32_t colour) override;
   void RequestClose() override;
+
+  // ReaderClock: the clock stands still while the editor runs.
+  void StopClock() override { clock_.stop(); }
+  bool RestartClock() override;
 
   // The key of the keyboard table a key event stands for (Key::Other for the rest).
   static Key KeyFor(int qtKey, Qt::KeyboardModifiers modifiers);

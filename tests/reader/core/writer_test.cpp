@@ -1,0 +1,418 @@
+// The writing commands end to end on real *.MSG areas: what each command puts
+// into the editor, what is stored, and what happens afterwards (the reply
+// linked, the changed message's original deleted, the editor opened again
+// after an unsaved cancel); the forward and its addressee check.
+#include <filesystem>
+
+#include "tests/reader/core/writer_fixture.h"
+
+namespace readertest {
+namespace {
+
+using reader::EditField;
+using reader::EditorSession;
+using platform::MessageBoxAnswer;
+namespace id = reader::editor_id;
+
+class WritingCommandsTest : public WriterTest {
+ protected:
+  // NETMAIL (one message to the user), WREN.TALK (three, the second with a
+  // MSGID and a tear line and origin), FIDO.LOCAL (empty).
+  void Areas() {
+    Ini("Main", "Name", "Robin Wren");
+    Ini("replytxt", "Reply", "Hello @Tname!");
+    netmail_ = FidoArea("NETMAIL", areas::kNetmail);
+    netmail_.Aka = "2:280/464.7";
+    echo_ = FidoArea("WREN.TALK");
+    echo_.Aka = "2:280/464.7";
+    echo_.OriginLine = "A wren's nest";
+    WriteAreas({netmail_, echo_});
+    Msg toUser;
+    toUser.to = "Robin Wren";
+    toUser.kind = msgbase::kMailNet;
+    Post(netmail_, toUser);
+    echoNumbers_ = Fill(echo_, 3);
+    Msg quoted;
+    quoted.subject = "Nesting boxes";
+    quoted.lines = {Kludge("MSGID: 2:280/1 1a2b3c4d"), Kludge("PID: Test 1"), "Hello all,", "Boxes are up.",
+                    "--- Test 1", " * Origin: Somewhere (2:280/1)"};
+    quotedNumber_ = Post(echo_, quoted);
+  }
+
+  // Starts the reader and shows the quoted message in WREN.TALK.
+  void ShowQuoted() {
+    StartWriter();
+    dialogs_.pickAnswers.emplace_back("WREN.TALK ");
+    R().Command(reader::command::kChangeArea);
+    R().GoToNumber(quotedNumber_);
+    ASSERT_EQ(Subject(), "Nesting boxes");
+  }
+
+  areas::AreaRecord netmail_, echo_;
+  std::vector<MessageNumber> echoNumbers_;
+  MessageNumber quotedNumber_ = 0;
+};
+
+TEST_F(WritingCommandsTest, NewMessageStartsFromTheUserAndStoresWhatWasTyped) {
+  Areas();
+  ShowQuoted();
+  window_.scripts.push_back(TypeAndSave("Jan Smit", "First line\nSecond line"));
+  R().Command(reader::command::kNewMessage);
+
+  ASSERT_EQ(window_.opened.size(), 1u);
+  const EditorSnapshot& e = window_.opened[0];
+  EXPECT_EQ(e.from, "Robin Wren");
+  EXPECT_EQ(e.fromAddress, "2:280/464.7");
+  EXPECT_EQ(e.to, "");
+  EXPECT_EQ(e.body, "");
+  EXPECT_EQ(e.messageNumber, std::to_string(quotedNumber_ + 1));
+  EXPECT_EQ(e.areaName, "WREN.TALK");
+  EXPECT_EQ(e.origin, "Origin : A wren's nest");
+  // An echomail editor has no netmail boxes; Pvt and Loc start set.
+  EXPECT_EQ(e.boxes, (std::vector<int>{id::kPvt, id::kLoc, id::kRcv, id::kSnt}));
+  EXPECT_EQ(e.checked, (std::vector<int>{id::kPvt, id::kLoc}));
+
+  const std::vector<Stored> all = Messages(echo_);
+  ASSERT_EQ(all.size(), 5u);
+  const Stored& m = all.back();
+  EXPECT_EQ(m.from, "Robin Wren");
+  EXPECT_EQ(m.to, "Jan Smit");
+  EXPECT_EQ(m.number, quotedNumber_ + 1);
+  EXPECT_TRUE(m.Has("First line"));
+  EXPECT_TRUE(m.Has("Second line"));
+  EXPECT_TRUE(m.HasPrefix(" * Origin: A wren's nest (2:280/464.7)"));
+  // The clock stood still while the editor ran; the area is open again and
+  // the message shown before is shown again.
+  EXPECT_EQ(clockPort_.calls, (std::vector<std::string>{"stop", "start"}));
+  EXPECT_FALSE(R().EditorOpen());
+  EXPECT_EQ(Subject(), "Nesting boxes");
+  EXPECT_EQ(R().Display().messageCount, "5");
+  EXPECT_TRUE(UnexpectedBoxes().empty()) << ::testing::PrintToString(UnexpectedBoxes());
+}
+
+TEST_F(WritingCommandsTest, ReplyQuotesTheTextAndLinksTheAnsweredMessage) {
+  Areas();
+  ShowQuoted();
+  window_.scripts.push_back([](EditorSession& s) {
+    s.Edit(EditField::Body, s.Text(EditField::Body) + "Mine too.\n");
+    s.Save();
+  });
+  R().Command(reader::command::kReply);
+
+  ASSERT_EQ(window_.opened.size(), 1u);
+  const EditorSnapshot& e = window_.opened[0];
+  EXPECT_EQ(e.from, "Robin Wren");
+  EXPECT_EQ(e.to, "Jan Smit");
+  EXPECT_EQ(e.subject, "Nesting boxes");
+  EXPECT_EQ(e.toAddress, "2:280/1");
+  EXPECT_EQ(e.fromAddress, "2:280/464.7");
+  // The greeting, then every line quoted except the kludges.
+  EXPECT_EQ(e.body.substr(0, e.body.find("> Hello all,")), "Hello Jan Smit!\n");
+  EXPECT_NE(e.body.find("> Boxes are up.\n"), std::string::npos);
+  EXPECT_EQ(e.body.find("@MSGID"), std::string::npos);
+  EXPECT_EQ(e.body.find('\x01'), std::string::npos);
+
+  const std::vector<Stored> all = Messages(echo_);
+  ASSERT_EQ(all.size(), 5u);
+  const Stored& reply = all.back();
+  EXPECT_EQ(reply.replyTo, quotedNumber_);
+  EXPECT_TRUE(reply.Has("\x01REPLY: 2:280/1 1a2b3c4d"));
+  EXPECT_EQ(all[3].number, quotedNumber_);
+  EXPECT_EQ(all[3].firstReply, reply.number);
+  // The answered message is shown again, with its new link.
+  EXPECT_EQ(Number(), std::to_string(quotedNumber_));
+  EXPECT_EQ(R().Display().firstReply, std::to_string(reply.number));
+}
+
+TEST_F(WritingCommandsTest, ReplyWithHiddenInfoQuotesTheKludgesWithAnAt) {
+  Areas();
+  ShowQuoted();
+  R().Command(reader::command::kReplyHidden);
+  ASSERT_EQ(window_.opened.size(), 1u);
+  const std::string& body = window_.opened[0].body;
+  EXPECT_NE(body.find("> @MSGID: 2:280/1 1a2b3c4d\n"), std::string::npos) << body;
+  EXPECT_NE(body.find("> @PID: Test 1\n"), std::string::npos);
+  EXPECT_NE(body.find("> Hello all,\n"), std::string::npos);
+  // Cancelled unchanged: nothing stored, nothing asked.
+  EXPECT_EQ(Messages(echo_).size(), 4u);
+  EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+TEST_F(WritingCommandsTest, NetmailReplyGoesToAreaOneUnlinked) {
+  Areas();
+  ShowQuoted();
+  window_.scripts.push_back([](EditorSession& s) {
+    s.Edit(EditField::ToAddress, "2:280/1");
+    s.Save();
+  });
+  R().Command(reader::command::kNetmailReply);
+
+  ASSERT_EQ(window_.opened.size(), 1u);
+  const EditorSnapshot& e = window_.opened[0];
+  EXPECT_EQ(e.areaName, "NETMAIL");
+  EXPECT_EQ(e.fromAddress, "2:280/464.7");
+  EXPECT_EQ(e.to, "Jan Smit");
+  EXPECT_EQ(e.body.rfind("Replying to a message written in area : WREN.TALK\n> Hello all,\n", 0), 0u) << e.body;
+  EXPECT_EQ(e.boxes.size(), 12u);  // the netmail boxes are there
+
+  const std::vector<Stored> net = Messages(netmail_);
+  ASSERT_EQ(net.size(), 2u);
+  EXPECT_EQ(net[1].to, "Jan Smit");
+  EXPECT_EQ(net[1].replyTo, 0);
+  EXPECT_TRUE(net[1].HasPrefix("\x01INTL 2:280/1 2:280/464"));
+  EXPECT_TRUE(net[1].Has("\x01REPLY: 2:280/1 1a2b3c4d"));
+  // The answered message is not linked, and stays shown.
+  EXPECT_EQ(Messages(echo_)[3].firstReply, 0);
+  EXPECT_EQ(Subject(), "Nesting boxes");
+}
+
+TEST_F(WritingCommandsTest, ChangingSomeoneElsesMessageAsksFirst) {
+  Areas();
+  ShowQuoted();
+  boxes_.Answer(MessageBoxAnswer::No);
+  R().Command(reader::command::kChangeMessage);
+  ASSERT_EQ(BoxTexts(), (std::vector<std::string>{"Message was not written by You\r\nContinue anyway ???"}));
+  EXPECT_EQ(boxes_.Shown()[0].caption, "Not By You");
+  EXPECT_TRUE(window_.opened.empty());
+  EXPECT_TRUE(clockPort_.calls.empty());
+}
+
+TEST_F(WritingCommandsTest, ChangeStoresTheNewTextAndDeletesTheOriginal) {
+  Areas();
+  ShowQuoted();
+  boxes_.Answer(MessageBoxAnswer::Yes);
+  window_.scripts.push_back([](EditorSession& s) {
+    s.Edit(EditField::Body, "Hello all,\nBoxes are up and occupied.\n");
+    s.Save();
+  });
+  R().Command(reader::command::kChangeMessage);
+
+  ASSERT_EQ(window_.opened.size(), 1u);
+  const EditorSnapshot& e = window_.opened[0];
+  // The text as written: no kludges, tear line or origin (saving adds them again).
+  EXPECT_EQ(e.body, "Hello all,\nBoxes are up.\n");
+  EXPECT_EQ(e.from, "Jan Smit");
+  EXPECT_EQ(e.subject, "Nesting boxes");
+
+  const std::vector<Stored> all = Messages(echo_);
+  ASSERT_EQ(all.size(), 4u);  // one stored, one deleted
+  EXPECT_TRUE(std::none_of(all.begin(), all.end(), [&](const Stored& m) { return m.number == quotedNumber_; }));
+  EXPECT_TRUE(all.back().Has("Boxes are up and occupied."));
+  EXPECT_EQ(all.back().from, "Jan Smit");
+}
+
+TEST_F(WritingCommandsTest, ChangeAfterTheOriginalWentDeletesNoOtherMessage) {
+  Areas();
+  ShowQuoted();
+  boxes_.Answer(MessageBoxAnswer::Yes);
+  const MessageNumber shown = quotedNumber_;
+  const areas::AreaRecord echo = echo_;
+  window_.scripts.push_back([&, shown, echo](EditorSession& s) {
+    // Another program deletes the original while the editor is open.
+    auto base = OpenBase(echo);
+    base->SeekFirst(shown);
+    ASSERT_EQ(base->DeleteMessage(), 0);
+    base->CloseBase();
+    s.Edit(EditField::Body, "Changed\n");
+    s.Save();
+  });
+  R().Command(reader::command::kChangeMessage);
+  const std::vector<Stored> all = Messages(echo_);
+  // Three old ones and the changed one: the message after the original survives.
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_TRUE(all.back().Has("Changed"));
+}
+
+TEST_F(WritingCommandsTest, YesWithoutANameOpensTheEditorAgainAsItBegan) {
+  Areas();
+  ShowQuoted();
+  window_.scripts.push_back([](EditorSession& s) {
+    s.Edit(EditField::Body, "Typed and lost");
+    s.Edit(EditField::ToName, "");
+    s.Cancel();
+  });
+  boxes_.Answer(MessageBoxAnswer::Yes);  // "Save it First??"
+  R().Command(reader::command::kReply);
+
+  ASSERT_EQ(window_.opened.size(), 2u);
+  EXPECT_EQ(window_.opened[1].body, window_.opened[0].body);
+  EXPECT_EQ(window_.opened[1].to, "Jan Smit");
+  ASSERT_EQ(boxes_.Shown().size(), 2u);
+  EXPECT_EQ(boxes_.Shown()[0].text, "Message is Changed!!\r\nSave it First??");
+  EXPECT_EQ(boxes_.Shown()[0].caption, "Exiting Editor WRMR ..");
+  EXPECT_EQ(boxes_.Shown()[1].text, "You Have to fill in the name where to send to\r\nMessage will not be saved");
+  EXPECT_EQ(Messages(echo_).size(), 4u);
+  EXPECT_FALSE(R().EditorOpen());
+}
+
+TEST_F(WritingCommandsTest, YesWithoutANameEndsAChangeWithoutSaving) {
+  Areas();
+  ShowQuoted();
+  boxes_.Answer(MessageBoxAnswer::Yes);  // not by you: continue
+  boxes_.Answer(MessageBoxAnswer::Yes);  // save it first
+  window_.scripts.push_back([](EditorSession& s) {
+    s.Edit(EditField::ToName, "");
+    s.Cancel();
+  });
+  R().Command(reader::command::kChangeMessage);
+  EXPECT_EQ(window_.opened.size(), 1u);  // a change runs the editor once
+  EXPECT_EQ(Messages(echo_).size(), 4u);
+}
+
+TEST_F(WritingCommandsTest, TheAnsweredMessagesCharacterSetIsKept) {
+  Areas();
+  Msg russian;
+  russian.from = "Ivan";
+  russian.subject = "Boloto";
+  russian.lines = {Kludge("CHRS: CP866 2"), "\x8f\xe0\xa8\xa2\xa5\xe2"};  // "Привет" in CP866
+  const MessageNumber n = Post(echo_, russian);
+  StartWriter();
+  dialogs_.pickAnswers.emplace_back("WREN.TALK ");
+  R().Command(reader::command::kChangeArea);
+  R().GoToNumber(n);
+  window_.scripts.push_back([](EditorSession& s) {
+    s.Edit(EditField::Body, "\xd0\x94\xd0\xb0!\n");  // "Да!"
+    s.Save();
+  });
+  R().Command(reader::command::kReply);
+  ASSERT_EQ(window_.opened.size(), 1u);
+  EXPECT_NE(window_.opened[0].body.find("> \xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82"), std::string::npos);
+  const Stored reply = Messages(echo_).back();
+  EXPECT_TRUE(reply.Has("\x84\xa0!"));  // stored in CP866
+  EXPECT_TRUE(reply.HasPrefix("\x01" "CHRS: CP866"));
+}
+
+TEST_F(WritingCommandsTest, ACharacterTheSetCannotHoldIsNamedAndNothingIsStored) {
+  Areas();
+  ShowQuoted();
+  window_.scripts.push_back([](EditorSession& s) {
+    s.Edit(EditField::ToName, "Jan Smit");
+    s.Edit(EditField::Body, "Line one\nCosts 5 \xe2\x82\xac\n");  // the euro sign: not in CP437
+    s.Save();
+    EXPECT_FALSE(s.Closed());
+    s.Edit(EditField::Body, "Line one\nCosts 5 EUR\n");
+    s.Save();
+  });
+  R().Command(reader::command::kNewMessage);
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  const std::string& text = boxes_.Shown()[0].text;
+  EXPECT_NE(text.find("\xe2\x82\xac"), std::string::npos) << text;
+  EXPECT_NE(text.find("U+20AC"), std::string::npos) << text;
+  EXPECT_NE(text.find("line 2"), std::string::npos) << text;
+  const std::vector<Stored> all = Messages(echo_);
+  ASSERT_EQ(all.size(), 5u);  // stored once, after the fix
+  EXPECT_TRUE(all.back().Has("Costs 5 EUR"));
+}
+
+TEST_F(WritingCommandsTest, AFailedStoreKeepsTheEditorOpen) {
+  Areas();
+  ShowQuoted();
+  const std::string dir = echo_.Path;
+  const std::string away = dir.substr(0, dir.size() - 1) + ".away";
+  window_.scripts.push_back([&](EditorSession& s) {
+    // The area's directory goes away under the editor, and comes back.
+    std::filesystem::rename(dir, away);
+    s.Edit(EditField::ToName, "Jan Smit");
+    s.Edit(EditField::Body, "Kept");
+    s.Save();
+    EXPECT_FALSE(s.Closed());
+    std::filesystem::rename(away, dir);
+    s.Save();
+    EXPECT_TRUE(s.Closed());
+  });
+  R().Command(reader::command::kNewMessage);
+  ASSERT_FALSE(boxes_.Shown().empty());
+  EXPECT_EQ(boxes_.Shown()[0].text.rfind("Unable to save message ", 0), 0u) << boxes_.Shown()[0].text;
+  EXPECT_TRUE(Messages(echo_).back().Has("Kept"));
+}
+
+TEST_F(WritingCommandsTest, TheProgramEndsWhenTheClockCannotBeStartedAgain) {
+  Areas();
+  ShowQuoted();
+  clockPort_.canStart = false;
+  try {
+    R().Command(reader::command::kNewMessage);
+    ADD_FAILURE() << "the program went on";
+  } catch (const platform::ProgramExit& e) {
+    EXPECT_EQ(e.exitCode, 1);
+  }
+}
+
+// --- Forward ---------------------------------------------------------------------------------
+
+TEST(ForwardCheck, NameAndAkaCharacters) {
+  struct Case {
+    const char* name;
+    const char* aka;
+    std::optional<std::string> problem;
+  };
+  const Case cases[] = {
+      {"Jan Smit", "2:280/1.5", std::nullopt},
+      {"Jan Smit", "2:280/1", std::nullopt},
+      {"Jan Smit", "2:280/1.5 ", "Invalid character in Aka"},
+      {"Jan Smit", "2:280/1@fidonet", "Invalid character in Aka"},
+      {"Jan\tSmit", "2:280/1", "Invalid character in name"},
+      {"Jos\xc3\xa9", "2:280/1", std::nullopt},  // letters outside ASCII are names too
+      {"", "2:280/1", "Fill in the name to forward the message to"},
+      {"Jan", "2:280", "The Aka must be a full address: zone:net/node, for example 2:280/464"},
+      {"Jan", "", "The Aka must be a full address: zone:net/node, for example 2:280/464"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(reader::ForwardAddresseeProblem({c.name, c.aka}), c.problem) << c.name << " / " << c.aka;
+  }
+}
+
+TEST_F(WritingCommandsTest, ForwardChecksTheAddresseeAndStoresTheForwardedText) {
+  Ini("Forward", "Line1", "Forwarded from @Aname @Astyl");
+  Ini("Forward", "Line2", "To @Tname");
+  Areas();
+  ShowQuoted();
+  boxes_.Answer(MessageBoxAnswer::No);  // not to another area
+  forward_.attempts = {{"Jan", "2:280/1.5 "}, {"jan smit", "2:280/1.5"}};
+  R().Command(reader::command::kForward);
+
+  ASSERT_EQ(boxes_.Shown().size(), 2u);
+  EXPECT_EQ(boxes_.Shown()[0].text, "Forward to another area ???\r\nWrenmoor");
+  EXPECT_EQ(boxes_.Shown()[0].caption, "Question");
+  EXPECT_EQ(boxes_.Shown()[1].text, "Invalid character in Aka");
+  EXPECT_EQ(boxes_.Shown()[1].caption, "Data error");
+  const std::vector<Stored> all = Messages(echo_);
+  ASSERT_EQ(all.size(), 5u);
+  const Stored& f = all.back();
+  EXPECT_EQ(f.to, "Jan Smit");
+  EXPECT_EQ(f.from, "Robin Wren");
+  EXPECT_EQ(f.subject, "Nesting boxes");
+  EXPECT_TRUE(f.Has("Forwarded from WREN.TALK [FIDO]"));
+  EXPECT_TRUE(f.Has("To jan smit"));
+  EXPECT_TRUE(f.Has("Boxes are up."));
+  EXPECT_FALSE(f.Has("\x01PID: Test 1"));
+  EXPECT_TRUE(f.isPrivate);
+  EXPECT_EQ(Subject(), "Nesting boxes");
+}
+
+TEST_F(WritingCommandsTest, ForwardIntoAnotherArea) {
+  Areas();
+  ShowQuoted();
+  boxes_.Answer(MessageBoxAnswer::Yes);
+  dialogs_.pickAnswers.emplace_back("NETMAIL ");
+  forward_.attempts = {{"Jan Smit", "2:280/1"}};
+  R().Command(reader::command::kForward);
+  const std::vector<Stored> net = Messages(netmail_);
+  ASSERT_EQ(net.size(), 2u);
+  EXPECT_TRUE(net[1].Has("Boxes are up."));
+  EXPECT_EQ(net[1].dest.node, 1);
+  EXPECT_EQ(Messages(echo_).size(), 4u);
+}
+
+TEST_F(WritingCommandsTest, ForwardCancelledStoresNothing) {
+  Areas();
+  ShowQuoted();
+  boxes_.Answer(MessageBoxAnswer::No);
+  R().Command(reader::command::kForward);
+  EXPECT_EQ(forward_.asked, 1);
+  EXPECT_EQ(Messages(echo_).size(), 4u);
+  EXPECT_EQ(Messages(netmail_).size(), 1u);
+}
+
+}  // namespace
+}  // namespace readertest

@@ -1,0 +1,248 @@
+// The writing windows offscreen: the editor window over a session (its
+// controls by target, the check box rules, Save and Cancel), the message list
+// over its model, the origin and the forward dialogs.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <functional>
+
+#include "platform/message_box.h"
+#include "reader/core/editor_session.h"
+#include "reader/ui/editor_window.h"
+#include "reader/ui/writing_dialogs.h"
+#include "tests/msgbase/text_only_base.h"
+
+using namespace reader;
+using namespace reader::ui;
+
+namespace {
+
+struct NoOrigin : OriginDialog {
+  std::optional<OriginChoice> PickOrigin(const std::vector<std::string>&) override { return std::nullopt; }
+};
+struct NoFile : FileOpenDialog {
+  std::optional<std::string> OpenFileName(const std::string&) override { return std::nullopt; }
+};
+
+// Three headers for the list.
+struct ThreeHeaders : msgbasetest::TextOnlyBase {
+  ThreeHeaders() : TextOnlyBase("") {}
+  void SeekFirst(msgbase::MessageNumber) override { at = 0; }
+  void SeekNext() override { ++at; }
+  bool SeekFound() override { return at < 3; }
+  msgbase::MessageNumber GetMessageNumber() override { return static_cast<msgbase::MessageNumber>(at + 10); }
+  std::string GetFromName() override { return "Sender " + std::to_string(at); }
+  std::string GetToName() override { return "All"; }
+  std::string GetSubject() override { return "Subject " + std::to_string(at); }
+  std::size_t at = 0;
+};
+
+}  // namespace
+
+class WritingWindowsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  void WhenModal(std::function<void(QWidget*)> answer) {
+    auto* poll = new QTimer(this);
+    poll->setInterval(10);
+    connect(poll, &QTimer::timeout, this, [poll, answer] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        poll->stop();
+        poll->deleteLater();
+        answer(modal);
+        if (auto* dialog = qobject_cast<QDialog*>(modal); dialog != nullptr && dialog->isVisible()) dialog->reject();
+      }
+    });
+    poll->start();
+    pollers_ << poll;
+  }
+
+  std::unique_ptr<EditorSession> Session(std::int16_t mailType) {
+    area_.AreaName = "WREN.TALK";
+    area_.MailType = mailType;
+    area_.OriginLine = "A wren's nest";
+    EditorSetup setup;
+    setup.buffer.fromName = "Robin Wren";
+    setup.buffer.subject = "Nesting boxes";
+    setup.buffer.body = "Hello\n";
+    setup.messageNumber = "42";
+    setup.target = &area_;
+    setup.charset = "CP437";
+    setup.defaultCharset = "CP437";
+    editorOpen_ = true;
+    return std::make_unique<EditorSession>(setup, EditorSessionPorts{origin_, files_}, editorOpen_);
+  }
+
+  areas::AreaEntry area_;
+  NoOrigin origin_;
+  NoFile files_;
+  bool editorOpen_ = true;
+  QList<QPointer<QTimer>> pollers_;
+
+ private slots:
+  void cleanup() {
+    for (const auto& p : pollers_) delete p.data();
+    pollers_.clear();
+  }
+
+  void editorShowsTheSessionAndItsBoxesByTarget() {
+    auto echo = Session(areas::kEchoMail);
+    EditorDialog echoWindow(*echo);
+    QCOMPARE(echoWindow.windowTitle(), QStringLiteral("Wrenmoor (Editor)"));
+    QCOMPARE(echoWindow.Edit(editor_id::kFromName)->text(), QStringLiteral("Robin Wren"));
+    QCOMPARE(echoWindow.Edit(editor_id::kSubject)->text(), QStringLiteral("Nesting boxes"));
+    QCOMPARE(echoWindow.Body()->toPlainText(), QStringLiteral("Hello\n"));
+    QVERIFY(QFontInfo(echoWindow.Body()->font()).fixedPitch());
+    QCOMPARE(qobject_cast<QLabel*>(echoWindow.Control(editor_id::kMessageNumber))->text(), QStringLiteral("42"));
+    QCOMPARE(qobject_cast<QLabel*>(echoWindow.Control(editor_id::kOrigin))->text(),
+             QStringLiteral("Origin : A wren's nest"));
+    QVERIFY(echoWindow.CheckBox(editor_id::kPvt)->isChecked());
+    QVERIFY(echoWindow.CheckBox(editor_id::kLoc)->isChecked());
+    QVERIFY(echoWindow.CheckBox(editor_id::kRcv) != nullptr);
+    for (int id : {editor_id::kCrs, editor_id::kHld, editor_id::kFla, editor_id::kFrq, editor_id::kKls,
+                   editor_id::kDfs, editor_id::kImm, editor_id::kDir}) {
+      QVERIFY2(echoWindow.CheckBox(id) == nullptr, qPrintable(QString::number(id)));
+    }
+    QCOMPARE(echoWindow.Edit(editor_id::kToName)->maxLength(), 35);
+
+    auto net = Session(areas::kNetmail);
+    EditorDialog netWindow(*net);
+    QCOMPARE(netWindow.findChildren<QCheckBox*>().size(), 12);
+  }
+
+  void checkBoxRulesShowInTheWindow() {
+    platform::ScriptedMessageBoxes boxes;
+    auto net = Session(areas::kNetmail);
+    EditorDialog window(*net);
+    window.CheckBox(editor_id::kDfs)->click();  // no file attach: refused and cleared again
+    QCOMPARE(boxes.Shown().size(), std::size_t{1});
+    QVERIFY(!window.CheckBox(editor_id::kDfs)->isChecked());
+    window.CheckBox(editor_id::kFrq)->click();
+    window.CheckBox(editor_id::kFla)->click();
+    QCOMPARE(boxes.Shown().size(), std::size_t{2});
+    QVERIFY(window.CheckBox(editor_id::kFla)->isChecked());
+    QVERIFY(!window.CheckBox(editor_id::kFrq)->isChecked());
+  }
+
+  void typingMarksChangedAndCancelAsks() {
+    platform::ScriptedMessageBoxes boxes;
+    auto s = Session(areas::kEchoMail);
+    EditorDialog window(*s);
+    window.show();
+    QTest::keyClicks(window.Edit(editor_id::kSubject), QStringLiteral(" again"));
+    QVERIFY(!s->Changed());  // the subject is not watched
+    QCOMPARE(s->Text(EditField::Subject), std::string("Nesting boxes again"));
+    window.Body()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(window.Body(), QStringLiteral("More"));
+    QVERIFY(s->Changed());
+    QCOMPARE(s->Text(EditField::Body), std::string("Hello\nMore"));
+    // Save without a name keeps the window.
+    qobject_cast<QPushButton*>(window.Control(editor_id::kSave))->click();
+    QVERIFY(window.isVisible());
+    QCOMPARE(QString::fromStdString(boxes.Shown().back().text),
+             QStringLiteral("You Have to fill in the name where to send to"));
+    // Escape is Cancel: the box asks, No closes.
+    boxes.Answer(platform::MessageBoxAnswer::No);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(QString::fromStdString(boxes.Shown().back().text), QStringLiteral("Message is Changed!!\r\nSave it First??"));
+    QVERIFY(s->Closed());
+    QVERIFY(!editorOpen_);
+  }
+
+  void editorRunsModallyUntilTheSessionCloses() {
+    QWidget owner;
+    QtWritingDialogs dialogs(&owner);
+    auto s = Session(areas::kEchoMail);
+    bool seen = false;
+    WhenModal([&](QWidget* w) {
+      auto* editor = qobject_cast<EditorDialog*>(w);
+      QVERIFY(editor != nullptr);
+      seen = true;
+      qobject_cast<QPushButton*>(editor->Control(editor_id::kCancel))->click();
+    });
+    dialogs.Run(*s);
+    QVERIFY(seen);
+    QVERIFY(s->Closed());
+  }
+
+  void messageListPreselectsAndDoubleClickChooses() {
+    ThreeHeaders base;
+    const MessageList list = MessageList::Build(base, "CP437");
+    QWidget owner;
+    QtWritingDialogs dialogs(&owner);
+    int preselected = -1;
+    bool fixed = false;
+    QString row;
+    WhenModal([&](QWidget* w) {
+      auto* window = qobject_cast<MessageListWindow*>(w);
+      QVERIFY(window != nullptr);
+      QCOMPARE(window->windowTitle(), QStringLiteral("List Messages"));
+      preselected = window->List()->currentIndex().row();
+      fixed = QFontInfo(window->List()->font()).fixedPitch();
+      const QModelIndex last = window->List()->model()->index(2, 0);
+      row = last.data().toString();
+      const QRect r = window->List()->visualRect(last);
+      QTest::mouseClick(window->List()->viewport(), Qt::LeftButton, {}, r.center());
+      QTest::mouseDClick(window->List()->viewport(), Qt::LeftButton, {}, r.center());
+    });
+    const std::optional<std::size_t> chosen = dialogs.PickMessage(list, 1);
+    QCOMPARE(preselected, 1);
+    QVERIFY(fixed);
+    QCOMPARE(row, QString::fromStdString(list.Text(2)));
+    QVERIFY(chosen.has_value());
+    QCOMPARE(*chosen, std::size_t{2});
+  }
+
+  void originDialogAnswersTheSelectedLine() {
+    QWidget owner;
+    QtWritingDialogs dialogs(&owner);
+    WhenModal([&](QWidget* w) {
+      auto* window = qobject_cast<OriginWindow*>(w);
+      QVERIFY(window != nullptr);
+      QCOMPARE(window->windowTitle(), QStringLiteral("Originline to use in this Message"));
+      QCOMPARE(window->List()->currentRow(), 0);
+      window->List()->setCurrentRow(2);
+      window->accept();
+    });
+    const std::optional<OriginChoice> choice = dialogs.PickOrigin({"Area line", "WRMR", "Wrenmoor"});
+    QVERIFY(choice.has_value());
+    QCOMPARE(choice->row, std::optional<std::size_t>(2));
+  }
+
+  void forwardDialogStaysOpenUntilTheCheckPasses() {
+    QWidget owner;
+    QtWritingDialogs dialogs(&owner);
+    int asked = 0;
+    bool stayedOpen = false;
+    WhenModal([&](QWidget* w) {
+      auto* window = qobject_cast<ForwardWindow*>(w);
+      QVERIFY(window != nullptr);
+      QCOMPARE(window->windowTitle(), QStringLiteral("Forward message "));
+      QCOMPARE(window->AkaEdit()->maxLength(), 20);
+      QTest::keyClicks(window->NameEdit(), QStringLiteral("Jan Smit"));
+      QTest::keyClicks(window->AkaEdit(), QStringLiteral("2:280/1 "));
+      window->accept();
+      stayedOpen = window->isVisible();
+      window->AkaEdit()->setText(QStringLiteral("2:280/1"));
+      window->accept();
+    });
+    const std::optional<ForwardAddressee> answer = dialogs.AskAddressee([&](const ForwardAddressee& a) {
+      ++asked;
+      return a.aka == "2:280/1";
+    });
+    QVERIFY(stayedOpen);
+    QCOMPARE(asked, 2);
+    QVERIFY(answer.has_value());
+    QCOMPARE(answer->name, std::string("Jan Smit"));
+  }
+};
+
+QTEST_MAIN(WritingWindowsTest)
+#include "writing_test.moc"

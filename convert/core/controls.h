@@ -8,6 +8,7 @@ namespace convert {
 inline constexpr int kPathDialogResource = 200;
 inline constexpr int kPathEdit = 100;
 inline constexpr int kPathEditMaxLength = 256;
+inline constexpr int kOriginEditMaxLength = 80;  // the area record's OriginLine field
 inline constexpr const char* kPathDialogCaption = "Frontdoor Path";
 inline constexpr const char* kOkButtonText = "&Ok";
 inline constexpr const char* kCancelButtonText = "&Cancel";

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "shared/area_record.h"
 
@@ -46,6 +47,13 @@ class Conversion {
 
   // The next record, EndOfAreas after the last, or the failure that stops the run.
   virtual Step Next(ProgressReport& progress) = 0;
+
+  // The origin line the user gave for the echo and local areas (converters
+  // that ask for one).
+  virtual void SetOriginLine(const std::string& /*originLine*/) {}
+  // What the user should read once the area file is written: areas left out,
+  // lines not understood. Empty: the window closes by itself.
+  virtual std::vector<std::string> Report() const { return {}; }
 };
 
 }  // namespace convert

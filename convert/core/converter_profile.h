@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/core/controls.h"
+
 namespace convert {
 
 struct ConverterProfile {
@@ -17,6 +19,15 @@ struct ConverterProfile {
   std::string notFoundText;         // shown after the directory when one is missing
   std::string iconName;             // the program's icon resource
   unsigned waitAfterConversionMs = 0;  // the progress window stays this long after the last record
+
+  // The Linux tossers' converters name a configuration file, not a directory:
+  // the field starts with the file the tosser itself would read, and the file
+  // must exist.
+  bool pathIsFile = false;
+  std::string initialPath;          // the field's first text when the variable is unset
+  // They also ask, once, for the origin line of the echo and local areas.
+  bool asksOriginLine = false;
+  std::string pathDialogCaption = kPathDialogCaption;  // GE2WRMR and FD2WRMR share it
 };
 
 }  // namespace convert

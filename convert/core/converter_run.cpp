@@ -40,6 +40,7 @@ void ConverterRun::Tick() {
   switch (state_) {
     case State::WaitingForDirectory:
     case State::Running:  // a tick while a box of the run or the closing pause is up
+    case State::ShowingReport:  // the user closes the report
     case State::Closed: return;
     case State::Ready: Convert(); return;
     case State::Finished: CloseWindow(); return;
@@ -101,6 +102,12 @@ void ConverterRun::Convert() {
   }
 
   if (waitAfterConversionMs_ > 0) platform::WaitMilliseconds(waitAfterConversionMs_);
+  if (const std::vector<std::string> report = conversion_.Report(); !report.empty()) {
+    state_ = State::ShowingReport;
+    window_.StopTimer();
+    window_.ShowReport(report);
+    return;
+  }
   state_ = State::Finished;
 }
 

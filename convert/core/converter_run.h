@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "convert/core/conversion.h"
 #include "platform/message_box.h"
@@ -29,11 +30,14 @@ class ProgressWindow {
   virtual void StopTimer() = 0;
   // Closing the window ends the program.
   virtual void Close() = 0;
+  // The conversion's report after the area file is written: the window keeps
+  // it on show until the user closes it.
+  virtual void ShowReport(const std::vector<std::string>& /*lines*/) {}
 };
 
 class ConverterRun {
  public:
-  enum class State { WaitingForDirectory, Ready, Running, Finished, Closed };
+  enum class State { WaitingForDirectory, Ready, Running, Finished, ShowingReport, Closed };
 
   ConverterRun(Conversion& conversion, ProgressWindow& window, unsigned waitAfterConversionMs = 0);
 

@@ -7,7 +7,8 @@
 
 namespace convert {
 
-PathPrompt::PathPrompt(const ConverterProfile& profile) : profile_(profile) {
+PathPrompt::PathPrompt(const ConverterProfile& profile) : profile_(profile), text_(profile.initialPath) {
+  if (profile_.environmentVariable.empty()) return;
   if (const char* value = std::getenv(profile_.environmentVariable.c_str()); value != nullptr) text_ = value;
 }
 
@@ -17,6 +18,15 @@ std::string WithSeparator(const std::string& directory) {
 }
 
 std::optional<std::string> PathPrompt::Accept(const std::string& fieldText, platform::WindowHandle owner) {
+  if (profile_.pathIsFile) {
+    if (platform::FileExists(fieldText)) {
+      text_ = fieldText;
+      return fieldText;
+    }
+    platform::ShowMessageBox(owner, fieldText + profile_.notFoundText, kErrorCaption, platform::MessageBoxButtons::Ok,
+                             platform::MessageBoxIcon::Exclamation);
+    return std::nullopt;  // the name stays for correcting
+  }
   const std::string directory = WithSeparator(fieldText);
   bool found = true;
   for (const std::string& name : profile_.requiredFiles) found = found && platform::FileExists(directory + name);

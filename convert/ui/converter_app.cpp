@@ -1,14 +1,19 @@
 #include "convert/ui/converter_app.h"
 
 #include <QApplication>
+#include <cstdlib>
+#include <iostream>
 #include <QDir>
 #include <QPainter>
 #include <QPixmap>
 
+#include "convert/core/console_run.h"
 #include "convert/core/converter_run.h"
 #include "convert/core/path_prompt.h"
 #include "convert/ui/path_dialog.h"
 #include "convert/ui/progress_window.h"
+#include "platform/qt/qt_services.h"
+#include "shared/settings.h"
 
 namespace convert::ui {
 
@@ -27,10 +32,35 @@ int RunConverter(const ConverterProfile& profile, Conversion& conversion) {
   window.StartTimer([&run] { run.Tick(); }, [&run] { run.Cancel(); });
 
   PathPrompt prompt(profile);
-  const std::optional<std::string> directory = AskDirectory(prompt, profile, &window);
+  std::string originLine;
+  const std::optional<std::string> directory = AskDirectory(prompt, profile, &window, &originLine);
   if (!directory || closed) return 0;  // "&Cancel" ends the program
+  conversion.SetOriginLine(originLine);
   run.SetDirectory(*directory);
   return QApplication::exec();
+}
+
+int ConverterMain(int argc, char** argv, const ConverterProfile& profile, Conversion& conversion) {
+  if (argc == 2 && argv[1][0] != '-') {
+    // No window: the message box service writes to standard error.
+    PathPrompt prompt(profile);
+    const std::optional<std::string> source = prompt.Accept(argv[1], nullptr);
+    if (!source) return 1;
+    conversion.SetOriginLine(settings::Read(settings::config::Origin(1)));
+    return RunWithoutWindow(conversion, *source, std::cout);
+  }
+  if (argc > 1) {
+    std::cerr << "usage: " << profile.programName << " [" << (profile.pathIsFile ? "CONFIG-FILE" : "SETUP-DIRECTORY")
+              << "]\nWithout an argument it asks in a window; with one it converts that without asking.\n";
+    return 1;
+  }
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromStdString(profile.programName));
+  platform::InstallQtServices();
+  if (const char* dir = std::getenv("WRMR_SCREENSHOT_DIR"); dir != nullptr && *dir != '\0') {
+    return TakeScreenshots(profile, conversion, QString::fromLocal8Bit(dir));
+  }
+  return RunConverter(profile, conversion);
 }
 
 QIcon ProgramIcon(const ConverterProfile& profile) {

@@ -16,6 +16,12 @@ namespace convert::ui {
 // program from inside the run with their own codes.
 int RunConverter(const ConverterProfile& profile, Conversion& conversion);
 
+// A converter's whole main(): with one argument (the setup directory, or the
+// configuration file) it converts that without asking and without a window,
+// for scripts and a first set-up from a terminal; with WRMR_SCREENSHOT_DIR set
+// it saves its windows there; otherwise it is the window program.
+int ConverterMain(int argc, char** argv, const ConverterProfile& profile, Conversion& conversion);
+
 // The program's icon, drawn: its resource name picks the colours, the program's
 // name the letters.
 QIcon ProgramIcon(const ConverterProfile& profile);

@@ -7,13 +7,14 @@
 #include <QVBoxLayout>
 
 #include "convert/core/controls.h"
+#include "shared/settings.h"
 
 namespace convert::ui {
 
 PathDialog::PathDialog(const ConverterProfile& profile, const PathPrompt& prompt, QWidget* parent)
     : QDialog(parent), field_(new QLineEdit(this)), ok_(new QPushButton(QString::fromUtf8(kOkButtonText), this)) {
   setObjectName(QString::number(kPathDialogResource));
-  setWindowTitle(QString::fromUtf8(kPathDialogCaption));
+  setWindowTitle(QString::fromStdString(profile.pathDialogCaption));
 
   auto* text = new QLabel(QString::fromStdString(profile.pathDialogText), this);
   field_->setObjectName(QString::number(kPathEdit));
@@ -22,6 +23,15 @@ PathDialog::PathDialog(const ConverterProfile& profile, const PathPrompt& prompt
   // Paths are bytes on disk; the field shows them as the user's locale does.
   field_->setText(QString::fromLocal8Bit(prompt.Text().c_str()));
   text->setBuddy(field_);
+
+  // The Linux tossers' converters ask once for the origin line of the echo and
+  // local areas, starting from the settings' first origin line.
+  if (profile.asksOriginLine) {
+    origin_ = new QLineEdit(this);
+    origin_->setObjectName(QStringLiteral("origin"));
+    origin_->setMaxLength(kOriginEditMaxLength);
+    origin_->setText(QString::fromStdString(settings::Read(settings::config::Origin(1))));
+  }
 
   auto* cancel = new QPushButton(QString::fromUtf8(kCancelButtonText), this);
   ok_->setDefault(true);
@@ -39,16 +49,28 @@ PathDialog::PathDialog(const ConverterProfile& profile, const PathPrompt& prompt
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(text);
   layout->addWidget(field_);
+  if (origin_ != nullptr) {
+    auto* originText = new QLabel(QStringLiteral("&Origin line of the echo and local areas"), this);
+    originText->setBuddy(origin_);
+    layout->addWidget(originText);
+    layout->addWidget(origin_);
+  }
   layout->addLayout(buttons);
 }
 
 std::string PathDialog::Text() const { return field_->text().toLocal8Bit().toStdString(); }
 
-std::optional<std::string> AskDirectory(PathPrompt& prompt, const ConverterProfile& profile, QWidget* parent) {
+std::string PathDialog::OriginLine() const { return origin_ ? origin_->text().toStdString() : std::string(); }
+
+std::optional<std::string> AskDirectory(PathPrompt& prompt, const ConverterProfile& profile, QWidget* parent,
+                                        std::string* originLine) {
   for (;;) {
     PathDialog dialog(profile, prompt, parent);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    if (std::optional<std::string> directory = prompt.Accept(dialog.Text(), parent)) return directory;
+    if (std::optional<std::string> directory = prompt.Accept(dialog.Text(), parent)) {
+      if (originLine != nullptr) *originLine = dialog.OriginLine();
+      return directory;
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -36,7 +37,9 @@ void PercentBar::paintEvent(QPaintEvent* event) {
 }
 
 ProgressDialog::ProgressDialog(QWidget* parent)
-    : QDialog(parent), cancel_(new QPushButton(QString::fromUtf8(kProgressCancelText), this)) {
+    : QDialog(parent),
+      cancel_(new QPushButton(QString::fromUtf8(kProgressCancelText), this)),
+      report_(new QPlainTextEdit(this)) {
   setObjectName(QString::fromUtf8(kProgressResource));
   setProperty("className", QString::fromUtf8(kProgressClassName));
   setMinimumWidth(380);
@@ -57,6 +60,11 @@ ProgressDialog::ProgressDialog(QWidget* parent)
     bars_[control] = bar;
     layout->addWidget(bar);
   }
+  // The conversion's report, shown once the area file is written.
+  report_->setReadOnly(true);
+  report_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  report_->hide();
+  layout->addWidget(report_, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(cancel_);
@@ -86,6 +94,16 @@ void ProgressDialog::Close() {
   timer_.stop();
   close();
   emit Closed();
+}
+
+void ProgressDialog::ShowReport(const std::vector<std::string>& lines) {
+  QStringList text;
+  for (const std::string& line : lines) text << QString::fromStdString(line);
+  report_->setPlainText(text.join(QLatin1Char('\n')));
+  report_->show();
+  cancel_->setText(QStringLiteral("&Close"));
+  cancel_->setDefault(true);
+  resize(std::max(width(), 640), std::max(height(), 420));
 }
 
 QLabel* ProgressDialog::Line(int control) const {

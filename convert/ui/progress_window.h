@@ -13,6 +13,7 @@
 #include "convert/core/converter_run.h"
 
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace convert::ui {
@@ -49,6 +50,8 @@ class ProgressDialog : public QDialog, public convert::ProgressWindow {
   void SetLine(int control, const std::string& text) override;
   void StopTimer() override { timer_.stop(); }
   void Close() override;
+  void ShowReport(const std::vector<std::string>& lines) override;
+  QPlainTextEdit* ReportView() const { return report_; }
 
   QLabel* Line(int control) const;
   PercentBar* Bar(int control) const;
@@ -70,6 +73,7 @@ class ProgressDialog : public QDialog, public convert::ProgressWindow {
   std::map<int, QLabel*> lines_;
   std::map<int, PercentBar*> bars_;
   QPushButton* cancel_;
+  QPlainTextEdit* report_;
   QTimer timer_;
   std::function<void()> onCancel_;
   bool closing_ = false;

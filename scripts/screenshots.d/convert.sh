@@ -11,8 +11,8 @@ set -euo pipefail
 out=$1
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${WRMR_BUILD_DIR:-$root/build}
-if [ ! -x "$build/bin/ge2wrmr" ] || [ ! -x "$build/bin/fd2wrmr" ]; then
-  cmake --build "$build" -j2 --target ge2wrmr fd2wrmr
+if [ ! -x "$build/bin/ge2wrmr" ] || [ ! -x "$build/bin/fd2wrmr" ] || [ ! -x "$build/bin/cm2wrmr" ]; then
+  cmake --build "$build" -j2 --target ge2wrmr fd2wrmr cm2wrmr
 fi
 
 # A Wrenmoor of its own: the converters replace AREAFS.FW, and the demo's must
@@ -82,3 +82,12 @@ GE='C:\GECHO' WRMR_SCREENSHOT_DIR=$out xvfb-run -a -s "-screen 0 1024x768x24" "$
 echo "ge2wrmr: $(areas_in) areas converted"
 FD='C:\FD\' WRMR_SCREENSHOT_DIR=$out xvfb-run -a -s "-screen 0 1024x768x24" "$build/bin/fd2wrmr"
 echo "fd2wrmr: $(areas_in) areas converted"
+
+# crashmail: the example configuration Debian ships, with its report at the end.
+example=/usr/share/doc/crashmail/example.prefs.gz
+if [ -f "$example" ]; then
+  gzip -dc "$example" > "$scratch/crashmail.prefs"
+  CMCONFIGFILE=$scratch/crashmail.prefs WRMR_SCREENSHOT_DIR=$out xvfb-run -a -s "-screen 0 1024x768x24" \
+    "$build/bin/cm2wrmr"
+  echo "cm2wrmr: $(areas_in) areas converted"
+fi

@@ -1,0 +1,46 @@
+// CM2WRMR and FC2WRMR: the converters' skeleton around the configuration of a
+// Linux tosser (crashmail.prefs, fidoconfig). The path dialog names the
+// configuration file and asks once for the origin line of the echo and local
+// areas; the records come from the parser's areas; what was left out or not
+// understood is the report the progress window shows at the end.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "convert/core/conversion.h"
+#include "convert/core/converter_profile.h"
+#include "convert/tossercfg/area_records.h"
+#include "convert/tossercfg/tosser_config.h"
+
+namespace convert {
+
+ConverterProfile CrashmailProfile();
+ConverterProfile FidoconfigProfile();
+
+class TosserConversion final : public Conversion {
+ public:
+  using Parser = std::function<tossercfg::TosserConfig(const std::string& path)>;
+  explicit TosserConversion(Parser parse) : parse_(std::move(parse)) {}
+
+  // Readers of the two configurations as the tosser itself reads them.
+  static TosserConversion Crashmail();
+  static TosserConversion Fidoconfig();
+
+  std::variant<std::monostate, Failure> Open(const std::string& configFile, ProgressReport& progress) override;
+  Step Next(ProgressReport& progress) override;
+  // Empty: the configuration's own origin line (fidoconfig's Origin), if any.
+  void SetOriginLine(const std::string& originLine) override { originLine_ = originLine; }
+  std::vector<std::string> Report() const override;
+
+ private:
+  Parser parse_;
+  std::string originLine_;
+  std::string configFile_;
+  tossercfg::AreaConversion converted_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace convert

@@ -232,6 +232,26 @@ std::string Utf8Prefix(std::string_view text, std::size_t n) {
   return std::string(text);
 }
 
+std::string Utf8Of(char32_t c) {
+  std::string out;
+  AppendUtf8(out, c);
+  return out;
+}
+
+std::string WithLineEnds(std::string_view text, std::string_view end) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 40);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      out += end;
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 std::string ChrsKludgeValue(std::string_view charset) {
   const std::string set = FidoNetCharsetToIconv(charset);
   if (set == kUtf8) return "UTF-8 4";  // level 4: multi-byte characters

@@ -52,6 +52,12 @@ std::string TextToUtf8(std::string_view bytes, std::string_view fallbackCharset)
 std::size_t Utf8Length(std::string_view text);
 // The first `n` characters of UTF-8 `text` (all of it when shorter).
 std::string Utf8Prefix(std::string_view text, std::size_t n);
+// The character `c` in UTF-8.
+std::string Utf8Of(char32_t c);
+
+// `text` with every line end (CR LF, a lone CR, a lone LF) written as `end`:
+// message bases end lines in CR, the editor in LF, the editor's buffer in CR LF.
+std::string WithLineEnds(std::string_view text, std::string_view end);
 
 // `bytes` in the set `charset` (an iconv name from the functions above) as UTF-8.
 // An unusable set name decodes as CP437.

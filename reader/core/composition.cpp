@@ -107,23 +107,9 @@ std::string Expand(const std::string& text, const std::vector<Macro>& macros, in
 
 // --- Storing -------------------------------------------------------------------------
 
-// The text with every line ended by CR alone: FidoNet text lines end in CR, and
-// a line feed stored beside it shows as an empty line in some readers.
-std::string WithCarriageReturns(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      out += '\r';
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else if (text[i] == '\n') {
-      out += '\r';
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
+// FidoNet text lines end in CR; a line feed stored beside it shows as an
+// empty line in some readers.
+std::string WithCarriageReturns(const std::string& text) { return charset::WithLineEnds(text, "\r"); }
 
 std::uint8_t MailKindOf(std::int16_t mailType) {
   switch (mailType) {

@@ -24,40 +24,10 @@ constexpr std::size_t kOriginLength = 80;
 // A file this much larger than the body could ever hold is not read at all.
 constexpr std::uint64_t kLargestImport = 4 * kMaxBodyLength;
 
-std::string WithCrLf(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 30);
-  for (const char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 std::string CodePointText(char32_t c) {
   char text[16];
   (void)std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
   return text;
-}
-
-std::string Utf8Of(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
 }
 
 }  // namespace
@@ -297,7 +267,7 @@ bool EditorSession::Store() {
   // Outside netmail the addressee has no address.
   draft.toAddress = net ? fields_.toAddress : " ";
   draft.replyTo = setup_.replyTo;
-  draft.body = WithCrLf(fields_.body);
+  draft.body = charset::WithLineEnds(fields_.body, "\r\n");
 
   SaveTarget target;
   target.base = setup_.base;
@@ -308,7 +278,7 @@ bool EditorSession::Store() {
   if (const std::optional<EncodingProblem> problem = CheckEncodable(draft, target)) {
     std::string where = problem->field == "Text" ? "the text" : "the " + problem->field + " field";
     if (problem->line > 0) where += ", line " + std::to_string(problem->line);
-    Message("The character \"" + Utf8Of(problem->character) + "\" (" + CodePointText(problem->character) + ") in " +
+    Message("The character \"" + charset::Utf8Of(problem->character) + "\" (" + CodePointText(problem->character) + ") in " +
                 where + " cannot be written in the character set " + setup_.charset +
                 " of this message.\r\nReplace it, then save again.",
             "error", MessageBoxButtons::Ok, MessageBoxIcon::Stop);

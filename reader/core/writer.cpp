@@ -23,21 +23,6 @@ constexpr std::size_t kNetmailArea = 1;
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-// "\r\n" (and a lone "\r") made "\n", as the editor holds text.
-std::string EditorLines(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      out += '\n';
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
 // The MSGID field of a shown message holds ": 2:280/1 1a2b3c4d"; the REPLY
 // kludge wants the value alone.
 std::string MsgidValue(const std::string& field) {
@@ -205,7 +190,7 @@ void Writer::Reply(ReplyKind kind) {
     g.answeredDate = reader_->Decode(d.date);
     const std::string greeting =
         BuildReplyGreeting(DecodeDefault(settings::Read(settings::reader::Reply)), g);
-    c.buffer.body = EditorLines(greeting) + "\n" + QuotedBody(kind == ReplyKind::WithHidden);
+    c.buffer.body = charset::WithLineEnds(greeting, "\n") + "\n" + QuotedBody(kind == ReplyKind::WithHidden);
   }
   RunEditor(c);
 }

@@ -130,14 +130,6 @@ class ConfigHome {
   std::string system_;
 };
 
-// The records of the area file as they are on disk now.
-inline std::vector<areas::AreaRecord> ReadAreaFile(const std::string& path) {
-  const std::string bytes = testsupport::ReadFileBytes(path);
-  std::vector<areas::AreaRecord> records;
-  for (std::size_t at = 0; at + areas::kAreaRecordSize <= bytes.size(); at += areas::kAreaRecordSize) {
-    records.push_back(areas::DecodeAreaRecord(reinterpret_cast<const std::uint8_t*>(bytes.data() + at)));
-  }
-  return records;
-}
+using areatest::ReadAreaFile;
 
 }  // namespace configtest

@@ -34,6 +34,17 @@ inline void WriteAreaFile(const std::string& path, const std::vector<areas::Area
   testsupport::WriteFileBytes(path, text + tail);
 }
 
+// The records of the area file as they are on disk now (a partial record at
+// the end is left out; tests that care check the size themselves).
+inline std::vector<areas::AreaRecord> ReadAreaFile(const std::string& path) {
+  const std::string bytes = testsupport::ReadFileBytes(path);
+  std::vector<areas::AreaRecord> records;
+  for (std::size_t at = 0; at + areas::kAreaRecordSize <= bytes.size(); at += areas::kAreaRecordSize) {
+    records.push_back(areas::DecodeAreaRecord(reinterpret_cast<const std::uint8_t*>(bytes.data() + at)));
+  }
+  return records;
+}
+
 inline std::vector<areas::AreaRecord> Numbered(int count) {
   std::vector<areas::AreaRecord> records;
   for (int i = 1; i <= count; ++i) records.push_back(Echo("AREA" + std::to_string(i)));

@@ -15,6 +15,7 @@
 #include "platform/profile.h"
 #include "shared/area_record.h"
 #include "shared/charset.h"
+#include "tests/shared/area_fixture.h"
 #include "tests/support/test_support.h"
 #include "tools/demo/demo_content.h"
 #include "tools/demo/demo_setup.h"
@@ -24,15 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using msgbase::MessageBase;
 
-std::vector<areas::AreaRecord> ReadAreaFile(const std::string& name) {
-  const std::string bytes = testsupport::ReadFileBytes(name);
-  std::vector<areas::AreaRecord> records;
-  for (std::size_t at = 0; at + areas::kAreaRecordSize <= bytes.size(); at += areas::kAreaRecordSize) {
-    records.push_back(areas::DecodeAreaRecord(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at));
-  }
-  EXPECT_EQ(bytes.size() % areas::kAreaRecordSize, 0u);
-  return records;
-}
+using areatest::ReadAreaFile;
 
 struct OpenedArea {
   std::unique_ptr<MessageBase> base;

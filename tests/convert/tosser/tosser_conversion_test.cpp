@@ -14,20 +14,13 @@
 #include "platform/profile.h"
 #include "platform/program_exit.h"
 #include "shared/area_record.h"
+#include "tests/shared/area_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace convert {
 namespace {
 
-std::vector<areas::AreaRecord> ReadAreaFile(const std::string& name) {
-  const std::string bytes = testsupport::ReadFileBytes(name);
-  std::vector<areas::AreaRecord> records;
-  for (std::size_t at = 0; at + areas::kAreaRecordSize <= bytes.size(); at += areas::kAreaRecordSize) {
-    records.push_back(areas::DecodeAreaRecord(reinterpret_cast<const std::uint8_t*>(bytes.data()) + at));
-  }
-  EXPECT_EQ(bytes.size() % areas::kAreaRecordSize, 0u);
-  return records;
-}
+using areatest::ReadAreaFile;
 
 class TosserConverter : public ::testing::Test {
  protected:

@@ -11,6 +11,7 @@
 #include "shared/area_compaction.h"
 #include "shared/area_table.h"
 #include "shared/settings.h"
+#include "tests/fuzz/fuzz_scratch.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -20,11 +21,7 @@ testsupport::TempDir* scratch = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Every input is written to a file: keep them in memory where there is room.
-  if (::access("/dev/shm", W_OK) == 0) ::setenv("TMPDIR", "/dev/shm", 1);
-  scratch = new testsupport::TempDir();
-  ::setenv("XDG_CONFIG_HOME", (scratch->Path() + "config").c_str(), 1);
-  ::setenv("XDG_DATA_HOME", (scratch->Path() + "data").c_str(), 1);
+  scratch = fuzzsupport::MakeScratch();
   // The reader's and the area editor's WRMRpath are one key with different defaults.
   settings::Write(settings::reader::WRMRpath.key, scratch->Path());
   platform::SetExitHook([](int code) {

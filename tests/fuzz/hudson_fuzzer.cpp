@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "msgbase/open_area.h"
+#include "tests/fuzz/fuzz_scratch.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -77,9 +78,7 @@ void ReadEverything(msgbase::MessageBase& base) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Every input becomes files: keep them in memory where there is room.
-  if (::access("/dev/shm", W_OK) == 0) ::setenv("TMPDIR", "/dev/shm", 1);
-  scratch = new testsupport::TempDir();
+  scratch = fuzzsupport::MakeScratch();
   return 0;
 }
 

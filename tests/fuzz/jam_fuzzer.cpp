@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "msgbase/open_area.h"
+#include "tests/fuzz/fuzz_scratch.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -173,11 +174,7 @@ void StoreAndReadBack(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Every input is written to files: keep them in memory where there is room.
-  if (::access("/dev/shm", W_OK) == 0) ::setenv("TMPDIR", "/dev/shm", 1);
-  scratch = new testsupport::TempDir();
-  ::setenv("XDG_CONFIG_HOME", (scratch->Path() + "config").c_str(), 1);
-  ::setenv("XDG_DATA_HOME", (scratch->Path() + "data").c_str(), 1);
+  scratch = fuzzsupport::MakeScratch();
   return 0;
 }
 

@@ -17,6 +17,7 @@
 
 #include "msgbase/formats.h"
 #include "tests/msgbase/squish/squish_test_support.h"
+#include "tests/fuzz/fuzz_scratch.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -129,11 +130,7 @@ void RoundTrip(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Every input becomes files: keep them in memory where there is room.
-  if (::access("/dev/shm", W_OK) == 0) ::setenv("TMPDIR", "/dev/shm", 1);
-  scratch = new testsupport::TempDir();
-  ::setenv("XDG_CONFIG_HOME", (scratch->Path() + "config").c_str(), 1);
-  ::setenv("XDG_DATA_HOME", (scratch->Path() + "data").c_str(), 1);
+  scratch = fuzzsupport::MakeScratch();
   return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/program_exit.h"
 #include "shared/settings.h"
 #include "tests/config/config_fixture.h"
+#include "tests/fuzz/fuzz_scratch.h"
 
 namespace {
 
@@ -30,10 +31,7 @@ constexpr std::size_t kControlCount = sizeof kControls / sizeof kControls[0];
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (::access("/dev/shm", W_OK) == 0) ::setenv("TMPDIR", "/dev/shm", 1);
-  scratch = new testsupport::TempDir();
-  ::setenv("XDG_CONFIG_HOME", (scratch->Path() + "config").c_str(), 1);
-  ::setenv("XDG_DATA_HOME", (scratch->Path() + "data").c_str(), 1);
+  scratch = fuzzsupport::MakeScratch();
   settings::Write(settings::areaEditor::WRMRpath.key, scratch->Path());
   platform::SetExitHook([](int code) {
     std::fprintf(stderr, "the program was ended with code %d\n", code);

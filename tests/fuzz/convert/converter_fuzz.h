@@ -17,6 +17,7 @@
 #include "platform/wait.h"
 #include "shared/area_record.h"
 #include "shared/settings.h"
+#include "tests/fuzz/fuzz_scratch.h"
 #include "tests/support/test_support.h"
 
 namespace fuzzconvert {
@@ -31,11 +32,7 @@ inline std::string AreaFile() { return SystemDir() + "AREAFS.FW"; }
 inline const std::string kOldAreaFile(1000, 'o');
 
 inline void Initialize() {
-  // Every input is written to files: keep them in memory where there is room.
-  if (::access("/dev/shm", W_OK) == 0) ::setenv("TMPDIR", "/dev/shm", 1);
-  scratch = new testsupport::TempDir();
-  ::setenv("XDG_CONFIG_HOME", (scratch->Path() + "config").c_str(), 1);
-  ::setenv("XDG_DATA_HOME", (scratch->Path() + "data").c_str(), 1);
+  scratch = fuzzsupport::MakeScratch();
   testsupport::MakeDir(SystemDir());
   testsupport::MakeDir(SetupDir());
   settings::Write(settings::converter::WRMRpath.key, SystemDir());

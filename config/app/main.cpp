@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     config::ui::ConsoleWindow* console = window.Console();
     if (tour) {
       console->show();
-      console->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/console.png"));
+      console->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/wrmrcfg-console.png"));
     } else if (!console->toPlainText().isEmpty()) {
       console->WaitUntilClosed();
     }

@@ -26,9 +26,11 @@ void Settle() {
   loop.exec();
 }
 
+// The configuration program's pictures share a folder with the reader's and
+// the converters': their names begin with the program's.
 void Save(QWidget* widget, const QString& directory, const QString& name) {
   Settle();
-  widget->grab().save(directory + QLatin1Char('/') + name);
+  widget->grab().save(directory + QStringLiteral("/wrmrcfg-") + name);
 }
 
 // While a command runs its modal dialogs, each dialog whose object name is in
@@ -95,7 +97,7 @@ void RunScreenshotTour(ui::MainWindow& window, ConfigProgram& program, ui::QtCon
       if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = window.frameGeometry().united(action->menu()->geometry());
         screen->grabWindow(0, area.x(), area.y(), std::min(area.width(), 900), std::min(area.height(), 400))
-            .save(directory + QStringLiteral("/menu-other.png"));
+            .save(directory + QStringLiteral("/wrmrcfg-menu-other.png"));
       }
       action->menu()->hide();
       window.menuBar()->setActiveAction(nullptr);

@@ -31,8 +31,8 @@ std::vector<FormField> ForwardFields() {
   return fields;
 }
 
-std::vector<FormSpec> BuildForms() {
-  std::vector<FormSpec> forms;
+std::vector<FormLayout> BuildForms() {
+  std::vector<FormLayout> forms;
   // The system directory field takes what the reader reads (179 characters):
   // a Linux path is easily longer than 40, and confirming this dialog, which
   // shows at every start, must not cut the reader's path to AREAFS.FW.
@@ -65,28 +65,28 @@ const std::vector<std::string>& CharsetOptions() {
   return options;
 }
 
-const FormSpec& Form(FormId id) {
-  static const std::vector<FormSpec> forms = BuildForms();
+const FormLayout& Form(FormId id) {
+  static const std::vector<FormLayout> forms = BuildForms();
   return forms.at(static_cast<std::size_t>(id));
 }
 
-SetupForm::SetupForm(FormId id) : spec_(&Form(id)) {
-  for (const FormField& field : spec_->fields) {
+SetupForm::SetupForm(FormId id) : layout_(&Form(id)) {
+  for (const FormField& field : layout_->fields) {
     values_.push_back(CutToCharacters(settings::Read(field.read), field.maxLength));
   }
-  if (spec_->choice) {
-    readChoice_ = settings::Read(spec_->choice->read);
+  if (layout_->choice) {
+    readChoice_ = settings::Read(layout_->choice->read);
     choice_ = readChoice_;
     // A known set spelled in another case is shown (and written) as listed.
-    for (const std::string& option : spec_->choice->options) {
+    for (const std::string& option : layout_->choice->options) {
       if (platform::EqualIgnoringCase(option, readChoice_)) choice_ = option;
     }
   }
 }
 
 std::vector<std::string> SetupForm::ChoiceOptions() const {
-  if (!spec_->choice) return {};
-  std::vector<std::string> options = spec_->choice->options;
+  if (!layout_->choice) return {};
+  std::vector<std::string> options = layout_->choice->options;
   if (!readChoice_.empty() && std::find(options.begin(), options.end(), choice_) == options.end()) {
     options.insert(options.begin(), readChoice_);
   }
@@ -96,7 +96,7 @@ std::vector<std::string> SetupForm::ChoiceOptions() const {
 bool SetupForm::Confirm(platform::WindowHandle owner) {
   badField_.reset();
   for (std::size_t i = 0; i < values_.size(); ++i) {
-    values_[i] = CutToCharacters(values_[i], spec_->fields[i].maxLength);
+    values_[i] = CutToCharacters(values_[i], layout_->fields[i].maxLength);
     if (FirstControlCharacter(values_[i])) {
       badField_ = i;
       platform::ShowMessageBox(owner, kInvalidCharacterText, kInvalidCharacterCaption,
@@ -106,9 +106,9 @@ bool SetupForm::Confirm(platform::WindowHandle owner) {
   }
   bool written = true;
   for (std::size_t i = 0; i < values_.size(); ++i) {
-    written = settings::Write(spec_->fields[i].write, values_[i]) && written;
+    written = settings::Write(layout_->fields[i].write, values_[i]) && written;
   }
-  if (spec_->choice && !choice_.empty()) written = settings::Write(spec_->choice->read.key, choice_) && written;
+  if (layout_->choice && !choice_.empty()) written = settings::Write(layout_->choice->read.key, choice_) && written;
   if (!written) {
     platform::ShowMessageBox(owner,
                              "The settings could not be written to " +

@@ -40,7 +40,7 @@ struct FormChoice {
   std::vector<std::string> options;
 };
 
-struct FormSpec {
+struct FormLayout {
   FormId id;
   std::string resourceName;
   std::string caption;
@@ -51,7 +51,7 @@ struct FormSpec {
   std::string cancelText;  // empty: the dialog has only its OK button
 };
 
-const FormSpec& Form(FormId id);
+const FormLayout& Form(FormId id);
 
 // The character sets a message without a CHRS kludge can be read in.
 const std::vector<std::string>& CharsetOptions();
@@ -65,14 +65,14 @@ class SetupForm {
   // Reads the form's keys from WRMR.ini now.
   explicit SetupForm(FormId id);
 
-  const FormSpec& Spec() const { return *spec_; }
-  // One UTF-8 text per edit, in the order of Spec().fields, already cut to the
+  const FormLayout& Layout() const { return *layout_; }
+  // One UTF-8 text per edit, in the order of Layout().fields, already cut to the
   // edit's limit; the dialog writes the edits' texts back here before Confirm.
   std::vector<std::string>& Values() { return values_; }
   const std::vector<std::string>& Values() const { return values_; }
-  // The chosen option of Spec().choice (empty when the form has none).
+  // The chosen option of Layout().choice (empty when the form has none).
   std::string& Choice() { return choice_; }
-  // Spec().choice's options, with a value read from the file that is none of
+  // Layout().choice's options, with a value read from the file that is none of
   // them (spelled otherwise, or a set of its own) kept as the first entry, so
   // that confirming the dialog never changes it behind the user's back.
   std::vector<std::string> ChoiceOptions() const;
@@ -88,7 +88,7 @@ class SetupForm {
   std::optional<std::size_t> BadField() const { return badField_; }
 
  private:
-  const FormSpec* spec_;
+  const FormLayout* layout_;
   std::vector<std::string> values_;
   std::string choice_;
   std::string readChoice_;

@@ -21,17 +21,17 @@ constexpr std::size_t kShownCharacters = 80;
 }  // namespace
 
 SetupDialog::SetupDialog(SetupForm& form, QWidget* parent) : QDialog(parent), form_(form) {
-  const FormSpec& spec = form.Spec();
-  setObjectName(Q(spec.resourceName));
-  setWindowTitle(Q(spec.caption));
+  const FormLayout& formLayout = form.Layout();
+  setObjectName(Q(formLayout.resourceName));
+  setWindowTitle(Q(formLayout.caption));
   auto* layout = new QVBoxLayout(this);
   std::size_t widest = 0;
-  for (const FormField& field : spec.fields) widest = std::max(widest, std::min(field.maxLength, kShownCharacters));
+  for (const FormField& field : formLayout.fields) widest = std::max(widest, std::min(field.maxLength, kShownCharacters));
   const int width = fontMetrics().averageCharWidth() * static_cast<int>(widest);
   // Edits without a label of their own (the origin lines) get their number.
-  const bool numbered = spec.fields.size() > 1 && spec.fields.front().label.empty();
-  for (std::size_t i = 0; i < spec.fields.size(); ++i) {
-    const FormField& field = spec.fields[i];
+  const bool numbered = formLayout.fields.size() > 1 && formLayout.fields.front().label.empty();
+  for (std::size_t i = 0; i < formLayout.fields.size(); ++i) {
+    const FormField& field = formLayout.fields[i];
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QStringLiteral("edit%1").arg(field.controlId));
     edit->setMaxLength(static_cast<int>(field.maxLength));
@@ -55,25 +55,25 @@ SetupDialog::SetupDialog(SetupForm& form, QWidget* parent) : QDialog(parent), fo
     }
     edits_ << edit;
   }
-  if (spec.choice) {
-    auto* label = new QLabel(Q(spec.choice->label), this);
+  if (formLayout.choice) {
+    auto* label = new QLabel(Q(formLayout.choice->label), this);
     choice_ = new QComboBox(this);
-    choice_->setObjectName(QStringLiteral("choice%1").arg(spec.choice->controlId));
+    choice_->setObjectName(QStringLiteral("choice%1").arg(formLayout.choice->controlId));
     for (const std::string& option : form.ChoiceOptions()) choice_->addItem(Q(option));
     choice_->setCurrentText(Q(form.Choice()));
     label->setBuddy(choice_);
     layout->addWidget(label);
     layout->addWidget(choice_);
   }
-  if (!spec.note.empty()) {
-    auto* note = new QLabel(Q(spec.note), this);
+  if (!formLayout.note.empty()) {
+    auto* note = new QLabel(Q(formLayout.note), this);
     note->setObjectName(QStringLiteral("note"));
     layout->addWidget(note);
   }
   auto* buttons = new QDialogButtonBox(this);
-  ok_ = buttons->addButton(Q(spec.okText), QDialogButtonBox::AcceptRole);
+  ok_ = buttons->addButton(Q(formLayout.okText), QDialogButtonBox::AcceptRole);
   ok_->setDefault(true);  // Enter confirms, as in any Qt dialog
-  if (!spec.cancelText.empty()) buttons->addButton(Q(spec.cancelText), QDialogButtonBox::RejectRole);
+  if (!formLayout.cancelText.empty()) buttons->addButton(Q(formLayout.cancelText), QDialogButtonBox::RejectRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &SetupDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &SetupDialog::reject);
   layout->addWidget(buttons);
@@ -81,7 +81,7 @@ SetupDialog::SetupDialog(SetupForm& form, QWidget* parent) : QDialog(parent), fo
 }
 
 QLineEdit* SetupDialog::Edit(int id) const {
-  const auto& fields = form_.Spec().fields;
+  const auto& fields = form_.Layout().fields;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (fields[i].controlId == id) return edits_.at(static_cast<qsizetype>(i));
   }

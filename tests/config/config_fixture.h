@@ -95,9 +95,9 @@ struct FakeDialogs : config::ConfigDialogs {
   int helps = 0, areaEditors = 0, driveMaps = 0;
 
   void RunSetupForm(config::SetupForm& form) override {
-    forms.push_back(form.Spec().id);
+    forms.push_back(form.Layout().id);
     formValues.push_back(form.Values());
-    if (events != nullptr) events->push_back("form " + form.Spec().resourceName);
+    if (events != nullptr) events->push_back("form " + form.Layout().resourceName);
     if (onForm) onForm(form);
   }
   void RunAreaEditor(config::AreaEditor& editor) override {

@@ -27,10 +27,10 @@ class SetupFormTest : public ::testing::Test {
 
 TEST_F(SetupFormTest, MainSetupWithoutAnIniOffersThePlaceholderAndWritesAllThreeKeysOnOk) {
   SetupForm form(FormId::MainSetup);
-  EXPECT_EQ(form.Spec().caption, "Main Setup");
+  EXPECT_EQ(form.Layout().caption, "Main Setup");
   EXPECT_EQ(form.Values(), (std::vector<std::string>{"Your Name Here", "c:\\wrmr\\sound\\", "C:\\wrmr\\"}));
   EXPECT_EQ(form.Choice(), "CP437");
-  EXPECT_TRUE(form.Spec().cancelText.empty());  // a single "&Ok"
+  EXPECT_TRUE(form.Layout().cancelText.empty());  // a single "&Ok"
   ASSERT_TRUE(form.Confirm(nullptr));
   EXPECT_TRUE(boxes_.Shown().empty());
   EXPECT_EQ(Ini("Main", "Name"), "Your Name Here");
@@ -119,7 +119,7 @@ TEST_F(SetupFormTest, TemplatesAndTosserShowTheirDefaultsAndWriteTheirSections) 
   };
   for (const Case& c : cases) {
     SetupForm form(c.id);
-    EXPECT_EQ(form.Spec().caption, c.caption);
+    EXPECT_EQ(form.Layout().caption, c.caption);
     EXPECT_EQ(form.Values(), c.defaults) << c.caption;
     for (std::size_t i = 0; i < form.Values().size(); ++i) form.Values()[i] = c.caption + " " + std::to_string(i);
     form.Values().back() = "";  // an empty edit writes an empty value

@@ -11,7 +11,7 @@
 #include "shared/area_compaction.h"
 #include "shared/area_table.h"
 #include "shared/settings.h"
-#include "tests/fuzz/fuzz_scratch.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "msgbase/open_area.h"
-#include "tests/fuzz/fuzz_scratch.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -36,20 +36,9 @@ void Fail(int line) {
 
 std::string BaseDir() { return scratch->Path() + "base/"; }
 
-void ClearBase() {
-  std::error_code ignored;
-  fs::remove_all(BaseDir(), ignored);
-  fs::create_directories(BaseDir());
-}
+void ClearBase() { fuzzsupport::ClearDirectory(BaseDir()); }
 
-std::vector<std::pair<std::string, std::string>> Snapshot() {
-  std::vector<std::pair<std::string, std::string>> files;
-  for (const auto& entry : fs::directory_iterator(BaseDir())) {
-    files.emplace_back(entry.path().filename(), testsupport::ReadFileBytes(entry.path()));
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
+std::vector<std::pair<std::string, std::string>> Snapshot() { return fuzzsupport::Snapshot(BaseDir()); }
 
 std::unique_ptr<msgbase::MessageBase> Open() {
   std::unique_ptr<msgbase::MessageBase> base;
@@ -116,9 +105,7 @@ void ReadEverything(const std::string& widths) {
   for (std::uint32_t user = 0; user < 4; ++user) (void)base->GetLastRead(user);
 }
 
-std::string Piece(const std::string& bytes, std::size_t at, std::size_t size) {
-  return at < bytes.size() ? bytes.substr(at, size) : std::string();
-}
+using fuzzsupport::Piece;
 
 // The stored text of a NUL-terminated field: up to the NUL, at most `length`.
 std::string FieldText(const std::string& text, std::size_t length) {

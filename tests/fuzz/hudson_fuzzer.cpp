@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "msgbase/open_area.h"
-#include "tests/fuzz/fuzz_scratch.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "tests/support/test_support.h"
 
 namespace {

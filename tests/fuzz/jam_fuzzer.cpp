@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "msgbase/open_area.h"
-#include "tests/fuzz/fuzz_scratch.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -31,24 +31,11 @@ void Check(bool ok) {
 std::string BaseDir() { return scratch->Path() + "base/"; }
 std::string Location() { return BaseDir() + "FUZZ"; }
 
-void ClearBase() {
-  std::error_code ignored;
-  fs::remove_all(BaseDir(), ignored);
-  fs::create_directories(BaseDir());
-}
+void ClearBase() { fuzzsupport::ClearDirectory(BaseDir()); }
 
-std::vector<std::pair<std::string, std::string>> Snapshot() {
-  std::vector<std::pair<std::string, std::string>> files;
-  for (const auto& entry : fs::directory_iterator(BaseDir())) {
-    files.emplace_back(entry.path().filename(), testsupport::ReadFileBytes(entry.path()));
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
+std::vector<std::pair<std::string, std::string>> Snapshot() { return fuzzsupport::Snapshot(BaseDir()); }
 
-std::string Piece(const std::string& bytes, std::size_t at, std::size_t size) {
-  return at < bytes.size() ? bytes.substr(at, size) : std::string();
-}
+using fuzzsupport::Piece;
 
 std::string AllText(msgbase::MessageBase& base) {
   base.StartText();

@@ -17,7 +17,7 @@
 
 #include "msgbase/formats.h"
 #include "tests/msgbase/squish/squish_test_support.h"
-#include "tests/fuzz/fuzz_scratch.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/program_exit.h"
 #include "shared/settings.h"
 #include "tests/config/config_fixture.h"
-#include "tests/fuzz/fuzz_scratch.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/wait.h"
 #include "shared/area_record.h"
 #include "shared/settings.h"
-#include "tests/fuzz/fuzz_scratch.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "tests/support/test_support.h"
 
 namespace fuzzconvert {

@@ -1,0 +1,53 @@
+// What the fuzz targets share: every input becomes files, in one scratch
+// directory for a target's life (in memory when /dev/shm is there) with the
+// settings and data directories inside it, so that no input ever touches the
+// user's own; and the helpers that cut an input into files and check that a
+// read left them as they were.
+#pragma once
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+namespace fuzzsupport {
+
+inline testsupport::TempDir* MakeScratch() {
+  if (::access("/dev/shm", W_OK) == 0) ::setenv("TMPDIR", "/dev/shm", 1);
+  auto* scratch = new testsupport::TempDir();
+  ::setenv("XDG_CONFIG_HOME", (scratch->Path() + "config").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (scratch->Path() + "data").c_str(), 1);
+  return scratch;
+}
+
+// `dir` emptied (made when missing).
+inline void ClearDirectory(const std::string& dir) {
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+  std::filesystem::create_directories(dir);
+}
+
+// Every file of `dir` with its bytes, sorted by name: equal before and after
+// a read means the read wrote nothing.
+inline std::vector<std::pair<std::string, std::string>> Snapshot(const std::string& dir) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    files.emplace_back(entry.path().filename(), testsupport::ReadFileBytes(entry.path()));
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Up to `size` bytes of `bytes` from `at`; empty past the end.
+inline std::string Piece(const std::string& bytes, std::size_t at, std::size_t size) {
+  return at < bytes.size() ? bytes.substr(at, size) : std::string();
+}
+
+}  // namespace fuzzsupport

@@ -4,10 +4,12 @@
 
 #include "convert/core/conversion.h"
 #include "platform/file_system.h"
+#include "shared/settings.h"
 
 namespace convert {
 
 PathPrompt::PathPrompt(const ConverterProfile& profile) : profile_(profile), text_(profile.initialPath) {
+  if (profile_.asksOriginLine) originLine_ = settings::Read(settings::config::Origin(1));
   if (profile_.environmentVariable.empty()) return;
   if (const char* value = std::getenv(profile_.environmentVariable.c_str()); value != nullptr) text_ = value;
 }

@@ -19,6 +19,9 @@ class PathPrompt {
 
   // The field's text when the dialog opens.
   const std::string& Text() const { return text_; }
+  // The origin line offered for the echo and local areas (converters that ask
+  // for one): the settings' first origin line.
+  const std::string& OriginLine() const { return originLine_; }
 
   static bool OkEnabled(const std::string& fieldText) { return !fieldText.empty(); }
   // At opening "&Ok" also waits for a second character: after a refused
@@ -33,6 +36,7 @@ class PathPrompt {
  private:
   ConverterProfile profile_;
   std::string text_;
+  std::string originLine_;
 };
 
 // `directory` with a backslash appended unless it ends in "\" or "/".

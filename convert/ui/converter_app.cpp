@@ -13,7 +13,6 @@
 #include "convert/ui/path_dialog.h"
 #include "convert/ui/progress_window.h"
 #include "platform/qt/qt_services.h"
-#include "shared/settings.h"
 
 namespace convert::ui {
 
@@ -46,7 +45,7 @@ int ConverterMain(int argc, char** argv, const ConverterProfile& profile, Conver
     PathPrompt prompt(profile);
     const std::optional<std::string> source = prompt.Accept(argv[1], nullptr);
     if (!source) return 1;
-    conversion.SetOriginLine(settings::Read(settings::config::Origin(1)));
+    conversion.SetOriginLine(prompt.OriginLine());
     return RunWithoutWindow(conversion, *source, std::cout);
   }
   if (argc > 1) {

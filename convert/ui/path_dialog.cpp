@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 
 #include "convert/core/controls.h"
-#include "shared/settings.h"
 
 namespace convert::ui {
 
@@ -30,7 +29,7 @@ PathDialog::PathDialog(const ConverterProfile& profile, const PathPrompt& prompt
     origin_ = new QLineEdit(this);
     origin_->setObjectName(QStringLiteral("origin"));
     origin_->setMaxLength(kOriginEditMaxLength);
-    origin_->setText(QString::fromStdString(settings::Read(settings::config::Origin(1))));
+    origin_->setText(QString::fromStdString(prompt.OriginLine()));
   }
 
   auto* cancel = new QPushButton(QString::fromUtf8(kCancelButtonText), this);

@@ -18,23 +18,23 @@ inline constexpr const char* kUserAka = "2:280/464.7";
 inline constexpr const char* kBossName = "Jan Smit";
 
 struct DemoMessage {
-  std::string from;
+  std::string from{};
   std::string to = "All";
-  std::string subject;
-  std::string date;  // MM-DD-YY
-  std::string time;  // HH:MM
-  msgbase::MessageAddress orig;
-  msgbase::MessageAddress dest;
+  std::string subject{};
+  std::string date{};  // MM-DD-YY
+  std::string time{};  // HH:MM
+  msgbase::MessageAddress orig{};
+  msgbase::MessageAddress dest{};
   // 1-based index in the area's list of the message this one answers; 0 none.
   int replyTo = 0;
   bool privateMail = false;
   bool crash = false;
-  bool written = false;   // written by the user (local, already exported)
+  bool written = false;  // written by the user (local, already exported)
   bool received = false;
   // Kludge lines without their Ctrl-A (MSGID, REPLY, PID, CHRS …), then the
   // text lines; SEEN-BY and PATH belong at the end of `lines` of echomail.
-  std::vector<std::string> kludges;
-  std::vector<std::string> lines;
+  std::vector<std::string> kludges{};
+  std::vector<std::string> lines{};
   std::string charset = "CP437";  // the set the text is stored in
 };
 

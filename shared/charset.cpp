@@ -219,17 +219,40 @@ std::string TextToUtf8(std::string_view bytes, std::string_view fallbackCharset)
   return EncodeFromUtf8(bytes, kUtf8).ok ? std::string(bytes) : DecodeToUtf8(bytes, fallbackCharset);
 }
 
+std::size_t Utf8CharacterLength(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  std::size_t length = 1;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+  }
+  for (std::size_t k = 1; k < length; ++k) {
+    if (at + k >= text.size()) return 0;
+    if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return 1;
+  }
+  return length;
+}
+
 std::size_t Utf8Length(std::string_view text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++count) {
+    const std::size_t length = Utf8CharacterLength(text, i);
+    i += length == 0 ? text.size() - i : length;
+  }
+  return count;
 }
 
 std::string Utf8Prefix(std::string_view text, std::size_t n) {
-  std::size_t characters = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == n) return std::string(text.substr(0, i));
+  std::size_t i = 0;
+  for (std::size_t count = 0; i < text.size() && count < n; ++count) {
+    const std::size_t length = Utf8CharacterLength(text, i);
+    if (length == 0) break;  // a character cut by the end of a byte buffer is left out
+    i += length;
   }
-  return std::string(text);
+  return std::string(text.substr(0, i));
 }
 
 std::string Utf8Of(char32_t c) {

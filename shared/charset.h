@@ -48,9 +48,15 @@ std::string ChrsKludgeValue(std::string_view charset);
 // `fallbackCharset` and is decoded from it.
 std::string TextToUtf8(std::string_view bytes, std::string_view fallbackCharset);
 
-// The number of characters of UTF-8 `text` (continuation bytes not counted).
+// Characters of UTF-8 text. A byte that starts no well-formed sequence (a value
+// another program wrote in an 8-bit set) counts as one character.
+// The length in bytes of the character at `at`: 1 to 4, or 0 for a sequence
+// cut short by the end of `text`.
+std::size_t Utf8CharacterLength(std::string_view text, std::size_t at);
+// The number of characters of `text` (a cut sequence at its end counts as one).
 std::size_t Utf8Length(std::string_view text);
-// The first `n` characters of UTF-8 `text` (all of it when shorter).
+// The first `n` characters of `text` (all of it when shorter); a sequence cut
+// by the end of a byte buffer is left out rather than shown as garbage.
 std::string Utf8Prefix(std::string_view text, std::size_t n);
 // The character `c` in UTF-8.
 std::string Utf8Of(char32_t c);

@@ -1,3 +1,4 @@
+#include "shared/charset.h"
 #include "config/core/setup_form.h"
 
 #include <algorithm>
@@ -72,7 +73,7 @@ const FormLayout& Form(FormId id) {
 
 SetupForm::SetupForm(FormId id) : layout_(&Form(id)) {
   for (const FormField& field : layout_->fields) {
-    values_.push_back(CutToCharacters(settings::Read(field.read), field.maxLength));
+    values_.push_back(charset::Utf8Prefix(settings::Read(field.read), field.maxLength));
   }
   if (layout_->choice) {
     readChoice_ = settings::Read(layout_->choice->read);
@@ -96,7 +97,7 @@ std::vector<std::string> SetupForm::ChoiceOptions() const {
 bool SetupForm::Confirm(platform::WindowHandle owner) {
   badField_.reset();
   for (std::size_t i = 0; i < values_.size(); ++i) {
-    values_[i] = CutToCharacters(values_[i], layout_->fields[i].maxLength);
+    values_[i] = charset::Utf8Prefix(values_[i], layout_->fields[i].maxLength);
     if (FirstControlCharacter(values_[i])) {
       badField_ = i;
       platform::ShowMessageBox(owner, kInvalidCharacterText, kInvalidCharacterCaption,

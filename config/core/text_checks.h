@@ -1,4 +1,5 @@
-// Character-level rules of the setup dialogs. Texts are UTF-8 here (the skin's
+// Character-level rules of the setup dialogs (lengths and cuts are
+// charset::Utf8Length and Utf8Prefix). Texts are UTF-8 here (the skin's
 // edits hand them over so); a limit counts characters, not bytes, so a name in
 // Cyrillic gets the same room as one in ASCII.
 #pragma once
@@ -17,14 +18,5 @@ inline constexpr std::size_t kCheckedCharacters = 55;
 // The position (from 0, in characters) of the first character below code 32
 // among the first kCheckedCharacters of `text`; nothing when they all pass.
 std::optional<std::size_t> FirstControlCharacter(std::string_view text);
-
-// `text` cut to its first `limit` characters. A byte sequence that is not UTF-8
-// (a value written by another program) counts one character per byte, and an
-// incomplete sequence at the very end, left by a byte-sized read buffer, is
-// dropped rather than shown as garbage.
-std::string CutToCharacters(std::string_view text, std::size_t limit);
-
-// The number of characters of `text`, counted as CutToCharacters does.
-std::size_t CharacterCount(std::string_view text);
 
 }  // namespace config

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "config/core/text_checks.h"
+#include "shared/charset.h"
 
 namespace {
 
-using config::CutToCharacters;
+using charset::Utf8Prefix;
 using config::FirstControlCharacter;
 
 TEST(FirstControlCharacter, FindsCodesBelow32InTheFirst55Characters) {
@@ -32,7 +33,7 @@ TEST(FirstControlCharacter, FindsCodesBelow32InTheFirst55Characters) {
   for (const Case& c : cases) EXPECT_EQ(FirstControlCharacter(c.text), c.expected) << c.name;
 }
 
-TEST(CutToCharacters, CutsCharactersNotBytes) {
+TEST(Utf8Prefix, CutsCharactersNotBytes) {
   struct Case {
     const char* name;
     std::string text;
@@ -47,7 +48,7 @@ TEST(CutToCharacters, CutsCharactersNotBytes) {
       {"not UTF-8: one byte each", "\xE9\xE9\xE9", 2, "\xE9\xE9"},
       {"limit 0", "abc", 0, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(CutToCharacters(c.text, c.limit), c.expected) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(Utf8Prefix(c.text, c.limit), c.expected) << c.name;
 }
 
 }  // namespace

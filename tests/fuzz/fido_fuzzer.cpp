@@ -65,26 +65,8 @@ void ReadEverything(const std::string& widths) {
   int messages = 0;
   for (base->SeekFirst(1); base->SeekFound(); base->SeekNext()) {
     Check(++messages <= 5);
-    base->ReadHeader();
-    (void)base->GetFromName();
-    (void)base->GetToName();
-    (void)base->GetSubject();
-    (void)base->GetDateText();
-    (void)base->GetTimeText();
-    (void)base->GetCost();
-    (void)base->GetReplyTo();
-    (void)base->GetFirstReply();
-    msgbase::MessageAddress a;
-    base->GetOrigAddress(a);
-    base->GetDestAddress(a);
-    int flags = 0;
-    for (const bool flag : {base->IsLocal(), base->IsCrash(), base->IsKillSent(), base->IsSent(),
-                            base->IsFileAttach(), base->IsReceiptRequest(), base->IsAuditRequest(),
-                            base->IsReceipt(), base->IsFileRequest(), base->IsReceived(), base->IsPrivate(),
-                            base->IsDeleted()}) {
-      flags += flag ? 1 : 0;
-    }
-    Check(flags <= 12);
+    // *.MSG keeps 12 flags; IsUnsent is always true there.
+    Check(fuzzsupport::ReadEveryHeaderField(*base) <= 13);
     const std::string text = AllText(*base);
     // The lines together hold every character of the text but the skipped ones.
     const std::uint16_t width = static_cast<std::uint16_t>(1 + (widths.empty() ? 79 : static_cast<std::uint8_t>(widths[0]) % 100));

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "msgbase/message_base.h"
 #include "tests/support/test_support.h"
 
 namespace fuzzsupport {
@@ -48,6 +49,31 @@ inline std::vector<std::pair<std::string, std::string>> Snapshot(const std::stri
 // Up to `size` bytes of `bytes` from `at`; empty past the end.
 inline std::string Piece(const std::string& bytes, std::size_t at, std::size_t size) {
   return at < bytes.size() ? bytes.substr(at, size) : std::string();
+}
+
+// Reads the current message's header and asks for every field of it, as a
+// reader's list and view do; answers how many of the 13 attribute flags are set.
+inline int ReadEveryHeaderField(msgbase::MessageBase& base) {
+  base.ReadHeader();
+  (void)base.GetFromName();
+  (void)base.GetToName();
+  (void)base.GetSubject();
+  (void)base.GetDateText();
+  (void)base.GetTimeText();
+  (void)base.GetCost();
+  (void)base.GetReplyTo();
+  (void)base.GetFirstReply();
+  (void)base.GetNextReply();
+  msgbase::MessageAddress a;
+  base.GetOrigAddress(a);
+  base.GetDestAddress(a);
+  int flags = 0;
+  for (const bool on : {base.IsLocal(), base.IsCrash(), base.IsKillSent(), base.IsSent(), base.IsFileAttach(),
+                        base.IsReceiptRequest(), base.IsAuditRequest(), base.IsReceipt(), base.IsFileRequest(),
+                        base.IsReceived(), base.IsPrivate(), base.IsDeleted(), base.IsUnsent()}) {
+    flags += on ? 1 : 0;
+  }
+  return flags;
 }
 
 }  // namespace fuzzsupport

@@ -54,26 +54,7 @@ void ReadEverything(std::uint16_t width) {
   (void)base->GetHighestNumber();
   int messages = 0;
   for (base->SeekFirst(0); base->SeekFound() && messages < 64; base->SeekNext(), ++messages) {
-    base->ReadHeader();
-    (void)base->GetFromName();
-    (void)base->GetToName();
-    (void)base->GetSubject();
-    (void)base->GetDateText();
-    (void)base->GetTimeText();
-    (void)base->GetCost();
-    (void)base->GetReplyTo();
-    (void)base->GetFirstReply();
-    (void)base->GetNextReply();
-    msgbase::MessageAddress a;
-    base->GetOrigAddress(a);
-    base->GetDestAddress(a);
-    int flags = 0;
-    for (const bool on : {base->IsLocal(), base->IsCrash(), base->IsKillSent(), base->IsSent(), base->IsFileAttach(),
-                          base->IsReceiptRequest(), base->IsAuditRequest(), base->IsReceipt(), base->IsFileRequest(),
-                          base->IsReceived(), base->IsPrivate(), base->IsDeleted(), base->IsUnsent()}) {
-      flags += on ? 1 : 0;
-    }
-    Check(flags <= 13);
+    Check(fuzzsupport::ReadEveryHeaderField(*base) <= 13);
     const std::string text = AllText(*base);
     base->StartText();
     std::size_t chars = 0, lines = 0;

@@ -60,6 +60,8 @@ inline constexpr Setting Newmail{{sections::kMain, "Newmail"}, "No", 4};
 inline constexpr Setting Charset{{sections::kMain, "Charset"}, kDefaultCharset, 32};
 inline constexpr Setting Reply{{"replytxt", "Reply"}, "Hello, @Fname is Replying to you message @Tname !", 79};
 inline constexpr Setting Alr{{sections::kTossing, "Alr"}, "On", 4};
+// Yes: every message written carries a TZUTC kludge with the local offset from UTC.
+inline constexpr Setting TzUtc{{sections::kMain, "TzUtc"}, "Yes", 4};
 // Origin1 "WRMR", Origin2 to Origin8 "Wrenmoor"; n from 1.
 Setting Origin(int n);
 // " " (one space) each; n from 1.
@@ -77,6 +79,7 @@ inline constexpr Setting WRMRpath{{sections::kMain, "WRMRpath"}, "C:\\wrmr\\", 1
 inline constexpr Setting Sound{{sections::kMain, "Sound"}, "", 4};
 inline constexpr Setting Newmail{{sections::kMain, "Newmail"}, "", 4};
 inline constexpr Setting Charset{{sections::kMain, "Charset"}, kDefaultCharset, 32};
+inline constexpr Setting TzUtc = reader::TzUtc;
 inline constexpr Setting Reply{{sections::kReplyText, "Reply"}, "Hello @Tname, @Fname is replying to your message ",
                                79};
 inline constexpr Setting TossDirectory{{sections::kTossing, "Directory"}, " ", 79};

@@ -40,4 +40,9 @@ std::uint32_t DosTimeToUnixTime(std::uint32_t packed);
 // The current local date and time.
 DateTime CurrentDateTime();
 
+// How far the local time `local` stands from UTC, in minutes (east positive), by
+// the system's time zone rules for that moment (summer time included). 0 when
+// the moment cannot be placed.
+int LocalUtcOffsetMinutes(const DateTime& local);
+
 }  // namespace msgbase

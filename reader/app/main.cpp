@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   reader::ui::CanberraSoundPlayer sound;
   reader::ui::QtWaitWindows wait;
   reader::ui::QtWritingDialogs writing(&window);
-  reader::Writer writer(reader::WriterPorts{writing, writing, writing, writing, writing, window, wait, {}});
+  reader::Writer writer(reader::WriterPorts{writing, writing, writing, writing, writing, window, wait, {}, {}});
   reader::Reader core(reader::ReaderPorts{window, dialogs, sound, wait, &writer, {}});
   writer.Attach(core);
   window.Attach(&core);

@@ -17,9 +17,6 @@ using platform::MessageBoxButtons;
 using platform::MessageBoxIcon;
 
 constexpr char kCtrlA = '\x01';
-// Seconds from 1970-01-01 to 1978-01-01: MSGID serials count from 1978.
-constexpr std::uint32_t kSerialEpoch = 252460800;
-constexpr std::size_t kOriginTextLength = 79;
 constexpr std::size_t kGreetingBreakLength = 70;
 constexpr int kForwardPasses = 10;
 constexpr int kGreetingPasses = 5;
@@ -119,160 +116,74 @@ std::uint8_t MailKindOf(std::int16_t mailType) {
   }
 }
 
-std::string NodeText(const MessageAddress& a) {
-  return std::to_string(a.zone) + ":" + std::to_string(a.net) + "/" + std::to_string(a.node);
-}
-
 MessageAddress ParsedAddress(const std::string& text) {
   MessageAddress address;
   (void)msgbase::ParseAddress(Trimmed(text), MessageAddress{}, address);  // missing parts stay 0
   return address;
 }
 
-bool HasHighBytes(const std::string& bytes) {
-  return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
-// What one store writes, in the message's own set.
-struct Encoded {
-  bool ok = true;
-  std::string from, to, subject, text;
-};
-
-Encoded EncodeAll(const SaveTarget& target, const std::string& from, const std::string& to,
-                  const std::string& subject, const std::string& text) {
-  Encoded e;
-  const auto encode = [&](const std::string& utf8, std::string& out) {
-    const charset::EncodeResult r = charset::EncodeFromUtf8(utf8, target.charset);
-    out = r.bytes;
-    e.ok = e.ok && r.ok;
-  };
-  encode(from, e.from);
-  encode(to, e.to);
-  encode(subject, e.subject);
-  encode(text, e.text);
-  return e;
-}
-
 void ShowSaveFailure() {
   platform::ShowMessageBox(nullptr, "Unable to save message ", "Error", MessageBoxButtons::Ok, MessageBoxIcon::None);
 }
 
-// The parts of a store that differ between an edited message and a forward.
-struct StoreRequest {
-  std::string fromName, toName, subject;
-  MessageAddress from, to;
-  std::string msgidAddress;   // the address text in the MSGID line
-  std::string originAddress;  // the address text in the origin line
-  bool reply = false;
-  msgbase::MessageNumber replyTo = 0;
-  std::string answeredMsgid;
-  AttributeFlags flags;
-  bool forward = false;
-  std::string body;  // UTF-8, CR line ends
-};
+fidonet::Attributes StoredAttributes(const AttributeFlags& f) {
+  fidonet::Attributes a;
+  a.isPrivate = f.isPrivate;
+  a.local = f.local;
+  a.crash = f.crash;
+  a.fileAttached = f.fileAttached;
+  a.fileRequest = f.fileRequest;
+  a.killSent = f.killSent;
+  a.sent = f.sent;
+  a.received = f.received;
+  return a;
+}
 
-SaveResult Store(const SaveTarget& target, const StoreRequest& r) {
-  SaveResult result;
-  msgbase::MessageBase& base = *target.base;
-  const bool netmail = target.area.MailType == areas::kNetmail;
-  const msgbase::DateTime now = target.clock ? target.clock() : msgbase::CurrentDateTime();
-
-  // The text as stored: the body, the tear line and, outside netmail, the origin line.
-  const std::string tearline = Trimmed(std::string("--- ") + kProductWord + " " + kProgramVersion);
-  std::string text = r.body;
-  if (!r.forward) text += "\r\r";
-  if (netmail) {
-    // A tear line glued to the last line of a forwarded text is no tear line.
-    if (r.forward && !text.empty() && text.back() != '\r') text += "\r";
-    text += tearline;
-    if (!r.forward) text += "\r";
-  } else {
-    const std::string origin =
-        charset::TextToUtf8(Trimmed(target.area.OriginLine), target.recordCharset);
-    text += "\r" + tearline + "\r" +
-            charset::Utf8Prefix(" * Origin: " + origin, kOriginTextLength) + " (" + r.originAddress + ")";
+// The draft as the fidonet library composes it, for the target area.
+fidonet::MessageToCompose ToCompose(const SaveTarget& target, const Draft& draft) {
+  fidonet::MessageToCompose m;
+  m.kind = MailKindOf(target.area.MailType);
+  m.fromName = Trimmed(draft.fromName);
+  m.toName = Trimmed(draft.toName);
+  m.subject = Trimmed(draft.subject);
+  m.from = ParsedAddress(draft.fromAddress);
+  m.to = ParsedAddress(draft.toAddress);
+  if (target.area.MailType != areas::kNetmail) {
+    m.origin = charset::TextToUtf8(Trimmed(target.area.OriginLine), target.recordCharset);
   }
-  if (!r.forward) text += "\r";
-  const Encoded e = EncodeAll(target, r.fromName, r.toName, r.subject, text);
-  if (!e.ok) {
+  m.attributes = StoredAttributes(draft.flags);
+  m.netmailFlags = {draft.flags.deleteFileSent, draft.flags.direct, draft.flags.immediate, draft.flags.exclusive};
+  m.body = WithCarriageReturns(draft.body);
+  m.charset = target.charset;
+  m.written = target.clock ? target.clock() : msgbase::CurrentDateTime();
+  if (target.tzutc) {
+    m.utcOffsetMinutes = target.utcOffset ? target.utcOffset(m.written) : msgbase::LocalUtcOffsetMinutes(m.written);
+  }
+  return m;
+}
+
+SaveResult Store(const SaveTarget& target, const fidonet::MessageToCompose& message) {
+  SaveResult result;
+  const std::optional<fidonet::OutgoingMessage> composed = fidonet::Compose(message);
+  if (!composed) {
     ShowSaveFailure();
     result.status = kStatusUnencodable;
     return result;
   }
-
-  base.SetMailKind(MailKindOf(target.area.MailType));
-  base.StartNewMessage();
-  base.SetUnsent(true);
-  base.SetPrivate(r.flags.isPrivate);
-  base.SetLocal(r.flags.local);
-  base.SetCrash(r.flags.crash);
-  base.SetFileAttach(r.flags.fileAttached);
-  base.SetFileRequest(r.flags.fileRequest);
-  base.SetKillSent(r.flags.killSent);
-  base.SetSent(r.flags.sent);
-  base.SetReceived(r.flags.received);
-  base.SetFromName(e.from);
-  base.SetToName(e.to);
-  base.SetSubject(e.subject);
-  base.SetDateText(msgbase::FormatDate("MM-DD-YY", now));
-  char time[16];
-  (void)std::snprintf(time, sizeof time, "%02u:%02u:%02u", now.hour % 100u, now.minute % 100u, now.second % 100u);
-  base.SetTimeText(time);
-  base.SetOrigAddress(r.from);
-  base.SetDestAddress(r.to);
-  if (r.reply) base.SetReplyTo(r.replyTo);
-
-  // Every control line goes through the base's kludge route: *.MSG, Hudson,
-  // Squish and Ezycom keep it as a Ctrl-A line of the text, JAM as the header
-  // subfield its readers and tossers look for.
-  if (netmail) {
-    base.PutKludgeLine(std::string(1, kCtrlA) + "INTL " + NodeText(r.to) + " " + NodeText(r.from));
-    if (r.from.point != 0) base.PutKludgeLine(std::string(1, kCtrlA) + "FMPT " + std::to_string(r.from.point));
-    if (r.to.point != 0) base.PutKludgeLine(std::string(1, kCtrlA) + "TOPT " + std::to_string(r.to.point));
-  }
-  base.PutKludgeLine(std::string(1, kCtrlA) + "MSGID: " + r.msgidAddress + " " + MsgidSerial(now));
-  base.PutKludgeLine(std::string(1, kCtrlA) + "PID: " + kProductWord + " " + kProgramVersion);
-  if (r.reply && !r.answeredMsgid.empty()) base.PutKludgeLine(std::string(1, kCtrlA) + "REPLY: " + r.answeredMsgid);
-  if (netmail) {
-    std::string flags;
-    if (r.forward) {
-      flags = " DIR";
-    } else {
-      if (r.flags.deleteFileSent) flags += " KFS";
-      if (r.flags.direct) flags += " DIR";
-      if (r.flags.immediate) flags += " IMM";
-      if (r.flags.exclusive) flags += " XMA";
-    }
-    if (!flags.empty()) base.PutKludgeLine(std::string(1, kCtrlA) + "FLAGS" + flags);
-  }
-  if (HasHighBytes(e.from) || HasHighBytes(e.to) || HasHighBytes(e.subject) || HasHighBytes(e.text)) {
-    base.PutKludgeLine(std::string(1, kCtrlA) + "CHRS: " + charset::ChrsKludgeValue(target.charset));
-  }
-  for (const char c : e.text) base.PutChar(c);
-
-  const msgbase::Status status = base.WriteMessage();
-  if (status != 0) {
+  const fidonet::StoreResult stored = fidonet::StoreMessage(*target.base, *composed);
+  if (stored.status != 0) {
     ShowSaveFailure();
-    result.status = status;
+    result.status = stored.status;
   } else {
     result.saved = true;
-    result.number = base.GetMessageNumber();
+    result.number = stored.number;
   }
-  base.UnlockBase();
   return result;
 }
 
 }  // namespace
 
 // --- Public ---------------------------------------------------------------------------
-
-std::string MsgidSerial(const msgbase::DateTime& t) {
-  const std::uint32_t seconds = wrmrdll::UNIXTIME(t.year, t.month, t.day, t.hour, t.minute, t.second);
-  char text[16];
-  (void)std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(seconds - kSerialEpoch));
-  return text;
-}
 
 std::string CharsetForWriting(const std::string& answeredCharset, const std::string& defaultCharset) {
   if (!answeredCharset.empty() && !charset::FidoNetCharsetToIconv(answeredCharset).empty()) {
@@ -282,63 +193,33 @@ std::string CharsetForWriting(const std::string& answeredCharset, const std::str
 }
 
 std::optional<EncodingProblem> CheckEncodable(const Draft& draft, const SaveTarget& target) {
-  const auto check = [&](const std::string& field, const std::string& utf8) -> std::optional<EncodingProblem> {
-    const charset::EncodeResult r = charset::EncodeFromUtf8(utf8, target.charset);
-    if (r.ok) return std::nullopt;
-    EncodingProblem p{field, r.failedCharacter, 0};
-    if (field == "Text") {
-      const std::string before = WithCarriageReturns(utf8.substr(0, r.failedOffset));
-      p.line = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\r')) + 1;
-    }
-    return p;
-  };
-  for (const auto& [field, text] : {std::pair<std::string, std::string>{"From", draft.fromName},
-                                    {"To", draft.toName},
-                                    {"Subject", draft.subject},
-                                    {"Text", draft.body}}) {
-    if (auto p = check(field, text)) return p;
-  }
-  if (target.area.MailType != areas::kNetmail) {
-    return check("Origin", charset::TextToUtf8(target.area.OriginLine, target.recordCharset));
-  }
-  return std::nullopt;
+  return fidonet::FindUnencodable(ToCompose(target, draft));
 }
 
 SaveResult SaveMessage(const SaveTarget& target, Draft& draft, SaveMode mode, bool netmailReply,
                        const std::string& answeredMsgid) {
-  StoreRequest r;
-  r.from = ParsedAddress(draft.fromAddress);
-  r.to = ParsedAddress(draft.toAddress);
-  r.fromName = Trimmed(draft.fromName);
-  r.toName = Trimmed(draft.toName);
-  r.subject = Trimmed(draft.subject);
-  r.reply = mode == SaveMode::Reply;
-  r.replyTo = r.reply && !netmailReply ? wrmrdll::STR2LONG(draft.replyTo) : 0;
-  r.answeredMsgid = Trimmed(answeredMsgid);
-  r.flags = draft.flags;
-  draft.fromAddress = msgbase::AddressToText(r.from);
-  r.msgidAddress = draft.fromAddress;
-  r.originAddress = draft.fromAddress;
-  r.body = WithCarriageReturns(draft.body);
-  return Store(target, r);
+  fidonet::MessageToCompose m = ToCompose(target, draft);
+  const bool reply = mode == SaveMode::Reply;
+  m.replyTo = reply && !netmailReply ? wrmrdll::STR2LONG(draft.replyTo) : 0;
+  if (reply) m.replyMsgid = Trimmed(answeredMsgid);
+  draft.fromAddress = msgbase::AddressToText(m.from);
+  return Store(target, m);
 }
 
 SaveResult SaveForward(const SaveTarget& target, Draft& draft) {
-  StoreRequest r;
-  r.forward = true;
-  r.from = ParsedAddress(draft.fromAddress);
-  r.to = ParsedAddress(draft.toAddress);
-  r.fromName = ProperName(Trimmed(draft.fromName));
-  r.toName = ProperName(Trimmed(draft.toName));
-  r.subject = Trimmed(draft.subject);
-  r.flags = AttributeFlags{};
-  r.flags.isPrivate = true;
-  r.flags.local = true;
+  fidonet::MessageToCompose m = ToCompose(target, draft);
+  m.fromName = ProperName(m.fromName);
+  m.toName = ProperName(m.toName);
+  m.attributes = fidonet::Attributes{};
+  m.attributes.isPrivate = true;
+  m.attributes.local = true;
+  m.netmailFlags = fidonet::NetmailFlags{};
+  m.netmailFlags.direct = true;
   // The area's Aka as it stands (not put in normal form), without stray spaces.
-  r.msgidAddress = Trimmed(draft.fromAddress);
-  r.originAddress = r.msgidAddress;
-  r.body = WithCarriageReturns(draft.body);
-  return Store(target, r);
+  m.msgidAddress = Trimmed(draft.fromAddress);
+  m.originAddress = m.msgidAddress;
+  m.ending = fidonet::BodyEnding::Direct;
+  return Store(target, m);
 }
 
 std::string BuildReplyGreeting(const std::string& replyTemplate, const GreetingValues& v) {

@@ -2,15 +2,11 @@
 // the reader generates for the user: the greeting at the top of a reply and the
 // header block of a forwarded message.
 //
-// A stored message is what the tosser exports byte for byte, so the order of
-// things matters: header and flags, INTL/FMPT/TOPT for netmail, MSGID with an
-// 8-digit serial, PID, REPLY, FLAGS, a CHRS kludge when the text is not plain
-// ASCII, the body, the tear line and (outside netmail) the origin line.
-//
-// Texts come in as UTF-8 (the editor works in Unicode) and are stored in the
-// character set the caller chose (an iconv name, see shared/charset.h). A
-// character the set cannot hold is found by CheckEncodable before anything is
-// stored; the save functions refuse such a draft rather than drop characters.
+// The message itself (header, flags, kludges, tear and origin lines, the
+// character set) is composed and stored by the fidonet library
+// (fidonet/composition.h), which wrmrmsg shares; this file turns the editor's
+// draft and the target area into what that library takes, and tells the user
+// when a store fails.
 #pragma once
 
 #include <cstdint>
@@ -18,16 +14,13 @@
 #include <optional>
 #include <string>
 
+#include "fidonet/composition.h"
 #include "msgbase/common/date_time.h"
 #include "msgbase/message_base.h"
 #include "reader/core/reader.h"
 #include "shared/area_record.h"
 
 namespace reader {
-
-// The program as peers see it in PID and tear lines.
-inline constexpr const char* kProductWord = "WRMR";
-inline constexpr const char* kProgramVersion = "0.04";
 
 // The longest body the editor and a forward hold (characters).
 inline constexpr std::size_t kMaxBodyLength = 64000;
@@ -56,6 +49,10 @@ struct SaveTarget {
   std::string recordCharset = "CP437";    // the settings' default set: area records and WRMR.ini
                                           // texts that are not UTF-8 are read in it
   std::function<msgbase::DateTime()> clock;  // local time now
+  // A TZUTC kludge with the writer's offset from UTC ([Main] TzUtc).
+  bool tzutc = true;
+  // The offset from UTC in minutes of a local time; the system's zone rules when empty.
+  std::function<int(const msgbase::DateTime&)> utcOffset;
 };
 
 struct SaveResult {
@@ -65,11 +62,7 @@ struct SaveResult {
 };
 
 // A character of the draft that the chosen set cannot hold.
-struct EncodingProblem {
-  std::string field;          // "From", "To", "Subject", "Text" or "Origin"
-  char32_t character = 0;
-  std::size_t line = 0;       // 1-based line of the body (0 outside the body)
-};
+using fidonet::EncodingProblem;
 
 // The first character of the draft (names, subject, body) or of the target's
 // origin line that `charset` cannot hold, or nothing when all of it fits.
@@ -79,10 +72,6 @@ std::optional<EncodingProblem> CheckEncodable(const Draft& draft, const SaveTarg
 // CHRS kludge (`answeredCharset`, empty for a new message), else the default of
 // the settings. Both are iconv names.
 std::string CharsetForWriting(const std::string& answeredCharset, const std::string& defaultCharset);
-
-// The MSGID serial of a local time: seconds since 1978-01-01 00:00:00 as exactly
-// eight lower-case hexadecimal digits.
-std::string MsgidSerial(const msgbase::DateTime& localTime);
 
 // Stores the edited message (new, changed or a reply). `netmailReply`: the reply
 // goes to the netmail area and is not linked; `answeredMsgid` is the MSGID value

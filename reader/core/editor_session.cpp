@@ -275,6 +275,8 @@ bool EditorSession::Store() {
   target.charset = setup_.charset;
   target.recordCharset = setup_.defaultCharset;
   target.clock = setup_.clock;
+  target.tzutc = setup_.tzutc;
+  target.utcOffset = setup_.utcOffset;
   if (const std::optional<EncodingProblem> problem = CheckEncodable(draft, target)) {
     std::string where = problem->field == "Text" ? "the text" : "the " + problem->field + " field";
     if (problem->line > 0) where += ", line " + std::to_string(problem->line);

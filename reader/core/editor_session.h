@@ -67,6 +67,8 @@ struct EditorSetup {
   std::string charset;             // iconv name of the set the message is stored in
   std::string defaultCharset;      // the settings' set: area file texts, origins, imported files
   std::function<msgbase::DateTime()> clock;
+  bool tzutc = true;                                    // a TZUTC kludge on what is saved
+  std::function<int(const msgbase::DateTime&)> utcOffset;  // the system's zone rules when empty
   platform::WindowHandle owner = nullptr;
 };
 

@@ -2,6 +2,10 @@
 // header; reading the body; LoadCurrentMessage; ShowEmptyBoard.
 #include "reader/core/message_view.h"
 
+#include <optional>
+
+#include "fidonet/composition.h"
+#include "fidonet/shown_addresses.h"
 #include "msgbase/common/address.h"
 #include "shared/charset.h"
 #include "reader/core/hudson_lastread.h"
@@ -26,47 +30,24 @@ const areas::AreaEntry* CurrentEntry(const ReaderState& s) {
   return &s.areas[s.currentArea];
 }
 
-std::string AddressText(const msgbase::MessageAddress& a) {
-  return LONG2STR(a.zone) + ":" + LONG2STR(a.net) + "/" + LONG2STR(a.node) + "." + LONG2STR(a.point);
-}
-
-// Everything from the first "@" on (a domain: "2:280/1@fidonet") removed.
-std::string WithoutDomain(const std::string& address) { return address.substr(0, address.find('@')); }
-
 // Characters `from` to `to` (1-based, inclusive) of `line`, upper-cased.
 std::string UpperPart(const std::string& line, std::size_t from, std::size_t to) {
   if (line.size() < from) return {};
   return UPPER(line.substr(from - 1, to - from + 1));
 }
 
-// The header values that kludge lines override, while the text is read.
+// What the kludge lines say about the header while the text is read: the
+// addresses (fidonet/shown_addresses.h) and the sender's time zone.
 struct KludgeScan {
-  bool msgidSeen = false;
-  bool intlSeen = false;
+  fidonet::AddressScan addresses;
+  std::optional<int> utcOffset;
 };
 
 // A line that carries header information. Only Ctrl-A lines are kludges: an
 // ordinary text line such as " FLAGS of the world" must not turn attributes on.
-void ExamineLine(const std::string& line, KludgeScan& scan, MessageDisplay& d, AttributeFlags& a) {
+void ExamineLine(const std::string& line, KludgeScan& scan, AttributeFlags& a) {
+  scan.addresses.Feed(line);
   if (line.empty() || line[0] != msgbase::kCtrlA) return;
-  if (!scan.msgidSeen && UpperPart(line, 2, 6) == "MSGID") {
-    // "^AMSGID: 2:280/1.5@fidonet 1a2b3c4d": the origin's address, when the
-    // serial's owner is a FidoNet address at all (gateways put other things here).
-    const std::string address = STRIPBOTH(WithoutDomain(EXTRACTWORD(line, 2)), ' ');
-    msgbase::MessageAddress parsed;
-    if (address.find(':') != std::string::npos && address.find('/') != std::string::npos &&
-        msgbase::ParseAddress(address, {}, parsed)) {
-      d.fromAddress = address;
-    }
-    scan.msgidSeen = true;
-  }
-  if (!scan.intlSeen && UpperPart(line, 2, 5) == "INTL") {
-    // "^AINTL 2:280/1 2:280/2": destination first.
-    d.toAddress = WithoutDomain(EXTRACTWORD(line, 2));
-    scan.intlSeen = true;
-  }
-  if (UpperPart(line, 2, 5) == "FMPT") d.fromAddress = WithPoint(d.fromAddress, EXTRACTWORD(line, 2));
-  if (UpperPart(line, 2, 5) == "TOPT") d.toAddress = WithPoint(d.toAddress, EXTRACTWORD(line, 2));
   if (UpperPart(line, 2, 6) == "FLAGS") {
     const std::uint16_t words = wrmrdll::WORDCOUNT(line);
     for (std::uint16_t i = 1; i <= words; ++i) {
@@ -77,6 +58,8 @@ void ExamineLine(const std::string& line, KludgeScan& scan, MessageDisplay& d, A
       if (flag == "XMA") a.exclusive = true;
     }
   }
+  // "^ATZUTC: 0100": the sender's offset from UTC when the message was written.
+  if (!scan.utcOffset && UpperPart(line, 2, 6) == "TZUTC") scan.utcOffset = fidonet::ParseTzutc(EXTRACTWORD(line, 2));
 }
 
 void ClearMessage(ReaderState& s) {
@@ -118,7 +101,7 @@ void ReadBody(ReaderState& s, KludgeScan& scan) {
     }
     std::string line = b.GetLine(kLineWidth);
     if (line.size() > kStoredLineLength) line.resize(kStoredLineLength);
-    ExamineLine(line, scan, s.display, s.attributes);
+    ExamineLine(line, scan, s.attributes);
     s.rawBody.push_back(std::move(line));
     if (b.EndOfText()) break;
   }
@@ -180,12 +163,6 @@ LineKind KindOfLine(const std::string& line) {
   return LineKind::Text;
 }
 
-std::string WithPoint(const std::string& address, const std::string& point) {
-  const std::size_t slash = address.find('/');
-  const std::size_t dot = address.find('.', slash == std::string::npos ? 0 : slash);
-  return address.substr(0, dot) + "." + point;
-}
-
 void LoadCurrentMessage(ReaderState& s) {
   ClearMessage(s);
   const areas::AreaEntry* area = CurrentEntry(s);
@@ -210,8 +187,6 @@ void LoadCurrentMessage(ReaderState& s) {
   msgbase::MessageAddress dest;
   b.GetOrigAddress(orig);
   b.GetDestAddress(dest);
-  d.fromAddress = AddressText(orig);
-  d.toAddress = AddressText(dest);
 
   AttributeFlags& a = s.attributes;
   a.deleted = b.IsDeleted();
@@ -225,10 +200,11 @@ void LoadCurrentMessage(ReaderState& s) {
   a.fileRequest = b.IsFileRequest();
   a.unsent = b.IsUnsent();
 
-  KludgeScan scan;
+  KludgeScan scan{fidonet::AddressScan(orig, dest), std::nullopt};
   ReadBody(s, scan);
-  d.fromAddress = WithoutDomain(d.fromAddress);
-  d.toAddress = WithoutDomain(d.toAddress);
+  d.fromAddress = scan.addresses.From().text;
+  d.toAddress = scan.addresses.To().text;
+  if (scan.utcOffset) d.utcOffset = fidonet::UtcOffsetText(*scan.utcOffset);
 
   // A message to the user is marked received in its base the first time it is
   // shown; the mark then keeps it from being written again.

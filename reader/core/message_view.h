@@ -21,9 +21,6 @@ bool SameName(const std::string& a, const std::string& b);
 // What a stored line is on the screen.
 LineKind KindOfLine(const std::string& line);
 
-// `address` ("2:280/1", "2:280/1.0") with its point set to `point`.
-std::string WithPoint(const std::string& address, const std::string& point);
-
 // Reads the message the base is positioned on (SeekFound true). Stores its
 // number as the last-read message and marks a message to the user received.
 void LoadCurrentMessage(ReaderState& state);

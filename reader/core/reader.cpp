@@ -565,6 +565,7 @@ class Reader::Impl {
     s_.soundDir = settings::Read(settings::reader::SoundPath);
     s_.scanAtStart = UPPER(settings::Read(settings::reader::Newmail)) == "YES";
     s_.defaultCharset = charset::DefaultCharset(settings::Read(settings::reader::Charset));
+    s_.tzutc = UPPER(STRIPBOTH(settings::Read(settings::reader::TzUtc), ' ')) != "NO";
     p_.wait.TmpGedaan();
     p_.wait.MakeStrWindow("Now let's Start the Program", kPleaseWait);
     platform::WaitMilliseconds(kWaitWindowPaint);
@@ -754,6 +755,8 @@ HeaderTexts Reader::Header() const {
   HeaderTexts h;
   h.numberAndDate = "[" + Decode(d.number) + "]    Date " + Decode(d.date);
   h.time = "  Time " + Decode(d.time);
+  // The sender's own offset from UTC, when the message says it (TZUTC).
+  if (!d.utcOffset.empty()) h.time += " " + d.utcOffset;
   h.replyTo = " << " + Decode(d.replyTo);
   h.firstReply = " >> " + Decode(d.firstReply);
   h.showReplyTo = !d.replyTo.empty() && d.replyTo != "0";

@@ -101,6 +101,7 @@ struct MessageDisplay {
   std::string replyTo;       // decimal, "0" when none
   std::string date;          // "DD/MM/YY"
   std::string time;
+  std::string utcOffset;     // the sender's TZUTC as "UTC+01:00"; empty when the message has none
   std::string messageCount;  // footer counts, recomputed when stale
   std::string highestNumber;
   std::string firstNumber;
@@ -189,6 +190,7 @@ struct ReaderState {
   std::string userName;   // [Main] Name
   std::string soundDir;   // [Main] SoundPath
   bool scanAtStart = false;
+  bool tzutc = true;           // [Main] TzUtc: messages written carry a TZUTC kludge
   bool soundOn = false;
   bool tossingOn = false;
   std::string defaultCharset;  // [Main] Charset, as an iconv name

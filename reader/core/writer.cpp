@@ -125,6 +125,8 @@ void Writer::RunEditorOnce(const Command& command) {
   setup.charset = command.charset;
   setup.defaultCharset = s.defaultCharset;
   setup.clock = ports_.now;
+  setup.tzutc = s.tzutc;
+  setup.utcOffset = ports_.utcOffset;
   setup.owner = reader_->Owner();
   EditorSession session(std::move(setup), EditorSessionPorts{ports_.origin, ports_.files}, s.editorOpen);
   ports_.editor.Run(session);
@@ -327,6 +329,8 @@ void Writer::Forward() {
     t.charset = charset;
     t.recordCharset = s.defaultCharset;
     t.clock = ports_.now;
+    t.tzutc = s.tzutc;
+    t.utcOffset = ports_.utcOffset;
     if (const std::optional<EncodingProblem> problem = CheckEncodable(draft, t)) {
       Box("The forwarded message holds a character (U+" + [&] {
             char hex[16];

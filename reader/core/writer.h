@@ -30,6 +30,8 @@ struct WriterPorts {
   WaitWindows& wait;
   // The local time stored with a message; the system clock when empty.
   std::function<msgbase::DateTime()> now;
+  // The offset from UTC in minutes of a local time; the system's zone rules when empty.
+  std::function<int(const msgbase::DateTime&)> utcOffset;
 };
 
 // Why the forward dialog refuses an addressee, or nothing when it is fine.

@@ -1,6 +1,7 @@
 // What the reader's saving code stores in *.MSG areas, Debian's crashmail SCAN
-// exports as written: every kludge, the text, the tear line and the origin line,
-// for a reply, a netmail and a forward (the outbound packet is parsed here).
+// exports as written: every kludge (the writer's time zone included), the text,
+// the tear line and the origin line, for a reply, a netmail and a forward (the
+// outbound packet is parsed here).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -30,13 +31,14 @@ class CrashmailExportsSavedMessages : public ::testing::Test {
   }
 
   reader::SaveTarget Target(std::unique_ptr<msgbase::MessageBase>& base, const std::string& areaId,
-                            std::int16_t mailType) {
+                            std::int16_t mailType, int utcOffsetMinutes = 60) {
     EXPECT_TRUE(msgbase::OpenArea(areaId, base)) << areaId;
     reader::SaveTarget t;
     t.base = base.get();
     t.area.MailType = mailType;
     t.area.OriginLine = "A wren's nest on the moor";
     t.clock = [] { return msgbase::DateTime{2026, 12, 16, 10, 0, 0}; };
+    t.utcOffset = [utcOffsetMinutes](const msgbase::DateTime&) { return utcOffsetMinutes; };
     return t;
   }
 
@@ -96,7 +98,8 @@ TEST_F(CrashmailExportsSavedMessages, AnEchomailReply) {
   EXPECT_EQ(exported.subject, "Re: " + answered.subject);
   EXPECT_EQ(lines, (std::vector<std::string>{std::string("AREA:") + CrashmailHarness::kMsgEchoTag,
                                              K("MSGID: 2:280/1.7 5c162220"), K("PID: WRMR 0.04"),
-                                             K("REPLY: " + answeredMsgid), "Hello,", "", " > Quoted.", "",
+                                             K("REPLY: " + answeredMsgid), K("TZUTC: 0100"), "Hello,", "",
+                                             " > Quoted.", "",
                                              "Answer.", "", "", "--- WRMR 0.04",
                                              " * Origin: A wren's nest on the moor (2:280/1.7)", "SEEN-BY: 280/1"}));
   EXPECT_TRUE(boxes_.Shown().empty());
@@ -104,7 +107,8 @@ TEST_F(CrashmailExportsSavedMessages, AnEchomailReply) {
 
 TEST_F(CrashmailExportsSavedMessages, ANetmailWithFlags) {
   std::unique_ptr<msgbase::MessageBase> base;
-  const reader::SaveTarget target = Target(base, harness_->NetmailAreaId(), areas::kNetmail);
+  // West of Greenwich: the offset keeps its sign through the packet.
+  const reader::SaveTarget target = Target(base, harness_->NetmailAreaId(), areas::kNetmail, -300);
   reader::Draft d = Draft("Jan Smit", "2:280/1", "Poll schedule", "Once a day, please.");
   d.flags.isPrivate = true;
   d.flags.direct = true;
@@ -120,7 +124,8 @@ TEST_F(CrashmailExportsSavedMessages, ANetmailWithFlags) {
   EXPECT_EQ(lines.back().rfind(K("Via 2:280/1.7 @"), 0), 0u) << lines.back();
   lines.pop_back();
   EXPECT_EQ(lines, (std::vector<std::string>{K("INTL 2:280/1 2:280/1"), K("FMPT 7"), K("MSGID: 2:280/1.7 5c162220"),
-                                             K("PID: WRMR 0.04"), K("FLAGS DIR IMM"), "Once a day, please.", "",
+                                             K("PID: WRMR 0.04"), K("FLAGS DIR IMM"), K("TZUTC: -0500"),
+                                             "Once a day, please.", "",
                                              "--- WRMR 0.04", ""}));
 }
 
@@ -139,7 +144,7 @@ TEST_F(CrashmailExportsSavedMessages, AForward) {
   ASSERT_FALSE(lines.empty());
   lines.pop_back();  // crashmail's Via line
   EXPECT_EQ(lines, (std::vector<std::string>{K("INTL 2:280/1 2:280/1"), K("FMPT 7"), K("MSGID: 2:280/1.7 5c162220"),
-                                             K("PID: WRMR 0.04"), K("FLAGS DIR"), std::string(78, '-'),
+                                             K("PID: WRMR 0.04"), K("FLAGS DIR"), K("TZUTC: 0100"), std::string(78, '-'),
                                              "Forward from area : WRM.MSGECHO [FIDO]", std::string(78, '-'), "",
                                              "The forwarded words.", "--- WRMR 0.04"}));
 }

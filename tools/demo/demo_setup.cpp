@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "fidonet/outgoing_message.h"
 #include "msgbase/area_id.h"
 #include "msgbase/common/text_helpers.h"
 #include "msgbase/open_area.h"
@@ -39,33 +40,29 @@ std::uint8_t MailKind(std::int16_t mailType) {
 }
 
 // Stores one message as a tosser (or, for the user's own, the reader) left it.
-msgbase::Status Store(MessageBase& base, std::uint8_t kind, const DemoMessage& m, MessageNumber replyTo) {
-  base.SetMailKind(kind);
-  base.StartNewMessage();
-  base.SetFromName(Encoded(m.from, m.charset));
-  base.SetToName(Encoded(m.to, m.charset));
-  base.SetSubject(Encoded(m.subject, m.charset));
-  base.SetDateText(m.date);
-  base.SetTimeText(m.time);
-  base.SetOrigAddress(m.orig);
-  base.SetDestAddress(m.dest);
-  base.SetReplyTo(replyTo);
-  base.SetFirstReply(0);
-  base.SetPrivate(m.privateMail);
-  base.SetCrash(m.crash);
-  base.SetReceived(m.received);
-  base.SetLocal(m.written);
-  base.SetSent(m.written);
-  base.SetUnsent(false);
-  for (const std::string& k : m.kludges) base.PutKludgeLine(msgbase::kCtrlA + k);
+fidonet::StoreResult Store(MessageBase& base, std::uint8_t kind, const DemoMessage& m, MessageNumber replyTo) {
+  fidonet::OutgoingMessage out;
+  out.kind = kind;
+  out.fromName = Encoded(m.from, m.charset);
+  out.toName = Encoded(m.to, m.charset);
+  out.subject = Encoded(m.subject, m.charset);
+  out.dateText = m.date;
+  out.timeText = m.time;
+  out.orig = m.orig;
+  out.dest = m.dest;
+  out.replyTo = replyTo;
+  out.attributes.isPrivate = m.privateMail;
+  out.attributes.crash = m.crash;
+  out.attributes.received = m.received;
+  out.attributes.local = m.written;
+  out.attributes.sent = m.written;
+  out.unsent = false;  // the tosser has seen all of it
+  for (const std::string& k : m.kludges) out.kludges.push_back(msgbase::kCtrlA + k);
   for (const std::string& line : m.lines) {
-    if (!line.empty() && line[0] == '\x01') {
-      base.PutKludgeLine(line);
-    } else {
-      base.PutLine(Encoded(line, m.charset));
-    }
+    // Ctrl-A lines of the text (PATH) are the tosser's own, in no character set.
+    out.text += (!line.empty() && line[0] == msgbase::kCtrlA ? line : Encoded(line, m.charset)) + '\r';
   }
-  return base.WriteMessage();
+  return fidonet::StoreMessage(base, out);
 }
 
 // Points a message at its first reply, as a tosser's reply linker does.
@@ -98,12 +95,14 @@ int FillArea(const std::string& areaId, const DemoArea& area, std::ostream& err)
   std::vector<MessageNumber> numbers;
   for (const DemoMessage& m : area.messages) {
     const MessageNumber replyTo = m.replyTo > 0 ? numbers[static_cast<std::size_t>(m.replyTo - 1)] : 0;
-    if (const msgbase::Status s = Store(*base, MailKind(area.record.MailType), m, replyTo); s != 0) {
-      err << "wrmrdemo: storing a message in " << area.record.AreaName << " failed with status " << s << "\n";
+    const fidonet::StoreResult stored = Store(*base, MailKind(area.record.MailType), m, replyTo);
+    if (stored.status != 0) {
+      err << "wrmrdemo: storing a message in " << area.record.AreaName << " failed with status " << stored.status
+          << "\n";
       msgbase::CloseArea(base);
       return 1;
     }
-    numbers.push_back(base->GetMessageNumber());
+    numbers.push_back(stored.number);
     if (replyTo != 0) LinkFirstReply(*base, replyTo, numbers.back());
   }
   if (area.lastRead > 0) base->SetLastRead(0, numbers[static_cast<std::size_t>(area.lastRead - 1)]);

@@ -27,19 +27,6 @@ msgbase::DateTime At(int y, int mo, int d, int h, int mi, int s) {
           static_cast<std::uint16_t>(h), static_cast<std::uint16_t>(mi), static_cast<std::uint16_t>(s)};
 }
 
-TEST(MsgidSerial, SecondsSince1978InEightLowerCaseHexDigits) {
-  const struct {
-    msgbase::DateTime at;
-    const char* serial;
-  } kCases[] = {
-      {At(1994, 3, 1, 12, 0, 0), "1e66ef40"},
-      {At(1978, 1, 1, 0, 0, 0), "00000000"},
-      {At(1978, 1, 1, 0, 0, 17), "00000011"},
-      {At(2026, 12, 16, 10, 0, 0), "5c162220"},
-  };
-  for (const auto& c : kCases) EXPECT_EQ(MsgidSerial(c.at), c.serial);
-}
-
 // --- Generated texts ---------------------------------------------------------------------
 
 TEST(Templates, ForwardLinesExpandTheirMacros) {
@@ -123,6 +110,7 @@ class StoreEveryFormat : public ::testing::TestWithParam<conformance::FormatTrai
     t.area.MailType = mailType;
     t.area.OriginLine = origin;
     t.clock = [] { return At(1994, 3, 1, 12, 0, 0); };
+    t.utcOffset = [](const msgbase::DateTime&) { return 60; };
     return t;
   }
 
@@ -184,7 +172,8 @@ TEST_P(StoreEveryFormat, EchomailReplyCarriesMsgidPidReplyTearAndOrigin) {
   std::unique_ptr<MessageBase> header;
   const Stored s = Read(r.number, &header);
   EXPECT_EQ(Sorted(s.kludges),
-            Sorted({K("MSGID: 2:280/1.5 1e66ef40"), K("PID: WRMR 0.04"), K("REPLY: 2:280/2 12345678")}));
+            Sorted({K("MSGID: 2:280/1.5 1e66ef40"), K("PID: WRMR 0.04"), K("REPLY: 2:280/2 12345678"),
+                    K("TZUTC: 0100")}));
   EXPECT_TRUE(s.kludgesFirst);
   EXPECT_EQ(s.text, (std::vector<std::string>{"Hello Jan,", "", " JS> Has anyone seen the wren?", "",
                                               "Twice this week.", "Robin", "", "", "--- WRMR 0.04",
@@ -218,7 +207,8 @@ TEST_P(StoreEveryFormat, NetmailFromAPointHasIntlFmptNoToptAndOneFlagsLine) {
   ASSERT_TRUE(r.saved);
   std::unique_ptr<MessageBase> header;
   const Stored s = Read(r.number, &header);
-  std::vector<std::string> expected = {K("MSGID: 2:280/1.5 1e66ef40"), K("PID: WRMR 0.04"), K("FLAGS DIR XMA")};
+  std::vector<std::string> expected = {K("MSGID: 2:280/1.5 1e66ef40"), K("PID: WRMR 0.04"), K("FLAGS DIR XMA"),
+                                       K("TZUTC: 0100")};
   if (GetParam().rebuiltKludges.empty()) {
     expected.push_back(K("INTL 2:280/2 2:280/1"));
     expected.push_back(K("FMPT 5"));
@@ -235,6 +225,29 @@ TEST_P(StoreEveryFormat, NetmailFromAPointHasIntlFmptNoToptAndOneFlagsLine) {
     EXPECT_EQ(orig, (MessageAddress{2, 280, 1, 5}));
   }
   msgbase::CloseArea(header);
+}
+
+TEST_P(StoreEveryFormat, TheWritersOffsetFromUtcIsStoredUnlessSwitchedOff) {
+  Draft d;
+  d.fromName = "Robin Wren";
+  d.toName = "All";
+  d.subject = "Time";
+  d.fromAddress = "2:280/464.7";
+  d.body = "West of here.";
+  SaveTarget t = Target(areas::kEchoMail);
+  t.utcOffset = [](const msgbase::DateTime& at) { return at.month == 3 ? -300 : 0; };
+  const SaveResult west = SaveMessage(t, d, SaveMode::NewOrChanged, false, "");
+  ASSERT_TRUE(west.saved);
+  const Stored s = Read(west.number);
+  EXPECT_EQ(std::count(s.kludges.begin(), s.kludges.end(), K("TZUTC: -0500")), 1);
+  EXPECT_TRUE(s.kludgesFirst);
+
+  t.tzutc = false;
+  const SaveResult none = SaveMessage(t, d, SaveMode::NewOrChanged, false, "");
+  ASSERT_TRUE(none.saved);
+  const Stored s2 = Read(none.number);
+  EXPECT_TRUE(std::none_of(s2.kludges.begin(), s2.kludges.end(),
+                           [](const std::string& k) { return k.rfind(K("TZUTC"), 0) == 0; }));
 }
 
 TEST_P(StoreEveryFormat, AnEmptyOriginLineLeavesTwoSpacesBeforeTheAddress) {

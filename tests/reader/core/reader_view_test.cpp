@@ -68,6 +68,29 @@ TEST_F(ViewTest, AddressesFromMsgidWithDomainAndFmptAndTopt) {
   EXPECT_EQ(R().Display().msgid, ": 2:280/1@fidonet 1a2b3c4d");
 }
 
+TEST_F(ViewTest, TheSendersOffsetFromUtcStandsBesideTheTime) {
+  Msg m;
+  m.lines = {Kludge("MSGID: 2:280/1 1a2b3c4d"), Kludge("TZUTC: -0500"), "Text"};
+  Msg plain;
+  Msg bad;
+  bad.lines = {Kludge("TZUTC: soon"), "Text"};
+  const std::vector<MessageNumber> n = StartWith({m, plain, bad});
+  R().GoToNumber(n[0]);
+  EXPECT_EQ(R().Header().time, "  Time 12:34 UTC-05:00");
+  R().GoToNumber(n[1]);
+  EXPECT_EQ(R().Header().time, "  Time 12:34");
+  R().GoToNumber(n[2]);
+  EXPECT_EQ(R().Header().time, "  Time 12:34");
+}
+
+TEST_F(ViewTest, ASenderTheBaseKeepsNoAddressOfIsTakenFromTheOriginLine) {
+  Msg m;
+  m.orig = {};
+  m.lines = {"Text", "--- x", " * Origin: On the moor (2:280/464.7)"};
+  StartWith({m}, areas::kEchoMail);
+  EXPECT_EQ(R().Display().fromAddress, "2:280/464.7");
+}
+
 TEST_F(ViewTest, AMsgidThatIsNoFidoNetAddressKeepsTheHeadersAddress) {
   Msg m;
   m.orig = {2, 280, 1, 0};

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "fidonet/shown_addresses.h"
 #include "platform/message_box.h"
 #include "platform/program_exit.h"
 #include "platform/user_dirs.h"
@@ -73,9 +74,9 @@ TEST(MessageViewRules, NamesAndPoints) {
   EXPECT_TRUE(SameName("  piet PUK ", "Piet Puk"));
   EXPECT_FALSE(SameName("Piet", "Piet Puk"));
   EXPECT_FALSE(SameName("", ""));  // a user without a name receives nothing
-  EXPECT_EQ(WithPoint("2:280/1.0", "5"), "2:280/1.5");
-  EXPECT_EQ(WithPoint("2:280/1", "5"), "2:280/1.5");
-  EXPECT_EQ(WithPoint("2:280/1.7", "5"), "2:280/1.5");
+  EXPECT_EQ(fidonet::WithPoint("2:280/1.0", "5"), "2:280/1.5");
+  EXPECT_EQ(fidonet::WithPoint("2:280/1", "5"), "2:280/1.5");
+  EXPECT_EQ(fidonet::WithPoint("2:280/1.7", "5"), "2:280/1.5");
 }
 
 TEST(MessageViewRules, AttributeWordsInTheirOrder) {

@@ -128,7 +128,8 @@ class WriterTest : public ReaderTest {
  protected:
   void StartWriter() {
     writer_ = std::make_unique<reader::Writer>(reader::WriterPorts{
-        window_, list_, origin_, forward_, files_, clockPort_, wait_, [] { return msgbase::DateTime{2024, 3, 7, 9, 5, 3}; }});
+        window_, list_, origin_, forward_, files_, clockPort_, wait_, [] { return msgbase::DateTime{2024, 3, 7, 9, 5, 3}; },
+        [](const msgbase::DateTime&) { return 60; }});
     reader_ = std::make_unique<reader::Reader>(
         reader::ReaderPorts{view_, dialogs_, sound_, wait_, writer_.get(), clock_});
     writer_->Attach(*reader_);

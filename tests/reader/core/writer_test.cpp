@@ -90,6 +90,27 @@ TEST_F(WritingCommandsTest, NewMessageStartsFromTheUserAndStoresWhatWasTyped) {
   EXPECT_TRUE(UnexpectedBoxes().empty()) << ::testing::PrintToString(UnexpectedBoxes());
 }
 
+// Every saved message carries the writer's offset from UTC, unless [Main]
+// TzUtc says No.
+TEST_F(WritingCommandsTest, ASavedMessageCarriesTheWritersTimeZone) {
+  Areas();
+  ShowQuoted();
+  window_.scripts.push_back(TypeAndSave("Jan Smit", "A line"));
+  R().Command(reader::command::kNewMessage);
+  EXPECT_TRUE(Messages(echo_).back().Has("\x01TZUTC: 0100"));
+}
+
+TEST_F(WritingCommandsTest, TzUtcNoLeavesTheTimeZoneOut) {
+  Areas();
+  Ini("Main", "TzUtc", " no ");
+  ShowQuoted();
+  window_.scripts.push_back(TypeAndSave("Jan Smit", "A line"));
+  R().Command(reader::command::kNewMessage);
+  const Stored m = Messages(echo_).back();
+  EXPECT_TRUE(m.Has("A line"));
+  EXPECT_FALSE(m.HasPrefix("\x01TZUTC"));
+}
+
 TEST_F(WritingCommandsTest, ReplyQuotesTheTextAndLinksTheAnsweredMessage) {
   Areas();
   ShowQuoted();

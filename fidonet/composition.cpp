@@ -80,7 +80,8 @@ std::vector<std::string> KludgesOf(const MessageToCompose& m, bool highBytes) {
     if (m.from.point != 0) kludges.push_back(Kludge("FMPT " + std::to_string(m.from.point)));
     if (m.to.point != 0) kludges.push_back(Kludge("TOPT " + std::to_string(m.to.point)));
   }
-  kludges.push_back(Kludge("MSGID: " + AddressOr(m.msgidAddress, m.from) + " " + MsgidSerial(m.written)));
+  const std::string serial = m.msgidSerial.empty() ? MsgidSerial(m.written) : m.msgidSerial;
+  kludges.push_back(Kludge("MSGID: " + AddressOr(m.msgidAddress, m.from) + " " + serial));
   kludges.push_back(Kludge(std::string("PID: ") + kProductWord + " " + kProgramVersion));
   if (!m.replyMsgid.empty()) kludges.push_back(Kludge("REPLY: " + Trimmed(m.replyMsgid)));
   if (IsNetmail(m)) {

@@ -56,6 +56,7 @@ struct MessageToCompose {
   // Netmail never has one.
   std::optional<std::string> origin;
   std::string replyMsgid;  // the answered message's MSGID value; empty: no REPLY line
+  std::string msgidSerial;  // the MSGID's serial; empty: MsgidSerial(written)
   msgbase::MessageNumber replyTo = 0;
   Attributes attributes;
   NetmailFlags netmailFlags;

@@ -1,0 +1,258 @@
+// Map: the options that every post reads; the text from standard input; a raw
+// post; a composed post; linking the answered message; PostMessage.
+#include "tools/wrmrmsg/posting.h"
+
+#include <cstdio>
+#include <istream>
+#include <ostream>
+
+#include "fidonet/composition.h"
+#include "fidonet/msgid_serials.h"
+#include "msgbase/common/text_helpers.h"
+#include "platform/profile.h"
+#include "shared/charset.h"
+#include "shared/settings.h"
+#include "tools/wrmrmsg/reading.h"
+
+namespace wrmrmsg {
+namespace {
+
+using msgbase::MessageBase;
+using msgbase::MessageNumber;
+
+// What every post takes from the command line.
+struct PostOptions {
+  std::uint8_t kind = msgbase::kMailEcho;
+  msgbase::MessageAddress orig;
+  msgbase::MessageAddress dest;
+  bool haveOrig = false;
+  MessageNumber replyTo = 0;
+  msgbase::DateTime written;
+  fidonet::Attributes attributes;
+};
+
+bool TwoDigits(const std::string& text, std::size_t at, int& value) {
+  if (text.size() < at + 2 || !std::isdigit(static_cast<unsigned char>(text[at])) ||
+      !std::isdigit(static_cast<unsigned char>(text[at + 1]))) {
+    return false;
+  }
+  value = (text[at] - '0') * 10 + (text[at + 1] - '0');
+  return true;
+}
+
+// "MM-DD-YY" (below 80 is 20YY) into `when`.
+bool ParseDate(const std::string& text, msgbase::DateTime& when) {
+  int month = 0, day = 0, year = 0;
+  if (text.size() != 8 || text[2] != '-' || text[5] != '-' || !TwoDigits(text, 0, month) ||
+      !TwoDigits(text, 3, day) || !TwoDigits(text, 6, year) || month < 1 || month > 12 || day < 1 || day > 31) {
+    return false;
+  }
+  when.year = static_cast<std::uint16_t>(year < 80 ? 2000 + year : 1900 + year);
+  when.month = static_cast<std::uint16_t>(month);
+  when.day = static_cast<std::uint16_t>(day);
+  return true;
+}
+
+// "HH:MM" or "HH:MM:SS" into `when`.
+bool ParseTime(const std::string& text, msgbase::DateTime& when) {
+  int hour = 0, minute = 0, second = 0;
+  if ((text.size() != 5 && text.size() != 8) || text[2] != ':' || !TwoDigits(text, 0, hour) ||
+      !TwoDigits(text, 3, minute) || hour > 23 || minute > 59) {
+    return false;
+  }
+  if (text.size() == 8 && (text[5] != ':' || !TwoDigits(text, 6, second) || second > 59)) return false;
+  when.hour = static_cast<std::uint16_t>(hour);
+  when.minute = static_cast<std::uint16_t>(minute);
+  when.second = static_cast<std::uint16_t>(second);
+  return true;
+}
+
+bool ReadOptions(const CommandLine& line, PostOptions& o, std::ostream& err) {
+  const std::string kind = line.Option("--kind").value_or("echo");
+  if (kind == "net") {
+    o.kind = msgbase::kMailNet;
+  } else if (kind == "local") {
+    o.kind = msgbase::kMailLocal;
+  } else if (kind != "echo") {
+    err << "wrmrmsg: --kind is echo, net or local\n";
+    return false;
+  }
+  if (const auto a = line.Option("--orig")) {
+    if (!msgbase::ParseAddress(*a, {}, o.orig)) {
+      err << "wrmrmsg: bad address " << *a << "\n";
+      return false;
+    }
+    o.haveOrig = true;
+  }
+  if (const auto a = line.Option("--dest"); a && !msgbase::ParseAddress(*a, o.orig, o.dest)) {
+    err << "wrmrmsg: bad address " << *a << "\n";
+    return false;
+  }
+  if (const auto r = line.Option("--reply-to"); r && !ParseNumber(*r, o.replyTo)) {
+    err << "wrmrmsg: bad message number " << *r << "\n";
+    return false;
+  }
+  o.written = msgbase::CurrentDateTime();
+  if (const auto d = line.Option("--date"); d && !ParseDate(*d, o.written)) {
+    err << "wrmrmsg: --date is MM-DD-YY, not " << *d << "\n";
+    return false;
+  }
+  if (const auto t = line.Option("--time"); t && !ParseTime(*t, o.written)) {
+    err << "wrmrmsg: --time is HH:MM or HH:MM:SS, not " << *t << "\n";
+    return false;
+  }
+  o.attributes.local = !line.Flag("--not-local");
+  o.attributes.isPrivate = line.Flag("--private");
+  o.attributes.crash = line.Flag("--crash");
+  o.attributes.killSent = line.Flag("--kill-sent");
+  o.attributes.fileAttached = line.Flag("--file-attach");
+  return true;
+}
+
+// Standard input: lines beginning with the two characters "^A" are kludges
+// (given back with a real Ctrl-A), the rest is the text, lines ended by CR.
+struct GivenText {
+  std::vector<std::string> kludges;  // in front of the text
+  std::string text;
+};
+
+GivenText ReadGivenText(std::istream& in, bool textKludgesStayInText) {
+  GivenText given;
+  std::string line;
+  bool inText = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const bool kludge = line.rfind("^A", 0) == 0;
+    if (kludge) line = msgbase::kCtrlA + line.substr(2);
+    if (kludge && (!inText || !textKludgesStayInText)) {
+      given.kludges.push_back(line);
+    } else {
+      given.text += line + "\r";
+      inText = true;
+    }
+  }
+  return given;
+}
+
+// --raw: the text and kludges as given, the date and time texts as given.
+fidonet::OutgoingMessage RawMessage(const CommandLine& line, const PostOptions& o, std::istream& in) {
+  fidonet::OutgoingMessage m;
+  m.kind = o.kind;
+  m.fromName = line.Option("--from").value_or("");
+  m.toName = line.Option("--to").value_or("All");
+  m.subject = line.Option("--subject").value_or("");
+  m.orig = o.orig;
+  m.dest = o.dest;
+  m.dateText = line.Option("--date").value_or(msgbase::FormatDate("MM-DD-YY", o.written));
+  m.timeText = line.Option("--time").value_or(msgbase::PadLeft(std::to_string(o.written.hour), '0', 2) + ":" +
+                                              msgbase::PadLeft(std::to_string(o.written.minute), '0', 2));
+  m.replyTo = o.replyTo;
+  m.attributes = o.attributes;
+  GivenText given = ReadGivenText(in, true);
+  m.kludges = std::move(given.kludges);
+  m.text = std::move(given.text);
+  return m;
+}
+
+// A complete message: header, kludges, tear line and origin.
+std::optional<fidonet::OutgoingMessage> ComposedMessage(const CommandLine& line, const PostOptions& o,
+                                                         const std::string& replyMsgid, std::istream& in,
+                                                         std::ostream& err) {
+  fidonet::MessageToCompose m;
+  m.kind = o.kind;
+  m.fromName = line.Option("--from").value_or(settings::Read(settings::reader::Name));
+  m.toName = line.Option("--to").value_or("All");
+  m.subject = line.Option("--subject").value_or("");
+  m.from = o.orig;
+  m.to = o.dest;
+  m.replyTo = o.replyTo;
+  m.replyMsgid = replyMsgid;
+  m.attributes = o.attributes;
+  m.written = o.written;
+  m.msgidSerial = fidonet::FreshMsgidSerial(msgbase::CurrentDateTime(), fidonet::DefaultSerialFile());
+  const std::string defaultSet = charset::DefaultCharset(settings::Read(settings::reader::Charset));
+  m.charset = defaultSet;
+  if (const auto set = line.Option("--charset")) {
+    m.charset = charset::FidoNetCharsetToIconv(*set);
+    if (m.charset.empty()) {
+      err << "wrmrmsg: unknown character set " << *set << "\n";
+      return std::nullopt;
+    }
+  }
+  if (const auto origin = line.Option("--origin")) {
+    m.origin = *origin;
+  } else {
+    // The settings' first origin line as the user set it; none when unset.
+    const std::string first = platform::ReadProfileString(settings::sections::kWriter, "Origin1", "", 80,
+                                                          settings::kFileName);
+    if (!msgbase::TrimBoth(first, ' ').empty()) m.origin = charset::TextToUtf8(first, defaultSet);
+  }
+  if (msgbase::TrimBoth(msgbase::UpperText(settings::Read(settings::reader::TzUtc)), ' ') != "NO") {
+    m.utcOffsetMinutes = msgbase::LocalUtcOffsetMinutes(m.written);
+  }
+  GivenText given = ReadGivenText(in, false);
+  m.extraKludges = std::move(given.kludges);
+  m.body = given.text;
+  while (!m.body.empty() && m.body.back() == '\r') m.body.pop_back();  // the ending adds the line ends
+
+  if (const auto problem = fidonet::FindUnencodable(m)) {
+    char code[16];
+    (void)std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(problem->character));
+    err << "wrmrmsg: " << (problem->line > 0 ? "line " + std::to_string(problem->line) + " of the text"
+                                             : "the " + problem->field)
+        << " holds " << code << " (" << charset::Utf8Of(problem->character) << "), which the character set "
+        << m.charset << " cannot hold; nothing is stored\n";
+    return std::nullopt;
+  }
+  return fidonet::Compose(m);
+}
+
+}  // namespace
+
+int PostMessage(MessageBase& base, const CommandLine& line, std::istream& in, std::ostream& out, std::ostream& err) {
+  PostOptions o;
+  if (!ReadOptions(line, o, err)) return kExitUsage;
+  const bool raw = line.Flag("--raw");
+  if (!raw && !o.haveOrig) {
+    err << "wrmrmsg: post needs --orig ADDRESS, the address the message comes from (or --raw)\n";
+    return kExitUsage;
+  }
+  // The answered message must be there before anything is stored.
+  std::string replyMsgid;
+  if (o.replyTo != 0) {
+    if (!SelectMessage(base, o.replyTo)) {
+      err << "wrmrmsg: no message " << o.replyTo << " to reply to; nothing is stored\n";
+      return kExitNoSuchMessage;
+    }
+    replyMsgid = MsgidOf(base);
+  }
+  std::optional<fidonet::OutgoingMessage> message;
+  if (raw) {
+    message = RawMessage(line, o, in);
+  } else {
+    message = ComposedMessage(line, o, replyMsgid, in, err);
+  }
+  if (!message) return kExitUsage;
+  const fidonet::StoreResult stored = fidonet::StoreMessage(base, *message);
+  if (stored.status != 0) {
+    err << "wrmrmsg: storing failed with status " << stored.status << "\n";
+    return kExitFailed;
+  }
+  out << stored.number << "\n";
+
+  // The answered message points at its reply, as the reader links them.
+  if (o.replyTo != 0) {
+    if (SelectMessage(base, o.replyTo)) {
+      base.SetFirstReply(stored.number);
+      base.RewriteHeader();
+    }
+    if (base.GetMessageNumber() != o.replyTo || base.LastStatus() != 0) {
+      err << "wrmrmsg: message " << stored.number << " is stored, but message " << o.replyTo
+          << " could not be linked to it (status " << base.LastStatus() << ")\n";
+      return kExitFailed;
+    }
+  }
+  return kExitOk;
+}
+
+}  // namespace wrmrmsg

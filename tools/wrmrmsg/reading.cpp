@@ -1,0 +1,232 @@
+// Map: attributes by name; reading the whole current message (kludges, text,
+// addresses, character set); list; show as text and as JSON.
+#include "tools/wrmrmsg/reading.h"
+
+#include <ostream>
+#include <vector>
+
+#include "fidonet/composition.h"
+#include "fidonet/shown_addresses.h"
+#include "msgbase/common/address.h"
+#include "msgbase/common/text_helpers.h"
+#include "shared/charset.h"
+#include "shared/settings.h"
+#include "tools/wrmrmsg/json_text.h"
+
+namespace wrmrmsg {
+namespace {
+
+using msgbase::MessageBase;
+using msgbase::MessageNumber;
+
+// Lines are read whole: a kludge or a paragraph is never cut for a screen.
+constexpr std::uint16_t kWholeLine = 0xFFFF;
+constexpr std::uint16_t kScreenLine = 79;
+
+struct Attribute {
+  bool (MessageBase::*is)();
+  const char* shortName;  // list and show
+  const char* name;       // JSON
+};
+
+const Attribute kAttributes[] = {
+    {&MessageBase::IsPrivate, "Pvt", "private"},
+    {&MessageBase::IsCrash, "Cra", "crash"},
+    {&MessageBase::IsReceived, "Rcv", "received"},
+    {&MessageBase::IsSent, "Snt", "sent"},
+    {&MessageBase::IsFileAttach, "Att", "fileAttach"},
+    {&MessageBase::IsKillSent, "K/s", "killSent"},
+    {&MessageBase::IsLocal, "Loc", "local"},
+    {&MessageBase::IsFileRequest, "Frq", "fileRequest"},
+    {&MessageBase::IsReceiptRequest, "Rrq", "receiptRequest"},
+    {&MessageBase::IsReceipt, "Cpt", "isReceipt"},
+    {&MessageBase::IsAuditRequest, "Arq", "auditRequest"},
+    {&MessageBase::IsDeleted, "Del", "deleted"},
+};
+
+std::string ShortAttributes(MessageBase& base) {
+  std::string text;
+  for (const Attribute& a : kAttributes) {
+    if (!(base.*a.is)()) continue;
+    if (!text.empty()) text += ' ';
+    text += a.shortName;
+  }
+  return text;
+}
+
+// A Ctrl-A shown as "^A", so that a terminal shows kludges as text.
+std::string Visible(const std::string& line) {
+  std::string shown;
+  for (const char c : line) {
+    if (c == msgbase::kCtrlA) {
+      shown += "^A";
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+// The current message's text, read whole, with what its kludges say.
+struct FullText {
+  std::vector<std::string> kludges;  // without their Ctrl-A
+  std::vector<std::string> lines;    // the other lines
+  std::string charset;               // iconv name: the CHRS kludge's, else the settings' default
+  fidonet::ShownAddress from;
+  fidonet::ShownAddress to;
+  std::optional<int> utcOffset;      // TZUTC, in minutes
+};
+
+FullText ReadFullText(MessageBase& base) {
+  msgbase::MessageAddress orig, dest;
+  base.GetOrigAddress(orig);
+  base.GetDestAddress(dest);
+  fidonet::AddressScan scan(orig, dest);
+  FullText full;
+  std::vector<std::string> stored;
+  base.StartText();
+  while (!base.EndOfText()) {
+    std::string line = base.GetLine(kWholeLine);
+    scan.Feed(line);
+    if (!line.empty() && line[0] == msgbase::kCtrlA) {
+      if (!full.utcOffset && line.rfind("\x01TZUTC", 0) == 0) {
+        full.utcOffset = fidonet::ParseTzutc(msgbase::ExtractWord(line, 2));
+      }
+      full.kludges.push_back(line.substr(1));
+    } else {
+      full.lines.push_back(line);
+    }
+    stored.push_back(std::move(line));
+  }
+  full.charset = charset::CharsetFromKludges(stored);
+  if (full.charset.empty()) full.charset = charset::DefaultCharset(settings::Read(settings::reader::Charset));
+  full.from = scan.From();
+  full.to = scan.To();
+  return full;
+}
+
+// "MM-DD-YY" as "YYYY-MM-DD" (below 80 is 20YY); any other text as it is.
+std::string IsoDate(const std::string& mmddyy) {
+  if (mmddyy.size() != 8 || mmddyy[2] != '-' || mmddyy[5] != '-') return mmddyy;
+  const int year = msgbase::TextToNumber(mmddyy.substr(6, 2));
+  return std::to_string(year < 80 ? 2000 + year : 1900 + year) + "-" + mmddyy.substr(0, 2) + "-" +
+         mmddyy.substr(3, 2);
+}
+
+// The current message (header read) as one JSON object on one line.
+std::string JsonObject(MessageBase& base) {
+  const FullText full = ReadFullText(base);
+  const auto text = [&](const std::string& bytes) { return JsonString(charset::DecodeToUtf8(bytes, full.charset)); };
+  std::string o = "{\"number\":" + std::to_string(base.GetMessageNumber());
+  o += ",\"from\":" + text(base.GetFromName());
+  o += ",\"fromAddress\":" + JsonString(msgbase::AddressToText(full.from.value));
+  o += ",\"to\":" + text(base.GetToName());
+  o += ",\"toAddress\":" + JsonString(msgbase::AddressToText(full.to.value));
+  o += ",\"subject\":" + text(base.GetSubject());
+  o += ",\"date\":" + JsonString(IsoDate(base.GetDateText()));
+  o += ",\"time\":" + JsonString(base.GetTimeText());
+  o += ",\"tzutc\":" + (full.utcOffset ? JsonString(fidonet::TzutcValue(*full.utcOffset)) : std::string("null"));
+  o += ",\"attributes\":[";
+  bool first = true;
+  for (const Attribute& a : kAttributes) {
+    if (!(base.*a.is)()) continue;
+    o += (first ? "" : ",") + JsonString(a.name);
+    first = false;
+  }
+  o += "],\"replyTo\":" + std::to_string(base.GetReplyTo());
+  o += ",\"firstReply\":" + std::to_string(base.GetFirstReply());
+  o += ",\"nextReply\":" + std::to_string(base.GetNextReply());
+  o += ",\"charset\":" + JsonString(full.charset);
+  o += ",\"kludges\":[";
+  for (std::size_t i = 0; i < full.kludges.size(); ++i) o += (i ? "," : "") + text(full.kludges[i]);
+  std::string body;
+  for (const std::string& line : full.lines) body += line + "\n";
+  o += "],\"text\":" + text(body) + "}";
+  return o;
+}
+
+}  // namespace
+
+bool SelectMessage(MessageBase& base, MessageNumber number) {
+  base.SeekFirst(number);
+  if (!base.SeekFound() || base.GetMessageNumber() != number) return false;
+  base.ReadHeader();
+  return true;
+}
+
+std::string MsgidOf(MessageBase& base) {
+  base.StartText();
+  while (!base.EndOfText()) {
+    const std::string line = base.GetLine(kWholeLine);
+    if (line.rfind("\x01MSGID:", 0) == 0) return msgbase::TrimBoth(line.substr(7), ' ');
+  }
+  return {};
+}
+
+int ListMessages(MessageBase& base, const CommandLine& line, std::ostream& out, std::ostream& err) {
+  MessageNumber user = 0;
+  if (const auto u = line.Option("--user"); u && !ParseNumber(*u, user)) {
+    err << "wrmrmsg: bad user number " << *u << "\n";
+    return kExitUsage;
+  }
+  // --new: after the user's last-read mark; numbers only grow, so a seek finds them.
+  const MessageNumber from = line.Flag("--new") ? base.GetLastRead(static_cast<std::uint32_t>(user)) + 1 : 1;
+  const bool json = line.Flag("--json");
+  for (base.SeekFirst(from); base.SeekFound(); base.SeekNext()) {
+    base.ReadHeader();
+    if (json) {
+      out << JsonObject(base) << '\n';
+      continue;
+    }
+    out << base.GetMessageNumber() << '\t' << base.GetFromName() << '\t' << base.GetToName() << '\t'
+        << base.GetSubject() << '\t' << base.GetDateText() << '\t' << base.GetTimeText() << '\t'
+        << ShortAttributes(base) << '\n';
+  }
+  return kExitOk;
+}
+
+int ShowMessage(MessageBase& base, const CommandLine& line, std::ostream& out, std::ostream& err) {
+  MessageNumber number = 0;
+  if (line.positional.size() < 3 || !ParseNumber(line.positional[2], number)) {
+    err << Usage("show");
+    return kExitUsage;
+  }
+  if (!SelectMessage(base, number)) {
+    err << "wrmrmsg: no message " << number << "\n";
+    return kExitNoSuchMessage;
+  }
+  if (line.Flag("--json")) {
+    out << JsonObject(base) << "\n";
+    return kExitOk;
+  }
+  const FullText full = ReadFullText(base);
+  std::string date = base.GetDateText() + " " + base.GetTimeText();
+  if (full.utcOffset) date += " " + fidonet::UtcOffsetText(*full.utcOffset);
+  out << "Number:  " << base.GetMessageNumber() << "\n"
+      << "From:    " << base.GetFromName() << " (" << msgbase::AddressToText(full.from.value) << ")\n"
+      << "To:      " << base.GetToName() << " (" << msgbase::AddressToText(full.to.value) << ")\n"
+      << "Subject: " << base.GetSubject() << "\n"
+      << "Date:    " << date << "\n"
+      << "Attr:    " << ShortAttributes(base) << "\n"
+      << "Reply:   to " << base.GetReplyTo() << ", first " << base.GetFirstReply() << ", next "
+      << base.GetNextReply() << "\n\n";
+  base.StartText();
+  if (line.Flag("--raw")) {
+    // A format may end its text with the last character or when GetChar finds
+    // nothing (answering 0); either way no stored byte is lost.
+    std::string bytes;
+    while (!base.EndOfText()) {
+      const std::uint32_t before = base.GetTextPosition();
+      const char c = base.GetChar();
+      if (c == '\0' && base.EndOfText() && base.GetTextPosition() == before) break;
+      bytes += c;
+    }
+    while (!bytes.empty() && bytes.back() == '\0') bytes.pop_back();
+    out << bytes;
+    return kExitOk;
+  }
+  while (!base.EndOfText()) out << Visible(base.GetLine(kScreenLine)) << "\n";
+  return kExitOk;
+}
+
+}  // namespace wrmrmsg

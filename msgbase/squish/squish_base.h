@@ -14,6 +14,8 @@
 //                     puts a base back as it was when a write fails
 //   squish_text.cpp   the text of the current message (control information
 //                     handed out as Ctrl-A lines) and of the message being built
+//                     (its leading kludges stored as control information, where
+//                     Squish tossers look for MSGID and REPLY)
 //
 // Every length, count and offset read from the files is checked against the
 // files before it is used; a damaged base answers a status and is never written.
@@ -188,7 +190,8 @@ class SquishBase final : public MessageBase {
   void Rollback();
   Status CheckWritable();
   Status LoadFreeFrames();
-  Status StoreMessage(const std::vector<std::uint8_t>& body, std::uint32_t& umsgid);
+  // Stores a new frame of 238 + control + text bytes; `text` ends with its NUL.
+  Status StoreMessage(const std::string& control, const std::string& text, std::uint32_t& umsgid);
   Status UnlinkFree(const FreeFrame& chosen);
   Status DeleteAt(std::size_t at);
   // Takes the lock unless held, checks the base, runs `change`; on a failure puts
@@ -199,6 +202,10 @@ class SquishBase final : public MessageBase {
 
   // squish_text.cpp
   Status LoadText();
+  // The message being built as it is stored: its leading kludges as control
+  // information ("\1MSGID: ...\1PID: ...\0", empty when there are none) and
+  // the rest as text (without its closing NUL).
+  void SplitNewMessage(std::string& control, std::string& text) const;
 
   std::string location_;   // as given, extension cut (the base name field)
   std::string basePath_;   // full path without extension

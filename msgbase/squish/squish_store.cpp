@@ -304,13 +304,14 @@ Status SquishBase::UnlinkFree(const FreeFrame& chosen) {
   return 0;
 }
 
-Status SquishBase::StoreMessage(const std::vector<std::uint8_t>& body, std::uint32_t& umsgid) {
-  const std::uint64_t needed64 = std::uint64_t{mh::kSize} + body.size();
+Status SquishBase::StoreMessage(const std::string& control, const std::string& text, std::uint32_t& umsgid) {
+  const std::uint64_t needed64 = std::uint64_t{mh::kSize} + control.size() + text.size();
   const std::uint32_t frameSize = header_.frameHeaderSize;
   if (needed64 > 0xFFFFFFFFu - frameSize) return platform::kDosDiskFull;
   const auto needed = static_cast<std::uint32_t>(needed64);
 
-  // The smallest free frame that is longer than needed; the first of equals.
+  // The smallest free frame that is longer than needed (header, control
+  // information and text); the first of equals.
   if (header_.freeFrame != 0 && !freeLoaded_) {
     if (const Status status = LoadFreeFrames(); status != kDosOk) return status;
   }
@@ -339,13 +340,14 @@ Status SquishBase::StoreMessage(const std::vector<std::uint8_t>& body, std::uint
   frame.prev = oldLast;
   frame.frameLength = frameLength;
   frame.msgLength = needed;
-  frame.ctrlLength = 0;
+  frame.ctrlLength = static_cast<std::uint32_t>(control.size());
   frame.type = kFrameMessage;
   std::vector<std::uint8_t> bytes(frameSize, 0);
   const auto encoded = EncodeFrameHeader(frame);
   std::copy(encoded.begin(), encoded.end(), bytes.begin());
   bytes.insert(bytes.end(), msg_.begin(), msg_.end());
-  bytes.insert(bytes.end(), body.begin(), body.end());
+  bytes.insert(bytes.end(), control.begin(), control.end());
+  bytes.insert(bytes.end(), text.begin(), text.end());
 
   Status status = 0;
   if (reuse) status = UnlinkFree(chosen);
@@ -383,10 +385,12 @@ Status SquishBase::StoreMessage(const std::vector<std::uint8_t>& body, std::uint
 }
 
 Status SquishBase::WriteMessageLocked() {
-  std::vector<std::uint8_t> body(outText_.begin(), outText_.end());
-  body.push_back(0);  // the text ends with a NUL
+  std::string control;
+  std::string text;
+  SplitNewMessage(control, text);
+  text += '\0';  // the text ends with a NUL
   std::uint32_t umsgid = 0;
-  const Status status = StoreMessage(body, umsgid);
+  const Status status = StoreMessage(control, text, umsgid);
   if (status != kDosOk) return status;
 
   // Purging: beyond the maximum, the oldest messages after the kept ones at the
@@ -520,7 +524,9 @@ Status SquishBase::DeleteMessage() {
 
 // Writes the 238-byte message header of the message ReadHeader read back over
 // it, and its index hash (0 once received). The frame header is left alone: its
-// links may have changed since we read it.
+// links may have changed since we read it. The control information and the text
+// behind the header are never touched, so a stored message's kludges stay where
+// its writer put them.
 void SquishBase::RewriteHeader() {
   status_ = 0;
   if (!haveHeader_) {

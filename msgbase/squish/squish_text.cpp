@@ -1,14 +1,21 @@
 // SquishBase: the text of the current message and of the message being built.
 //
-// A frame holds the control information (the kludges a tosser stored,
+// A frame holds the control information (the kludges in front of the message,
 // "\1MSGID: ...\1PID: ...", NUL-ended, no carriage returns) and then the text.
 // Readers get one stream: each kludge of the control information as a Ctrl-A
 // line, then the text up to its first NUL. Positions in that stream are what
-// GetTextPosition and SetTextPosition exchange.
+// GetTextPosition and SetTextPosition exchange. Both placements are read: a
+// kludge line some writer left at the top of the text reads the same.
 //
-// We write kludges into the text itself (PutKludgeLine is PutLine) and no
-// control information, which every Squish reader shows the same way.
+// A new message is written the way every Squish program writes one: the
+// kludge lines in front of its first text line go into the control
+// information, the rest (body, tear line, origin, SEEN-BY, PATH, Via) into the
+// text. It matters to peers: a Squish tosser's reply linker looks for MSGID and
+// REPLY only in the control information, and its scanner sends the control
+// information first, so kludges left in the text would come out behind the
+// tosser's own and a reply would fall out of its thread.
 #include <algorithm>
+#include <string_view>
 
 #include "msgbase/squish/squish_base.h"
 
@@ -142,6 +149,39 @@ void SquishBase::PutText(const std::string& text) { outText_ += text; }
 void SquishBase::PutLine(const std::string& text) {
   outText_ += text;
   outText_ += kCarriageReturn;
+}
+
+// The leading kludges are the Ctrl-A lines in front of the first text line,
+// however they were put (PutKludgeLine, PutLine, PutText). A line feed right
+// after a kludge's carriage return is part of that line's end. Only a kludge
+// that the control information gives back exactly as it was moves there; the
+// first that could not ends the leading block and stays in the text with
+// everything behind it:
+//   - a line without a carriage return (the text ends inside it): read back
+//     from the control information it would gain one;
+//   - nothing after the Ctrl-A: readers drop empty kludges;
+//   - a NUL (it would end the control information) or a second Ctrl-A (it
+//     would split the line in two);
+//   - a line feed just before the carriage return: readers strip line ends
+//     that other writers leave on a kludge.
+void SquishBase::SplitNewMessage(std::string& control, std::string& text) const {
+  control.clear();
+  std::size_t at = 0;
+  while (at < outText_.size() && outText_[at] == kCtrlA) {
+    const std::size_t end = outText_.find(kCarriageReturn, at);
+    if (end == std::string::npos || end == at + 1) break;
+    const std::string_view kludge(outText_.data() + at + 1, end - at - 1);
+    if (kludge.find('\0') != std::string_view::npos || kludge.find(kCtrlA) != std::string_view::npos ||
+        kludge.back() == '\n') {
+      break;
+    }
+    control += kCtrlA;
+    control += kludge;
+    at = end + 1;
+    if (at < outText_.size() && outText_[at] == '\n') ++at;
+  }
+  if (!control.empty()) control += '\0';
+  text.assign(outText_, at);
 }
 
 }  // namespace msgbase::squish

@@ -9,6 +9,7 @@
 //      data file; 2  the same with patches on its index.
 // Patching a sound base reaches the frame and chain checks far more often than
 // raw bytes do.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -74,6 +75,42 @@ squishtest::Files FromInput(const std::uint8_t* data, std::size_t size) {
   return files;
 }
 
+// Whether `read` is `written` read back: the same bytes up to the written text's
+// first NUL (which ends a Squish text), except that a line feed right after the
+// carriage return of a leading kludge line may be gone. Those kludges are stored
+// as control information, where the line feed belongs to the line's end; lines
+// read the same without it. Which leading lines move is the writer's rule; here
+// only the lines in front of the first line that does not begin with Ctrl-A may
+// lose one, and one line feed of a run at most.
+bool ReadsAsWritten(const std::string& read, std::string written) {
+  written.resize(std::min(written.size(), written.find('\0')));
+  std::size_t i = 0;
+  std::size_t j = 0;
+  bool leading = true;    // every line so far began with Ctrl-A
+  bool lineStart = true;  // written[i] begins a line
+  while (i < written.size()) {
+    if (written[i] == '\n' && i > 0 && written[i - 1] == '\r') {
+      std::size_t wrote = 0;
+      std::size_t got = 0;
+      while (i + wrote < written.size() && written[i + wrote] == '\n') ++wrote;
+      while (j + got < read.size() && read[j + got] == '\n') ++got;
+      if (got != wrote && !(leading && got + 1 == wrote)) return false;
+      // The second line feed of a run starts a line that is not a kludge.
+      if (wrote > 1) leading = false;
+      i += wrote;
+      j += got;
+      lineStart = true;
+      continue;
+    }
+    if (j >= read.size() || read[j] != written[i]) return false;
+    if (lineStart && written[i] != '\x01') leading = false;
+    lineStart = written[i] == '\r';
+    ++i;
+    ++j;
+  }
+  return j == read.size();
+}
+
 // Builds a message from the input, stores it on a fresh base, reads it back.
 void RoundTrip(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -115,7 +152,8 @@ void RoundTrip(const std::uint8_t* data, std::size_t size) {
       base->GetDateText() != "03-01-94" || base->GetTimeText() != "12:34:00") {
     std::abort();
   }
-  // The text reads back up to its first NUL, which ends a Squish text.
+  // The text reads back as it was written, its leading kludges from the control
+  // information.
   base->StartText();
   std::string text;
   for (std::size_t n = 0; n <= bytes.size(); ++n) {
@@ -123,7 +161,7 @@ void RoundTrip(const std::uint8_t* data, std::size_t size) {
     if (base->EndOfText()) break;
     text += c;
   }
-  if (text != bytes.substr(0, bytes.find('\0'))) std::abort();
+  if (!ReadsAsWritten(text, bytes)) std::abort();
   if (!squishtest::CheckBase(squishtest::ReadBase(path)).empty()) std::abort();
 }
 

@@ -277,8 +277,11 @@ TEST_F(SquishFormat, FirstMessageBytes) {
   EXPECT_EQ(base->GetDisplayNumber(), 1);
 
   const Files f = squishtest::ReadBase(Base());
-  const std::string text = std::string("\x01MSGID: 2:280/1.7 1\rFog again.\r") + '\0';
-  const std::uint32_t msgLength = 238 + static_cast<std::uint32_t>(text.size());
+  // The leading kludge goes into the control information, NUL-ended and
+  // without its carriage return; the body is the text.
+  const std::string control = std::string("\x01MSGID: 2:280/1.7 1") + '\0';
+  const std::string text = std::string("Fog again.\r") + '\0';
+  const std::uint32_t msgLength = 238 + static_cast<std::uint32_t>(control.size() + text.size());
   ASSERT_EQ(f.sqd.size(), 256 + 28 + msgLength);
   const Header h = squishtest::ParseHeader(f.sqd);
   EXPECT_EQ(h.numMsg, 1u);
@@ -295,7 +298,7 @@ TEST_F(SquishFormat, FirstMessageBytes) {
   EXPECT_EQ(fr.prev, 0u);
   EXPECT_EQ(fr.frameLength, msgLength);
   EXPECT_EQ(fr.msgLength, msgLength);
-  EXPECT_EQ(fr.ctrlLength, 0u);  // kludges stay in the text
+  EXPECT_EQ(fr.ctrlLength, control.size());
   EXPECT_EQ(fr.type, 0u);
   // Message header at 256 + 28.
   const std::size_t m = 284;
@@ -319,7 +322,7 @@ TEST_F(SquishFormat, FirstMessageBytes) {
   EXPECT_EQ(Get32(f.sqd, m + 178), 78u);
   EXPECT_EQ(Get32(f.sqd, m + 214), 0u);
   EXPECT_EQ(f.sqd.substr(m + 218, 20), std::string("01 Mar 94  12:07:00") + '\0');
-  EXPECT_EQ(f.sqd.substr(m + 238), text);
+  EXPECT_EQ(f.sqd.substr(m + 238), control + text);
   // Index entry.
   EXPECT_EQ(f.sqi, squishtest::IndexBytes(256, 1, 0x682C));  // the hash of "All" is 0x682C
   EXPECT_TRUE(squishtest::CheckBase(f).empty());

@@ -36,7 +36,7 @@ bool IsSerial(const std::string& text) {
 std::string DefaultSerialFile() { return platform::DataDirectory() + "msgid.serial"; }
 
 std::string FreshMsgidSerial(const msgbase::DateTime& now, const std::string& serialFile) {
-  const std::string ofNow = MsgidSerial(now);
+  std::string ofNow = MsgidSerial(now);
   const std::size_t slash = serialFile.find_last_of('/');
   if (slash != std::string::npos) (void)platform::MakeDirectories(serialFile.substr(0, slash + 1));
   platform::File file;

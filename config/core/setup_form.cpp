@@ -6,6 +6,7 @@
 #include "config/core/text_checks.h"
 #include "platform/dos_path.h"
 #include "platform/profile.h"
+#include "util/wrmrdll.h"
 
 namespace config {
 namespace {
@@ -42,19 +43,20 @@ std::vector<FormLayout> BuildForms() {
                     {102, "Sound Path", cfg::SoundPath, cfg::SoundPathWrite, 80},
                     {103, "Path where Wrenmoor is stored ", cfg::WRMRpath, cfg::WRMRpath.key, 179}},
                    FormChoice{104, "Character set of messages without a CHRS line", cfg::Charset, CharsetOptions()},
+                   {{105, "&Time zone (TZUTC) on messages written", cfg::TzUtc}},
                    "", "&Ok", ""});
   forms.push_back({FormId::OriginLines, "ORIGINLINES", "Give up to 8 originlines", OriginFields(), std::nullopt,
-                   "", "&Ok", "&Cancel"});
+                   {}, "", "&Ok", "&Cancel"});
   forms.push_back({FormId::ReplyText, "REPLYTXT", "Reply Text",
-                   {{101, "", cfg::Reply, cfg::Reply.key, kTemplateLength}}, std::nullopt,
+                   {{101, "", cfg::Reply, cfg::Reply.key, kTemplateLength}}, std::nullopt, {},
                    "See help For more information  on the parameters", "&Ok", "&cancel"});
-  forms.push_back({FormId::ForwardText, "FWDMSG", "Forwarding message text", ForwardFields(), std::nullopt, "",
-                   "&ok", "&Cancel"});
+  forms.push_back({FormId::ForwardText, "FWDMSG", "Forwarding message text", ForwardFields(), std::nullopt, {},
+                   "", "&ok", "&Cancel"});
   forms.push_back({FormId::Tosser, "TOSSER", "Your Tosser",
                    {{101, "Directory to your tosser", cfg::TossDirectory, cfg::TossDirectory.key, 78},
                     {102, "Your tosser, This must include .exe or .com + Parameters Example : Gecho.exe Scan",
                      cfg::Tosparam, cfg::Tosparam.key, 78}},
-                   std::nullopt, "", "&Ok", ""});
+                   std::nullopt, {}, "", "&Ok", ""});
   return forms;
 }
 
@@ -74,6 +76,9 @@ const FormLayout& Form(FormId id) {
 SetupForm::SetupForm(FormId id) : layout_(&Form(id)) {
   for (const FormField& field : layout_->fields) {
     values_.push_back(charset::Utf8Prefix(settings::Read(field.read), field.maxLength));
+  }
+  for (const FormCheck& check : layout_->checks) {
+    checks_.push_back(!platform::EqualIgnoringCase(wrmrdll::STRIPBOTH(settings::Read(check.read), ' '), "No"));
   }
   if (layout_->choice) {
     readChoice_ = settings::Read(layout_->choice->read);
@@ -110,6 +115,9 @@ bool SetupForm::Confirm(platform::WindowHandle owner) {
     written = settings::Write(layout_->fields[i].write, values_[i]) && written;
   }
   if (layout_->choice && !choice_.empty()) written = settings::Write(layout_->choice->read.key, choice_) && written;
+  for (std::size_t i = 0; i < layout_->checks.size() && i < checks_.size(); ++i) {
+    written = settings::Write(layout_->checks[i].read.key, checks_[i] ? "Yes" : "No") && written;
+  }
   if (!written) {
     platform::ShowMessageBox(owner,
                              "The settings could not be written to " +

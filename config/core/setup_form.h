@@ -5,7 +5,7 @@
 //
 //   dialog        resource       edits (id: key, characters)
 //   Main Setup    "MAIN"         101 Name 40, 102 SoundPath 80, 103 WRMRpath 179;
-//                                the Charset choice (104)
+//                                the Charset choice (104); the TzUtc check box (105)
 //   Origin lines  "ORIGINLINES"  101-108 Origin1-Origin8, 78 each
 //   Reply text    "REPLYTXT"     101 Reply 78
 //   Forward text  "FWDMSG"       101-104 Line1-Line4, 78 each
@@ -40,12 +40,21 @@ struct FormChoice {
   std::vector<std::string> options;
 };
 
+// A Yes/No switch (the Main Setup's time zone kludge): checked unless the key
+// says No; written back as "Yes" or "No".
+struct FormCheck {
+  int controlId;
+  std::string label;
+  settings::Setting read;
+};
+
 struct FormLayout {
   FormId id;
   std::string resourceName;
   std::string caption;
   std::vector<FormField> fields;
   std::optional<FormChoice> choice;
+  std::vector<FormCheck> checks;
   std::string note;        // a static text under the edits; empty for none
   std::string okText;
   std::string cancelText;  // empty: the dialog has only its OK button
@@ -72,6 +81,9 @@ class SetupForm {
   const std::vector<std::string>& Values() const { return values_; }
   // The chosen option of Layout().choice (empty when the form has none).
   std::string& Choice() { return choice_; }
+  // One state per Layout().checks, in their order.
+  std::vector<bool>& Checks() { return checks_; }
+  const std::vector<bool>& Checks() const { return checks_; }
   // Layout().choice's options, with a value read from the file that is none of
   // them (spelled otherwise, or a set of its own) kept as the first entry, so
   // that confirming the dialog never changes it behind the user's back.
@@ -92,6 +104,7 @@ class SetupForm {
   std::vector<std::string> values_;
   std::string choice_;
   std::string readChoice_;
+  std::vector<bool> checks_;
   std::optional<std::size_t> badField_;
 };
 

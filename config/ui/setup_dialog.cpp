@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -65,6 +66,13 @@ SetupDialog::SetupDialog(SetupForm& form, QWidget* parent) : QDialog(parent), fo
     layout->addWidget(label);
     layout->addWidget(choice_);
   }
+  for (std::size_t i = 0; i < formLayout.checks.size(); ++i) {
+    auto* check = new QCheckBox(Q(formLayout.checks[i].label), this);
+    check->setObjectName(QStringLiteral("check%1").arg(formLayout.checks[i].controlId));
+    check->setChecked(form.Checks()[i]);
+    layout->addWidget(check);
+    checks_ << check;
+  }
   if (!formLayout.note.empty()) {
     auto* note = new QLabel(Q(formLayout.note), this);
     note->setObjectName(QStringLiteral("note"));
@@ -93,6 +101,7 @@ void SetupDialog::accept() {
     form_.Values()[static_cast<std::size_t>(i)] = edits_[i]->text().toStdString();
   }
   if (choice_ != nullptr) form_.Choice() = choice_->currentText().toStdString();
+  for (qsizetype i = 0; i < checks_.size(); ++i) form_.Checks()[static_cast<std::size_t>(i)] = checks_[i]->isChecked();
   if (!form_.Confirm(this)) {
     if (const auto bad = form_.BadField()) {
       QLineEdit* edit = edits_.at(static_cast<qsizetype>(*bad));

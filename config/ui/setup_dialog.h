@@ -9,6 +9,7 @@
 
 #include "config/core/setup_form.h"
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -25,6 +26,7 @@ class SetupDialog : public QDialog {
   QLineEdit* Edit(int id) const;
   const QList<QLineEdit*>& Edits() const { return edits_; }
   QComboBox* Choice() const { return choice_; }
+  const QList<QCheckBox*>& Checks() const { return checks_; }
   QPushButton* OkButton() const { return ok_; }
 
   void accept() override;
@@ -33,6 +35,7 @@ class SetupDialog : public QDialog {
   SetupForm& form_;
   QList<QLineEdit*> edits_;
   QComboBox* choice_ = nullptr;
+  QList<QCheckBox*> checks_;
   QPushButton* ok_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 // switches, and the help pages.
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,11 +101,19 @@ class ConfigDialogsTest : public QObject {
 
     name->setText(QStringLiteral("Point User"));
     dialog.Choice()->setCurrentText(QStringLiteral("CP866"));
+    // The time zone switch starts on; the user turns it off with its key.
+    QCOMPARE(dialog.Checks().size(), 1);
+    QCheckBox* tzutc = dialog.Checks().front();
+    QVERIFY(tzutc->isChecked());
+    tzutc->setFocus();
+    QTest::keyClick(tzutc, Qt::Key_Space);
+    QVERIFY(!tzutc->isChecked());
     dialog.OkButton()->click();
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(Ini("Main", "Name"), QStringLiteral("Point User"));
     QCOMPARE(Ini("Main", "Charset"), QStringLiteral("CP866"));
+    QCOMPARE(Ini("Main", "TzUtc"), QStringLiteral("No"));
   }
 
   void enterConfirmsAndEscapeWritesNothing() {

@@ -40,6 +40,27 @@ TEST_F(SetupFormTest, MainSetupWithoutAnIniOffersThePlaceholderAndWritesAllThree
   EXPECT_NE(IniText().find("soundpath="), std::string::npos);  // written in lower case
 }
 
+// The time zone switch: on unless the file says No, written back as Yes or No.
+TEST_F(SetupFormTest, TheTimeZoneSwitchReadsAndWritesYesOrNo) {
+  const struct {
+    const char* stored;  // nullptr: no key
+    bool checked;
+  } kCases[] = {{nullptr, true}, {"Yes", true}, {"No", false}, {" no ", false}, {"Maybe", true}};
+  for (const auto& c : kCases) {
+    if (c.stored != nullptr) settings::Write({"Main", "TzUtc"}, c.stored);
+    SetupForm form(FormId::MainSetup);
+    ASSERT_EQ(form.Checks().size(), 1u);
+    EXPECT_EQ(form.Checks()[0], c.checked) << (c.stored ? c.stored : "(none)");
+    ASSERT_TRUE(form.Confirm(nullptr));
+    EXPECT_EQ(Ini("Main", "TzUtc"), c.checked ? "Yes" : "No");
+  }
+  SetupForm form(FormId::MainSetup);
+  form.Checks()[0] = false;
+  ASSERT_TRUE(form.Confirm(nullptr));
+  EXPECT_EQ(Ini("Main", "TzUtc"), "No");
+  EXPECT_TRUE(SetupForm(FormId::OriginLines).Checks().empty());
+}
+
 TEST_F(SetupFormTest, ALongNameIsCutToFortyAndWrittenBackCut) {
   settings::Write({"Main", "Name"}, std::string(60, 'N'));
   SetupForm form(FormId::MainSetup);

@@ -185,7 +185,7 @@ void JamBase::ClearHeader() {
   orig_ = dest_ = MessageAddress{};
   isReceipt_ = false;
   kludgeText_.clear();
-  seenByText_.clear();
+  trailerText_.clear();
   trailer_.clear();
   textPos_ = textStart_ = textEnd_ = trailerEnd_ = 0;
 }
@@ -238,7 +238,7 @@ Status JamBase::LoadHeader(std::int64_t number) {
   dest_ = texts.dest;
   isReceipt_ = texts.isReceipt;
   kludgeText_ = std::move(texts.kludgeText);
-  seenByText_ = std::move(texts.seenByText);
+  trailerText_ = std::move(texts.trailerText);
   // Local time as the writer saw it: no time zone is applied.
   const DateTime written = UnixTimeToDateTime(fixed.dateWritten);
   dateText_ = DateText(written);

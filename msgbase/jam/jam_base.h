@@ -12,7 +12,10 @@
 //   jam_base.cpp      opening, creating, locking, header getters and setters,
 //                     seeking, the name search
 //   jam_write.cpp     building and storing a message, rewriting and deleting
-//   jam_text.cpp      reading the text (kludge lines first) by position
+//   jam_text.cpp      reading the text (kludge lines first, SEEN-BY, PATH and
+//                     Via behind it) by position
+//   jam_trailing_lines.cpp  the SEEN-BY, PATH and Via lines at the end of a
+//                     text being built, kept for their subfields
 //   jam_lastread.cpp  the .JLR records
 #pragma once
 
@@ -23,6 +26,7 @@
 #include "msgbase/common/date_time.h"
 #include "msgbase/jam/jam_files.h"
 #include "msgbase/jam/jam_layout.h"
+#include "msgbase/jam/jam_trailing_lines.h"
 #include "msgbase/message_base.h"
 #include "platform/file.h"
 
@@ -169,6 +173,9 @@ class JamBase final : public MessageBase {
   Status Delete();
   void DiscardBuiltText();
   Status SpillText();
+  // Message text, past the lines held back for subfields.
+  void AppendText(char c);
+  void AppendReleasedText();
 
   // --- Text (jam_text.cpp) ---
   bool TextAt(std::int64_t position, char* c);
@@ -197,11 +204,14 @@ class JamBase final : public MessageBase {
   MessageAddress orig_, dest_;
   bool isReceipt_ = false;
   std::string kludgeText_;
-  std::string seenByText_;  // SEEN-BY lines from the subfields, for behind the text
+  std::string trailerText_;  // SEEN-BY, PATH and Via lines from the subfields, for behind the text
   std::uint8_t mailKind_ = kMailLocal;
 
   // Building.
   std::string subfields_;  // kludge subfields added by PutKludgeLine, encoded
+  bool receiptWordPut_ = false;  // a FLAGS kludge put names IRR already
+  TrailingLines trailingLines_;  // SEEN-BY, PATH and Via lines held back at the text's end
+  std::string releasedText_;     // what trailingLines_ gave back as text, not yet appended
   std::string builtText_;  // characters not yet spooled
   std::uint64_t builtLength_ = 0;
   std::uint64_t spooledLength_ = 0;
@@ -210,7 +220,7 @@ class JamBase final : public MessageBase {
   std::string spoolName_;
 
   // Reading the text: negative positions lie in the kludge text, positions from
-  // textEnd_ to trailerEnd_ in the trailer (the SEEN-BY lines).
+  // textEnd_ to trailerEnd_ in the trailer (the SEEN-BY, PATH and Via lines).
   std::int64_t textPos_ = 0;
   std::int64_t textStart_ = 0;
   std::int64_t textEnd_ = 0;  // one past the last character in .JDT

@@ -117,21 +117,38 @@ FixedHeader DecodeFixedHeader(const std::uint8_t* bytes);
 // Always writes the signature.
 std::array<std::uint8_t, kFixedHeaderSize> EncodeFixedHeader(const FixedHeader& header);
 
-// Attribute bits (offset 52).
+// Attribute bits (offset 52), as the JAM document numbers them. The interface
+// reaches some of them through its own flags (jam_attributes.h); the routing bits
+// hold, direct, immediate and the file handling bits travel in FLAGS kludge words.
 namespace attr {
 inline constexpr std::uint32_t kLocal = 0x00000001;
+inline constexpr std::uint32_t kInTransit = 0x00000002;
 inline constexpr std::uint32_t kPrivate = 0x00000004;
 inline constexpr std::uint32_t kRead = 0x00000008;  // received
 inline constexpr std::uint32_t kSent = 0x00000010;
 inline constexpr std::uint32_t kKillSent = 0x00000020;
+inline constexpr std::uint32_t kArchiveSent = 0x00000040;
+inline constexpr std::uint32_t kHold = 0x00000080;
 inline constexpr std::uint32_t kCrash = 0x00000100;
+inline constexpr std::uint32_t kImmediate = 0x00000200;
+inline constexpr std::uint32_t kDirect = 0x00000400;
+inline constexpr std::uint32_t kGate = 0x00000800;
 inline constexpr std::uint32_t kFileRequest = 0x00001000;
 inline constexpr std::uint32_t kFileAttach = 0x00002000;
+inline constexpr std::uint32_t kTruncFile = 0x00004000;  // truncate the attached file once sent
+inline constexpr std::uint32_t kKillFile = 0x00008000;   // delete the attached file once sent
 inline constexpr std::uint32_t kReceiptRequest = 0x00010000;
-inline constexpr std::uint32_t kConfirmRequest = 0x00020000;  // audit request
+inline constexpr std::uint32_t kConfirmRequest = 0x00020000;  // the interface's audit request
+inline constexpr std::uint32_t kOrphan = 0x00040000;
+inline constexpr std::uint32_t kEncrypt = 0x00080000;
+inline constexpr std::uint32_t kCompress = 0x00100000;
+inline constexpr std::uint32_t kEscaped = 0x00200000;
+inline constexpr std::uint32_t kForcePickup = 0x00400000;
 inline constexpr std::uint32_t kTypeLocal = 0x00800000;
 inline constexpr std::uint32_t kTypeEcho = 0x01000000;
 inline constexpr std::uint32_t kTypeNet = 0x02000000;
+inline constexpr std::uint32_t kNoDisplay = 0x20000000;
+inline constexpr std::uint32_t kLocked = 0x40000000;
 inline constexpr std::uint32_t kDeleted = 0x80000000;
 }  // namespace attr
 
@@ -154,14 +171,24 @@ inline constexpr std::uint16_t kMsgId = 4;
 inline constexpr std::uint16_t kReplyId = 5;
 inline constexpr std::uint16_t kSubject = 6;
 inline constexpr std::uint16_t kPid = 7;
-inline constexpr std::uint16_t kTrace = 8;
+inline constexpr std::uint16_t kTrace = 8;  // a "Via" line
 inline constexpr std::uint16_t kEnclosedFile = 9;
+inline constexpr std::uint16_t kEnclosedFileWAlias = 10;
 inline constexpr std::uint16_t kEnclosedFreq = 11;
+inline constexpr std::uint16_t kEnclosedFileWCard = 12;
+inline constexpr std::uint16_t kEnclosedIndirectFile = 13;
+inline constexpr std::uint16_t kEmbinDat = 1000;  // binary data, not text
 inline constexpr std::uint16_t kFtsKludge = 2000;
 inline constexpr std::uint16_t kSeenBy = 2001;
 inline constexpr std::uint16_t kPath = 2002;
 inline constexpr std::uint16_t kFlags = 2003;
+inline constexpr std::uint16_t kTzUtc = 2004;
 }  // namespace sub_id
+// One of the identifiers above: what this reader gives a meaning of its own.
+constexpr bool IsKnownSubfieldId(std::uint16_t id) {
+  return id <= sub_id::kEnclosedIndirectFile || id == sub_id::kEmbinDat ||
+         (id >= sub_id::kFtsKludge && id <= sub_id::kTzUtc);
+}
 
 struct Subfield {
   std::uint16_t id = 0;

@@ -1,6 +1,7 @@
 #include "msgbase/jam/jam_subfields.h"
 
-#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "msgbase/common/byte_order.h"
 #include "msgbase/common/text_helpers.h"
@@ -8,6 +9,37 @@
 
 namespace msgbase::jam_detail {
 namespace {
+
+// Kludge lines of the form "^A<keyword><separator><value>" that stand for a
+// subfield of their own, with the width the value is cut to when written (0:
+// not cut). SEEN-BY is read back without Ctrl-A, as every tosser writes it.
+struct LineForm {
+  std::uint16_t id;
+  std::string_view keyword;
+  std::string_view separator;
+  std::size_t width;
+};
+constexpr std::array<LineForm, 12> kLineForms = {{
+    {sub_id::kMsgId, "MSGID", ": ", kMsgIdWidth},
+    {sub_id::kReplyId, "REPLY", ": ", kMsgIdWidth},
+    {sub_id::kPid, "PID", ": ", kPidWidth},
+    {sub_id::kTrace, "Via", " ", 0},
+    {sub_id::kEnclosedFile, "ENCLOSEDFILE", ": ", 0},
+    {sub_id::kEnclosedFileWAlias, "ENCLOSEDFILEWALIAS", ": ", 0},
+    {sub_id::kEnclosedFreq, "ENCLOSEDFREQ", ": ", 0},
+    {sub_id::kEnclosedFileWCard, "ENCLOSEDFILEWCARD", ": ", 0},
+    {sub_id::kEnclosedIndirectFile, "ENCLOSEDINDIRECTFILE", ": ", 0},
+    {sub_id::kSeenBy, "SEEN-BY", ": ", 0},
+    {sub_id::kPath, "PATH", ": ", 0},
+    {sub_id::kTzUtc, "TZUTC", ": ", 0},
+}};
+
+const LineForm* FormOf(std::uint16_t id) {
+  for (const LineForm& form : kLineForms) {
+    if (form.id == id) return &form;
+  }
+  return nullptr;
+}
 
 // True when `line` starts with the keyword as a word of its own: "REPLY" must not
 // swallow "REPLYADDR" or "REPLYTO", "PID" not "PIDX".
@@ -24,57 +56,182 @@ std::string ValueAfter(std::string_view line, std::size_t keywordLength) {
 }
 
 std::string Cut(std::string text, std::size_t width) {
-  if (text.size() > width) text.resize(width);
+  if (width != 0 && text.size() > width) text.resize(width);
   return text;
 }
 
-bool HasWord(std::string_view text, std::string_view word) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
-    std::size_t end = at;
-    while (end < text.size() && text[end] != ' ' && text[end] != '\t') ++end;
-    if (end > at && UpperText(std::string(text.substr(at, end - at))) == word) return true;
-    at = end;
+// A carriage return would end the line early and let a value forge the lines
+// after it; line feeds and NULs vanish in reading; a Ctrl-A would look like the
+// start of a kludge to a reader that splits at line feeds. Each becomes a space.
+std::string Harmless(std::string_view value) {
+  std::string out(value);
+  for (char& c : out) {
+    if (c == '\r' || c == '\n' || c == '\0' || c == kCtrlA) c = ' ';
   }
-  return false;
+  return out;
 }
 
-void AddLine(std::string& kludges, std::string_view prefix, std::string_view value, bool ctrlA = true) {
-  if (ctrlA) kludges += kCtrlA;
-  kludges += prefix;
-  kludges += value;
-  kludges += '\r';
+void AddLine(std::string& lines, std::string_view prefix, std::string_view value, bool ctrlA = true) {
+  if (ctrlA) lines += kCtrlA;
+  lines += prefix;
+  lines += Harmless(value);
+  lines += '\r';
+}
+
+// The words of a FLAGS value, stored with or without the colon depending on the
+// writer; each word once.
+std::vector<std::string> FlagsWords(std::string_view value) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while (at < value.size()) {
+    while (at < value.size() && (value[at] == ' ' || value[at] == '\t' || value[at] == ':')) ++at;
+    std::size_t end = at;
+    while (end < value.size() && value[end] != ' ' && value[end] != '\t') ++end;
+    if (end > at) words.push_back(UpperText(std::string(value.substr(at, end - at))));
+    at = end;
+  }
+  return words;
+}
+
+// The value of a FLAGS subfield (2003) or the words after the keyword of a FLAGS
+// kludge (2000); nothing for any other subfield.
+std::optional<std::string_view> FlagsValueOf(std::uint16_t id, std::string_view data) {
+  if (id == sub_id::kFlags) return data;
+  if (id == sub_id::kFtsKludge && StartsWithKeyword(data, "FLAGS")) return data.substr(5);
+  return std::nullopt;
+}
+
+std::uint32_t BitsOfWords(const std::vector<std::string>& words, bool* receipt) {
+  std::uint32_t bits = 0;
+  for (const std::string& word : words) {
+    for (const FlagsWordBit& entry : kFlagsWordBits) {
+      if (word == entry.word) bits |= entry.bit;
+    }
+    if (receipt != nullptr && word == kReceiptFlagWord) *receipt = true;
+  }
+  return bits;
+}
+
+// "JAM-SUBFIELD <id>: <escaped value>" for an identifier we do not know.
+std::optional<Subfield> UnknownLineToSubfield(std::string_view line) {
+  std::string_view rest = line.substr(kUnknownSubfieldKeyword.size());
+  if (rest.empty() || rest[0] != ' ') return std::nullopt;
+  rest.remove_prefix(1);
+  std::uint32_t id = 0;
+  std::size_t digits = 0;
+  while (digits < rest.size() && digits < 6 && rest[digits] >= '0' && rest[digits] <= '9') {
+    id = id * 10 + static_cast<std::uint32_t>(rest[digits] - '0');
+    ++digits;
+  }
+  if (digits == 0 || id > 0xFFFF || IsKnownSubfieldId(static_cast<std::uint16_t>(id))) return std::nullopt;
+  rest.remove_prefix(digits);
+  if (rest.substr(0, 2) != ": ") return std::nullopt;
+  return Subfield{static_cast<std::uint16_t>(id), UnescapeUnknownValue(rest.substr(2))};
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
 }
 
 }  // namespace
 
+std::string EscapeUnknownValue(std::string_view value) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(value.size());
+  for (const char c : value) {
+    if (c == '\r' || c == '\n' || c == '\0' || c == kCtrlA || c == '\\') {
+      const auto byte = static_cast<unsigned char>(c);
+      out += '\\';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string UnescapeUnknownValue(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 std::optional<Subfield> KludgeLineToSubfield(const std::string& text) {
   std::string_view line(text);
   if (!line.empty() && line[0] == kCtrlA) line.remove_prefix(1);
-  Subfield s;
-  if (StartsWithKeyword(line, "PID")) {
-    s = {sub_id::kPid, Cut(ValueAfter(line, 3), kPidWidth)};
-  } else if (StartsWithKeyword(line, "MSGID")) {
-    s = {sub_id::kMsgId, Cut(ValueAfter(line, 5), kMsgIdWidth)};
-  } else if (StartsWithKeyword(line, "INTL") || StartsWithKeyword(line, "TOPT") ||
-             StartsWithKeyword(line, "FMPT")) {
+  if (StartsWithKeyword(line, "INTL") || StartsWithKeyword(line, "TOPT") || StartsWithKeyword(line, "FMPT") ||
+      StartsWithKeyword(line, kEmbeddedDataKeyword)) {
     return std::nullopt;
-  } else if (StartsWithKeyword(line, "REPLY")) {
-    s = {sub_id::kReplyId, Cut(ValueAfter(line, 5), kMsgIdWidth)};
-  } else if (StartsWithKeyword(line, "PATH")) {
-    s = {sub_id::kPath, ValueAfter(line, 4)};
-  } else {
-    s = {sub_id::kFtsKludge, TrimBoth(std::string(line), ' ')};
   }
-  if (s.data.empty()) return std::nullopt;
+  std::optional<Subfield> s;
+  for (const LineForm& form : kLineForms) {
+    if (StartsWithKeyword(line, form.keyword)) {
+      s = Subfield{form.id, Cut(ValueAfter(line, form.keyword.size()), form.width)};
+      break;
+    }
+  }
+  if (!s && StartsWithKeyword(line, kUnknownSubfieldKeyword)) s = UnknownLineToSubfield(line);
+  if (!s) s = Subfield{sub_id::kFtsKludge, TrimBoth(std::string(line), ' ')};
+  if (s->data.empty()) return std::nullopt;
   return s;
+}
+
+std::uint32_t FlagsBitsNamedBy(const Subfield& subfield, bool* receipt) {
+  const std::optional<std::string_view> value = FlagsValueOf(subfield.id, subfield.data);
+  return value ? BitsOfWords(FlagsWords(*value), receipt) : 0;
+}
+
+std::optional<Subfield> TrailingLineToSubfield(std::string_view line) {
+  for (const std::uint16_t id : {sub_id::kSeenBy, sub_id::kPath, sub_id::kTrace}) {
+    const std::string_view prefix = TrailingLinePrefix(id);
+    if (line.size() <= prefix.size() || line.substr(0, prefix.size()) != prefix) continue;
+    const std::string_view value = line.substr(prefix.size());
+    bool printable = true, allSpaces = true;
+    for (const char c : value) {
+      printable = printable && static_cast<unsigned char>(c) >= 0x20;
+      allSpaces = allSpaces && c == ' ';
+    }
+    if (!printable || allSpaces) return std::nullopt;
+    return Subfield{id, std::string(value)};
+  }
+  return std::nullopt;
+}
+
+std::string_view TrailingLinePrefix(std::uint16_t id) {
+  switch (id) {
+    case sub_id::kSeenBy: return "SEEN-BY: ";
+    case sub_id::kPath: return "\x01PATH: ";
+    case sub_id::kTrace: return "\x01Via ";
+    default: return {};
+  }
+}
+
+int TrailingLineRank(std::uint16_t id) {
+  switch (id) {
+    case sub_id::kSeenBy: return 0;
+    case sub_id::kPath: return 1;
+    default: return 2;
+  }
 }
 
 DecodedTexts DecodeSubfields(const std::uint8_t* data, std::size_t length, std::uint32_t attribute) {
   DecodedTexts out;
-  std::string subject, files, requests;
-  const MessageAddress noDefaults{};
+  // First the subfields as stored, then their meaning: whether file names stand
+  // in for the subject depends on what the whole header holds.
+  std::vector<std::pair<std::uint16_t, std::string_view>> fields;
   std::size_t at = 0;
   while (at < length) {
     if (length - at < kSubfieldHeaderSize) {
@@ -88,8 +245,25 @@ DecodedTexts DecodeSubfields(const std::uint8_t* data, std::size_t length, std::
       out.complete = false;
       break;
     }
-    const std::string_view value(reinterpret_cast<const char*>(data + at), datLen);
+    fields.emplace_back(id, std::string_view(reinterpret_cast<const char*>(data + at), datLen));
     at += datLen;
+  }
+
+  bool anyRequest = false, anyFile = false;
+  for (const auto& [id, value] : fields) {
+    anyRequest = anyRequest || id == sub_id::kEnclosedFreq;
+    anyFile = anyFile || id == sub_id::kEnclosedFile;
+  }
+  // The requested files are the subject of a file request, the attached ones
+  // that of a file attach; those subfields then reach the reader as the
+  // subject, the others as hidden lines.
+  const bool requestsAreSubject = (attribute & attr::kFileRequest) && anyRequest;
+  const bool filesAreSubject = !requestsAreSubject && (attribute & attr::kFileAttach) && anyFile;
+
+  std::string subject, fileNames, seenBy, path, via;
+  std::uint32_t namedBits = 0;
+  const MessageAddress noDefaults{};
+  for (const auto& [id, value] : fields) {
     switch (id) {
       case sub_id::kOrigAddress: ParseAddress(std::string(value), noDefaults, out.orig); break;
       case sub_id::kDestAddress: ParseAddress(std::string(value), noDefaults, out.dest); break;
@@ -97,37 +271,65 @@ DecodedTexts DecodeSubfields(const std::uint8_t* data, std::size_t length, std::
       case sub_id::kReceiverName: out.toName = Cut(std::string(value), kNameWidth); break;
       case sub_id::kSubject: subject = std::string(value); break;
       case sub_id::kEnclosedFile:
-        if (!files.empty()) files += ' ';
-        files += value;
-        break;
       case sub_id::kEnclosedFreq:
-        if (!requests.empty()) requests += ' ';
-        requests += value;
+        if ((id == sub_id::kEnclosedFile && filesAreSubject) || (id == sub_id::kEnclosedFreq && requestsAreSubject)) {
+          if (!fileNames.empty()) fileNames += ' ';
+          fileNames += value;
+        } else {
+          const LineForm& form = *FormOf(id);
+          AddLine(out.kludgeText, std::string(form.keyword) + std::string(form.separator), value);
+        }
         break;
-      case sub_id::kMsgId: AddLine(out.kludgeText, "MSGID: ", value); break;
-      case sub_id::kReplyId: AddLine(out.kludgeText, "REPLY: ", value); break;
-      case sub_id::kPid: AddLine(out.kludgeText, "PID: ", value); break;
-      case sub_id::kTrace: AddLine(out.kludgeText, "Via ", value); break;
-      case sub_id::kFtsKludge: AddLine(out.kludgeText, "", value); break;
-      case sub_id::kSeenBy: AddLine(out.seenByText, "SEEN-BY: ", value, false); break;
-      case sub_id::kPath: AddLine(out.kludgeText, "PATH: ", value); break;
+      case sub_id::kSeenBy: AddLine(seenBy, "SEEN-BY: ", value, false); break;
+      case sub_id::kPath: AddLine(path, "PATH: ", value); break;
+      case sub_id::kTrace: AddLine(via, "Via ", value); break;
+      case sub_id::kEmbinDat:
+        // Binary: never shown, only named with its size.
+        AddLine(out.kludgeText, std::string(kEmbeddedDataKeyword) + ": ", std::to_string(value.size()) + " bytes");
+        break;
+      case sub_id::kFtsKludge:
+        // Some tossers keep SEEN-BY, PATH and Via as plain kludges: they still
+        // belong behind the text.
+        if (StartsWithKeyword(value, "SEEN-BY")) {
+          AddLine(seenBy, "", value, false);
+        } else if (StartsWithKeyword(value, "PATH")) {
+          AddLine(path, "", value);
+        } else if (StartsWithKeyword(value, "Via")) {
+          AddLine(via, "", value);
+        } else {
+          namedBits |= FlagsBitsNamedBy(Subfield{id, std::string(value)}, &out.isReceipt);
+          AddLine(out.kludgeText, "", value);
+        }
+        break;
       case sub_id::kFlags: {
-        // Stored with or without the colon, depending on the writer; given back
-        // in the form of a packet's FLAGS kludge.
-        std::string flags = TrimBoth(TrimLeading(TrimBoth(std::string(value), ' '), ':'), ' ');
-        if (HasWord(flags, kReceiptFlagWord)) out.isReceipt = true;
+        // Given back in the form of a packet's FLAGS kludge.
+        namedBits |= FlagsBitsNamedBy(Subfield{id, std::string(value)}, &out.isReceipt);
+        const std::string flags = TrimBoth(TrimLeading(TrimBoth(std::string(value), ' '), ':'), ' ');
         AddLine(out.kludgeText, "FLAGS ", flags);
         break;
       }
-      default: break;  // identifiers this reader has no use for
+      default:
+        if (const LineForm* form = FormOf(id); form != nullptr) {
+          AddLine(out.kludgeText, std::string(form->keyword) + std::string(form->separator), value);
+        } else {
+          AddLine(out.kludgeText, std::string(kUnknownSubfieldKeyword) + " " + std::to_string(id) + ": ",
+                  EscapeUnknownValue(value));
+        }
+        break;
     }
   }
-  if ((attribute & attr::kFileRequest) && !requests.empty()) {
-    subject = requests;
-  } else if ((attribute & attr::kFileAttach) && !files.empty()) {
-    subject = files;
+  // Routing bits that no FLAGS line names: one more FLAGS line names them.
+  std::string missing;
+  for (const FlagsWordBit& entry : kFlagsWordBits) {
+    if ((attribute & entry.bit) && !(namedBits & entry.bit)) {
+      if (!missing.empty()) missing += ' ';
+      missing += entry.word;
+    }
   }
-  out.subject = Cut(subject, kSubjectWidth);
+  if (!missing.empty()) AddLine(out.kludgeText, "FLAGS ", missing);
+
+  out.subject = Cut(fileNames.empty() ? subject : fileNames, kSubjectWidth);
+  out.trailerText = seenBy + path + via;
   return out;
 }
 

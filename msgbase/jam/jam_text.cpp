@@ -1,7 +1,8 @@
 // Reading the current message's text: first the kludge lines rebuilt from the
 // subfields, at negative positions (-length .. -1), then the text in .JDT from its
-// offset, then the SEEN-BY lines of the subfields where a packet has them, behind
-// the text. A position is all the state, so SetTextPosition really goes back.
+// offset, then the SEEN-BY, PATH and Via lines of the subfields where a packet
+// has them, behind the text. A position is all the state, so SetTextPosition
+// really goes back.
 #include <algorithm>
 
 #include "msgbase/jam/jam_base.h"
@@ -33,19 +34,24 @@ void JamBase::StartText() {
     }
   }
   trailer_.clear();
-  if (!seenByText_.empty()) {
-    // Behind the text's last line, which may lack its carriage return.
-    char last = '\r';
-    for (std::int64_t at = textEnd_ - 1; at >= textStart_ && at >= textEnd_ - 16; --at) {
+  if (!trailerText_.empty()) {
+    // Behind the text's last line, which may lack its carriage return. Line
+    // feeds and NULs carry no meaning; byte 141 is a character like any other.
+    // A text that ends in more line feeds than are worth a look gets its own
+    // carriage return: an empty line is better than a trailer glued to a line.
+    constexpr std::int64_t kLookBack = 4096;
+    bool endsLine = textEnd_ == textStart_;
+    for (std::int64_t at = textEnd_ - 1; at >= textStart_; --at) {
       char c = 0;
-      if (!TextAt(at, &c)) break;
-      if (c != '\n' && c != '\0' && c != kSoftReturn) {
-        last = c;
+      if (textEnd_ - at > kLookBack || !TextAt(at, &c)) break;
+      if (c != '\n' && c != '\0') {
+        endsLine = c == '\r';
         break;
       }
+      endsLine = at == textStart_;  // nothing but line feeds and NULs
     }
-    trailer_.assign(last != '\r' ? 1 : 0, '\r');
-    trailer_.append(seenByText_);
+    trailer_.assign(endsLine ? 0 : 1, '\r');
+    trailer_.append(trailerText_);
   }
   trailerEnd_ = textEnd_ + static_cast<std::int64_t>(trailer_.size());
   textPos_ = kludgeText_.empty() ? textStart_ : -static_cast<std::int64_t>(kludgeText_.size());

@@ -1,5 +1,9 @@
 // Building and storing a message, rewriting a stored header, deleting.
 //
+// The text goes to memory and, past kTextBufferSize, to a spool file beside the
+// base; the SEEN-BY, PATH and Via lines at its very end are held back on the way
+// (jam_trailing_lines.h) and stored as subfields behind the kludges.
+//
 // A new message is appended: text at the end of .JDT, header and subfields at the
 // end of .JHR, then its index record at the end of .JDX (last, so no reader ever
 // finds an index record whose header is not there yet), then the counters of the
@@ -63,6 +67,7 @@ void JamBase::StartNewMessage() {
   DiscardBuiltText();
   ClearHeader();
   subfields_.clear();
+  receiptWordPut_ = false;
   lastLineWrapped_ = false;
   const DateTime now = CurrentDateTime();
   dateText_ = DateText(now);
@@ -72,6 +77,8 @@ void JamBase::StartNewMessage() {
 void JamBase::DiscardBuiltText() {
   builtText_.clear();
   builtLength_ = 0;
+  trailingLines_.Clear();
+  releasedText_.clear();
   spooledLength_ = 0;
   spoolBroken_ = false;
   if (spool_.IsOpen()) {
@@ -104,12 +111,22 @@ Status JamBase::SpillText() {
 }
 
 void JamBase::PutChar(char c) {
-  if (builtText_.size() >= kTextBufferSize) SpillText();
-  builtText_ += c;
-  ++builtLength_;
   // Whether the text so far ends a line: line feeds, NULs and soft returns carry
   // no meaning, so "CR LF" at the end counts as ended.
   if (c != '\n' && c != '\0' && c != kSoftReturn) lastLineWrapped_ = c != kCarriageReturn;
+  trailingLines_.Put(c, releasedText_);
+  AppendReleasedText();
+}
+
+void JamBase::AppendReleasedText() {
+  for (const char c : releasedText_) AppendText(c);
+  releasedText_.clear();
+}
+
+void JamBase::AppendText(char c) {
+  if (builtText_.size() >= kTextBufferSize) SpillText();
+  builtText_ += c;
+  ++builtLength_;
 }
 
 void JamBase::PutText(const std::string& text) {
@@ -124,9 +141,17 @@ void JamBase::PutLine(const std::string& text) {
 void JamBase::PutKludgeLine(const std::string& text) {
   const std::optional<Subfield> subfield = KludgeLineToSubfield(text);
   if (!subfield) return;
-  if (subfields_.size() + kSubfieldHeaderSize + subfield->data.size() > kMaxSubfieldBytes) return;
+  // Room is left for the names, subject and addresses: a header past what
+  // readers load would be a damaged one.
+  constexpr std::size_t kHeaderTextsRoom = 1024;
+  if (subfields_.size() + kSubfieldHeaderSize + subfield->data.size() > kMaxSubfieldBytes - kHeaderTextsRoom) return;
   if (subfield->id == sub_id::kMsgId) header_.msgIdCrc = JamCrc(subfield->data);
   if (subfield->id == sub_id::kReplyId) header_.replyCrc = JamCrc(subfield->data);
+  // FLAGS HLD, DIR, IMM, KFS, TFS: JAM tossers route and handle files by the
+  // attribute bits, so the words set them too; the kludge is stored as well.
+  bool receipt = false;
+  header_.attribute |= FlagsBitsNamedBy(*subfield, &receipt);
+  receiptWordPut_ = receiptWordPut_ || receipt;
   AppendSubfield(subfields_, *subfield);
 }
 
@@ -143,17 +168,29 @@ Status JamBase::StoreMessage() {
     PutChar(kCarriageReturn);
     PutChar('\n');
   }
+  trailingLines_.Finish(releasedText_);
+  AppendReleasedText();
 
-  std::string subfields = subfields_;
-  auto add = [&subfields](std::uint16_t id, const std::string& data) {
-    if (!data.empty()) AppendSubfield(subfields, Subfield{id, data});
+  std::string headerFields;
+  auto add = [&headerFields](std::uint16_t id, const std::string& data) {
+    if (!data.empty()) AppendSubfield(headerFields, Subfield{id, data});
   };
   add(sub_id::kReceiverName, toName_);
   add(sub_id::kSenderName, fromName_);
   add(HasAttribute(attr::kFileRequest) ? sub_id::kEnclosedFreq : sub_id::kSubject, subject_);
   if (!(dest_ == MessageAddress{})) add(sub_id::kDestAddress, AddressToText(dest_));
   if (!(orig_ == MessageAddress{})) add(sub_id::kOrigAddress, AddressToText(orig_));
-  if (isReceipt_) add(sub_id::kFlags, kReceiptFlagWord);
+  if (isReceipt_ && !receiptWordPut_) add(sub_id::kFlags, kReceiptFlagWord);
+  // The kludges, the SEEN-BY, PATH and Via lines from the text's end, then the
+  // header texts. A header that readers would refuse to load keeps the first of
+  // those lines in the text instead.
+  while (subfields_.size() + trailingLines_.SubfieldBytes() + headerFields.size() > kMaxSubfieldBytes &&
+         trailingLines_.ReleaseFirst(releasedText_)) {
+  }
+  AppendReleasedText();
+  std::string subfields = subfields_;
+  for (const Subfield& line : trailingLines_.Subfields()) AppendSubfield(subfields, line);
+  subfields += headerFields;
 
   FixedHeader fixed = header_;
   fixed.revision = 1;
@@ -253,6 +290,7 @@ Status JamBase::StoreMessage() {
 
   DiscardBuiltText();
   subfields_.clear();
+  receiptWordPut_ = false;
   header_ = fixed;
   headerAsRead_ = fixed;
   headerLoaded_ = false;

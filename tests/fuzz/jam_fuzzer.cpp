@@ -1,6 +1,7 @@
 // Arbitrary bytes as a JAM base: opening it, reading every message, every header
 // getter and the whole text must neither crash nor write anything; and on a fresh
-// base, a message stored from the bytes reads back as stored.
+// base, a message stored from the bytes reads back as stored (its text ending,
+// by two bits of the attribute byte, in SEEN-BY, PATH and Via lines).
 //
 // Input: a flags byte (bit 0: put a sound 1024-byte base header with base number
 // 1 in front of the .jhr bytes, so the fuzzer reaches the message headers), two
@@ -83,8 +84,13 @@ void ReadEverything(std::uint16_t width) {
 void StoreAndReadBack(const std::string& bytes) {
   ClearBase();
   const std::string from = Piece(bytes, 5, 120), to = Piece(bytes, 125, 40), subject = Piece(bytes, 165, 120);
-  const std::string text = Piece(bytes, 285, std::string::npos);
   const std::uint8_t attribute = bytes.size() > 1 ? static_cast<std::uint8_t>(bytes[1]) : 0;
+  std::string text = Piece(bytes, 285, std::string::npos);
+  // SEEN-BY, PATH and Via lines at the end of a text are kept in subfields, not
+  // in the text; with fuzzed values (which may disqualify them) they must still
+  // read back as put.
+  if (attribute & 32) text += "\rSEEN-BY: " + subject + "\r\x01PATH: " + to + "\r";
+  if (attribute & 64) text += "\x01Via " + from + "\r";
   {
     auto base = msgbase::CreateMessageBase('J');
     base->SetBasePath(Location());

@@ -113,6 +113,31 @@ TEST_F(CrashmailInteropJam, TossedEchomailReadsBackAsSent) {
   EXPECT_TRUE(msgbase::CloseArea(base));
 }
 
+// A message with a time zone, SEEN-BY and PATH, tossed by crashmail, reads back
+// line for line as the packet carried it: the kludges in front (the time zone
+// among them), the text, then SEEN-BY and then PATH behind it.
+TEST_F(CrashmailInteropJam, TimeZoneSeenByAndPathStandWhereThePacketHadThem) {
+  const SentMessage sent = InboundJamEchoWithTimeZone();
+  harness_->DropInbound(WritePacket(PacketOf({sent})));
+  const CrashmailRun run = harness_->Toss();
+  ASSERT_EQ(run.exitCode, 0) << run.Describe();
+
+  std::unique_ptr<MessageBase> base;
+  ASSERT_TRUE(msgbase::OpenArea(harness_->JamAreaId(), base)) << harness_->JamAreaId();
+  base->SeekFirst(1);
+  ASSERT_TRUE(base->SeekFound());
+  const ReadMessage m = ReadCurrentMessage(*base);
+  EXPECT_EQ(m.subject, sent.packed.subject);
+  EXPECT_TRUE(m.textEnded);
+  // The packet's text without its AREA line, in its order.
+  const std::vector<std::string> expected = SplitTextLines(sent.StoredText());
+  ASSERT_NE(std::find(expected.begin(), expected.end(), "\x01TZUTC: 0100"), expected.end());
+  EXPECT_EQ(m.lines, expected) << "read:\n" << ShowLines(m.lines) << "sent:\n" << ShowLines(expected);
+  base->SeekNext();
+  EXPECT_FALSE(base->SeekFound());
+  EXPECT_TRUE(msgbase::CloseArea(base));
+}
+
 TEST(CrashmailInteropJamScenario, CoversALongTextAndCp437Bytes) {
   // Guard the scenario itself: the checks above only mean something if it holds
   // what they are meant to cover.

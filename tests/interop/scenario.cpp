@@ -134,6 +134,19 @@ std::vector<SentMessage> InboundJamEchoes() {
   return all;
 }
 
+SentMessage InboundJamEchoWithTimeZone() {
+  SentMessage m = Echo("WRM.JAMECHO", "Olga Smirnova", {2, 5020, 200, 0}, "Zoned", "16 Feb 24  09:30:00",
+                       "00c0fff2");
+  m.kludges.insert(m.kludges.begin() + 1, "\x01TZUTC: 0100");
+  m.body = {"Written at half past nine, an hour east of Greenwich.", "--- PktTest 1.0",
+            " * Origin: Interop Origin (2:5020/200)"};
+  m.seenBy = {"SEEN-BY: 280/1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24",
+              "SEEN-BY: 5020/100 200"};
+  m.path = {"\x01PATH: 5020/200", "\x01PATH: 5020/100 280/1"};
+  Pack(m);
+  return m;
+}
+
 Packet PacketOf(const std::vector<SentMessage>& messages) {
   Packet p;
   p.header = BossToPointHeader();

@@ -36,6 +36,10 @@ SentMessage InboundMsgEcho();
 // more than 5,000 characters, one from a point with two SEEN-BY lines.
 std::vector<SentMessage> InboundJamEchoes();
 
+// Echomail for WRM.JAMECHO with a time zone (TZUTC 0100), two SEEN-BY lines
+// and two PATH lines, in the form crashmail keeps them (sorted, wrapped).
+SentMessage InboundJamEchoWithTimeZone();
+
 // The packet carrying these messages.
 Packet PacketOf(const std::vector<SentMessage>& messages);
 

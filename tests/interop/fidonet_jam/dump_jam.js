@@ -41,6 +41,12 @@ base.readFixedHeaderInfoStruct((error) => {
         out(n, 'crc_to', base.crc32(decoded.to || '', {encoding: 'cp437'}));
         out(n, 'crc_msgid', base.crc32(decoded.msgid || '', {encoding: 'cp437'}));
         out(n, 'subfield_ids', header.Subfields.map((s) => s.LoID).join(','));
+        // Every subfield as "id:hex of its bytes", in stored order.
+        out(n, 'subfields', header.Subfields.map((s) => s.LoID + ':' + Buffer.from(s.Buffer).toString('hex')).join(','));
+        // What the package makes of the time zone, SEEN-BY and PATH, and the
+        // names it decodes.
+        for (const k of ['timezone', 'seenby', 'path']) out(n, k, hex(decoded[k]));
+        out(n, 'decoded_keys', Object.keys(decoded).sort().join(','));
         base.decodeMessage(header, options, (error, text) => {
           if (error) return fail(error);
           out(n, 'text', hex(text));

@@ -1,6 +1,7 @@
 // What we write into a JAM base, the npm package fidonet-jam reads back: every
 // header field, subfield and text, for short messages, a spooled long one and a
-// deleted one; its CRC-32 of names and MSGIDs equals what we store.
+// deleted one; its CRC-32 of names and MSGIDs equals what we store; the time
+// zone, SEEN-BY, PATH and Via lines in the subfields it looks for, not the text.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -73,7 +74,7 @@ std::vector<Written> Messages() {
   net.pid = "Wrenmoor 0.1";
   net.otherKludges = {"CHRS: CP437 2", "FLAGS DIR"};
   net.text = "Hello Piet,\r\rThe \x8E and \x99 stay bytes.\r--- Wrenmoor 0.1\r";
-  net.attribute = 0x02000000 | 0x1 | 0x4 | 0x100;
+  net.attribute = 0x02000000 | 0x1 | 0x4 | 0x100 | 0x400;  // FLAGS DIR sets the direct bit too
   all.push_back(net);
 
   Written echo;
@@ -225,6 +226,74 @@ TEST_F(JamInterop, FidonetJamReadsEveryFieldWeWrite) {
     EXPECT_EQ(m["MSGIDcrc"], m["crc_msgid"]);
     EXPECT_EQ(m["REPLYcrc"], std::to_string(msgbase::jam_detail::JamCrc(w.reply)));
   }
+}
+
+// An echomail with TZUTC and, at the end of its text, SEEN-BY and PATH lines as
+// a packet has them; a netmail with Via lines at its end.
+TEST_F(JamInterop, TimeZoneSeenByPathAndViaAreSubfieldsNotText) {
+  const std::string location = dir_.Path() + "trail";
+  {
+    auto fresh = msgbase::CreateMessageBase('J');
+    fresh->SetBasePath(location);
+    ASSERT_EQ(fresh->CreateBase(0, 0), 0);
+  }
+  std::unique_ptr<msgbase::MessageBase> base;
+  ASSERT_TRUE(msgbase::OpenArea("J" + location, base));
+  const std::string echoText = "Fog again.\r--- Wrenmoor 0.1\r * Origin: A point in the moor (2:280/1.7)\r";
+  base->SetMailKind(msgbase::kMailEcho);
+  base->StartNewMessage();
+  base->SetFromName("Jan Smit");
+  base->SetToName("All");
+  base->SetSubject("Fog");
+  base->SetOrigAddress({2, 280, 1, 7});
+  base->PutKludgeLine("\x01MSGID: 2:280/1.7 0badcafe");
+  base->PutKludgeLine("\x01TZUTC: 0100");
+  base->PutText(echoText);
+  base->PutLine("SEEN-BY: 280/1 2 3");
+  base->PutLine("SEEN-BY: 5020/100");
+  base->PutLine("\x01PATH: 280/2");
+  base->PutLine("\x01PATH: 280/1");
+  ASSERT_EQ(base->WriteMessage(), 0);
+
+  const std::string netText = "Hello Piet,\r";
+  base->SetMailKind(msgbase::kMailNet);
+  base->StartNewMessage();
+  base->SetFromName("Jan Smit");
+  base->SetToName("Piet Puk");
+  base->SetSubject("Route");
+  base->SetOrigAddress({2, 280, 1, 7});
+  base->SetDestAddress({2, 5020, 100, 0});
+  base->PutKludgeLine("\x01TZUTC: -0500");
+  base->PutText(netText);
+  base->PutLine("\x01Via 2:280/1 @20240305.090730 Wrenmoor");
+  ASSERT_EQ(base->WriteMessage(), 0);
+  EXPECT_TRUE(msgbase::CloseArea(base));
+
+  auto dump = Dump(location);
+  ASSERT_EQ(dump[0]["size"], "2");
+  const auto sub = [](int id, const std::string& value) { return std::to_string(id) + ":" + Hex(value); };
+  auto& echo = dump[1];
+  EXPECT_EQ(echo["subfields"], sub(4, "2:280/1.7 0badcafe") + "," + sub(2004, "0100") + "," +
+                                   sub(2001, "280/1 2 3") + "," + sub(2001, "5020/100") + "," +
+                                   sub(2002, "280/2") + "," + sub(2002, "280/1") + "," + sub(3, "All") + "," +
+                                   sub(2, "Jan Smit") + "," + sub(6, "Fog") + "," + sub(0, "2:280/1.7"));
+  std::string text = echoText;
+  for (char& c : text) c = c == '\r' ? '\n' : c;
+  EXPECT_EQ(echo["text"], Hex(text));  // no SEEN-BY, no PATH
+  EXPECT_EQ(echo["TxtLen"], std::to_string(echoText.size()));
+  // The package decodes subfield 2004 as the message's time zone, not as an FTS
+  // kludge; of SEEN-BY and PATH its decoded header keeps the last value of each.
+  EXPECT_EQ(echo["timezone"], Hex("0100"));
+  EXPECT_EQ(echo["kludges"], "");
+  EXPECT_EQ(echo["seenby"], Hex("5020/100"));
+  EXPECT_EQ(echo["path"], Hex("280/1"));
+
+  auto& net = dump[2];
+  EXPECT_EQ(net["subfield_ids"], "2004,8,3,2,6,1,0");
+  EXPECT_EQ(net["subfields"].substr(0, net["subfields"].find(",3:")),
+            sub(2004, "-0500") + "," + sub(8, "2:280/1 @20240305.090730 Wrenmoor"));
+  EXPECT_EQ(net["timezone"], Hex("-0500"));
+  EXPECT_EQ(net["text"], Hex("Hello Piet,\n"));
 }
 
 // What the reader's saving code stores (a new message, a reply, a netmail and a

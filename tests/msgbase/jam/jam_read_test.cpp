@@ -16,7 +16,9 @@ constexpr std::uint32_t kMarch5th2024At0907 = 1709629650;  // 2024-03-05 09:07:3
 // A base as a tosser leaves it: base number 5, a password CRC set and a
 // high-water mark in the first reserved dword.
 //   5: echomail to Piet Puk with MSGID, PID, FLAGS (colon form), SEEN-BY and PATH
-//      one subfield per line, a trace line and both addresses;
+//      one subfield per line, a trace line, a time zone, an enclosed file (no
+//      attach flag), embedded binary data, an identifier no program knows, both
+//      addresses, and the direct and hold bits set (FLAGS names only DIR);
 //   6: deleted, both index values 0xFFFFFFFF;
 //   7: deleted only in its stored header (the index record untouched);
 //   8: a file attach to All whose index CRC is wrong (as crashmail writes them).
@@ -33,7 +35,7 @@ struct GoldenBase {
 
     Header h5;
     h5.number = 5;
-    h5.attribute = 0x01000000 | 0x00000004;  // echo, private
+    h5.attribute = 0x01000000 | 0x00000004 | 0x00000400 | 0x00000080;  // echo, private, direct, hold
     h5.dateWritten = kMarch5th2024At0907;
     h5.replyTo = 2;
     h5.reply1st = 9;
@@ -46,7 +48,9 @@ struct GoldenBase {
                    Subfield(1, "2:280/2.3") + Subfield(2, "Jan Smit") + Subfield(3, "Piet Puk") +
                    Subfield(6, "Golden") + Subfield(2003, ": DIR IMM") + Subfield(2001, "280/1 2") +
                    Subfield(2001, "280/3") + Subfield(2002, "280/1") + Subfield(8, "2:280/1 @20240305.090730") +
-                   Subfield(2000, "CHRS: CP437 2") + Subfield(2004, "+0100");
+                   Subfield(2000, "CHRS: CP437 2") + Subfield(2004, "0100") + Subfield(9, "C:\\FILES\\NOTES.TXT") +
+                   Subfield(1000, std::string("\0\x01\x02" "binary\r\n", 11)) +
+                   Subfield(4711, std::string("odd\r\x01value\\x\0", 13)) + Subfield(2002, "280/2");
     offset5 = static_cast<std::uint32_t>(jhr.size());
     jhr += MessageHeader(h5);
 
@@ -124,25 +128,34 @@ TEST_F(JamRead, EveryHeaderFieldOfAToserWrittenMessage) {
   EXPECT_EQ(base_->GetHighestNumber(), 8);
 }
 
-TEST_F(JamRead, SubfieldsComeBackAsKludgeLinesBeforeTheText) {
+// Every subfield reaches the reader, where a packet has its line: the kludges
+// in front in stored order, the text, then SEEN-BY, PATH and Via behind it.
+TEST_F(JamRead, SubfieldsComeBackAsLinesInAPacketsOrder) {
   base_->SeekFirst(5);
   base_->ReadHeader();
   const std::vector<std::string> expected = {
       "\x01MSGID: 2:280/1 12345678",
       "\x01PID: GoldED+ 1.1.5",
-      "\x01" "FLAGS DIR IMM",  // stored with a colon, given back as a packet has it
-      "\x01PATH: 280/1",
-      "\x01Via 2:280/1 @20240305.090730",
-      "\x01" "CHRS: CP437 2",
-      // 2004 (time zone) is not a line of its own here
+      "\001FLAGS DIR IMM",  // stored with a colon, given back as a packet has it
+      "\001CHRS: CP437 2",
+      "\x01TZUTC: 0100",
+      "\001ENCLOSEDFILE: C:\\FILES\\NOTES.TXT",  // no attach flag: not the subject
+      "\001EMBINDAT: 11 bytes",                   // binary: named, never shown
+      "\x01JAM-SUBFIELD 4711: odd\\0D\\01value\\5Cx\\00",
+      "\001FLAGS HLD",  // the hold bit, which no FLAGS line names
       "Hello Piet,",
       "",
       "The moor is foggy.",
-      // Behind the text, plain lines as in a packet, one per subfield.
+      // Behind the text: SEEN-BY as plain lines, then PATH, then the trace.
       "SEEN-BY: 280/1 2",
       "SEEN-BY: 280/3",
+      "\x01PATH: 280/1",
+      "\x01PATH: 280/2",
+      "\x01Via 2:280/1 @20240305.090730",
   };
   EXPECT_EQ(AllLines(*base_), expected);
+  EXPECT_EQ(base_->GetSubject(), "Golden");
+  EXPECT_FALSE(base_->IsFileAttach());
 }
 
 TEST_F(JamRead, SeeksSkipBothFormsOfDeletion) {
@@ -210,13 +223,12 @@ TEST(JamReadLong, LongSeenByAndPathSetsAreKeptWhole) {
   Header h;
   h.number = 1;
   h.subfields = Subfield(2001, seenBy);
-  std::vector<std::string> expected;
+  std::vector<std::string> expected = {"SEEN-BY: " + seenBy};  // behind the (empty) text, then PATH
   for (int i = 0; i < 40; ++i) {
     const std::string path = "280/" + std::to_string(i) + std::string(100, 'x');
     h.subfields += Subfield(2002, path);
     expected.push_back("\x01PATH: " + path);
   }
-  expected.push_back("SEEN-BY: " + seenBy);  // behind the (empty) text
   ASSERT_GT(h.subfields.size(), 4000u);
   BaseFiles files;
   files.Write(BaseHeader(0, 0, 1, 0xFFFFFFFF, 1) + MessageHeader(h), "", IndexRecord(0xFFFFFFF0, 1024));
@@ -229,6 +241,125 @@ TEST(JamReadLong, LongSeenByAndPathSetsAreKeptWhole) {
   base->StartText();
   while (!base->EndOfText()) lines.push_back(base->GetLine(2000));
   EXPECT_EQ(lines, expected);
+}
+
+// One message of the given subfields, attribute and text, read back.
+struct OneMessage {
+  std::vector<std::string> lines;
+  std::string subject;
+  bool isReceipt = false, isFileAttach = false, isFileRequest = false;
+  std::uint16_t status = 0;
+};
+OneMessage ReadOne(const std::string& subfields, std::uint32_t attribute, const std::string& text) {
+  Header h;
+  h.number = 1;
+  h.attribute = attribute;
+  h.textLength = static_cast<std::uint32_t>(text.size());
+  h.subfields = subfields;
+  BaseFiles files;
+  files.Write(BaseHeader(0, 0, 1, 0xFFFFFFFF, 1) + MessageHeader(h), text, IndexRecord(0, 1024));
+  auto base = files.New();
+  OneMessage m;
+  if (base->OpenBase() != 0) return m;
+  base->SeekFirst(1);
+  base->ReadHeader();
+  m.status = base->LastStatus();
+  m.subject = base->GetSubject();
+  m.isReceipt = base->IsReceipt();
+  m.isFileAttach = base->IsFileAttach();
+  m.isFileRequest = base->IsFileRequest();
+  m.lines = AllLines(*base);
+  return m;
+}
+
+// How subfields of other programs read: which become the subject, which hidden
+// lines, which lines behind the text; every one reaches the reader once.
+TEST(JamReadSubfields, EachKindLandsWhereAReaderLooksForIt) {
+  constexpr std::uint32_t kAttach = 0x2000, kRequest = 0x1000;
+  const struct Case {
+    const char* name;
+    std::string subfields;
+    std::uint32_t attribute;
+    bool isReceipt;
+    std::string subject;
+    std::vector<std::string> lines;  // around the one text line "Body"
+  } cases[] = {
+      {"kludges kept as plain FTS kludges, as crashmail stores them",
+       Subfield(2000, "TZUTC: 0100") + Subfield(2000, "Via 2:5020/100 @20240215.134700 X") +
+           Subfield(2000, "FLAGS DIR") + Subfield(2000, "SEEN-BY: 280/1") + Subfield(2000, "PATH: 280/1"),
+       0x400, false, "",
+       {"\x01TZUTC: 0100", "\001FLAGS DIR", "Body", "SEEN-BY: 280/1", "\x01PATH: 280/1",
+        "\x01Via 2:5020/100 @20240215.134700 X"}},
+      {"routing and file bits without a FLAGS line", Subfield(6, "s"), 0x80 | 0x200 | 0x400 | 0x4000 | 0x8000, false,
+       "s", {"\001FLAGS HLD DIR IMM KFS TFS", "Body"}},
+      {"a FLAGS subfield names some, a FLAGS kludge others",
+       Subfield(2003, "IRR HLD") + Subfield(2000, "FLAGS: imm"), 0x80 | 0x200 | 0x400, true, "",
+       {"\001FLAGS IRR HLD", "\001FLAGS: imm", "\001FLAGS DIR", "Body"}},
+      {"a receipt named by a FLAGS kludge", Subfield(2000, "FLAGS IRR"), 0, true, "", {"\001FLAGS IRR", "Body"}},
+      {"attached files stand in for the subject; the alias form is a line",
+       Subfield(6, "ignored") + Subfield(9, "A.ZIP") + Subfield(10, std::string("C.ZIP\0alias", 11)) +
+           Subfield(9, "B.ZIP"),
+       kAttach, false, "A.ZIP B.ZIP", {"\001ENCLOSEDFILEWALIAS: C.ZIP alias", "Body"}},
+      {"requested files stand in, attached ones of the same header are lines",
+       Subfield(9, "A.ZIP") + Subfield(11, "FILES") + Subfield(6, "ignored"), kAttach | kRequest, false, "FILES",
+       {"\001ENCLOSEDFILE: A.ZIP", "Body"}},
+      {"without their flags, enclosed files are lines and the subject stays",
+       Subfield(6, "Notes") + Subfield(9, "A.ZIP") + Subfield(11, "FILES") + Subfield(12, "*.TXT") +
+           Subfield(13, "@LIST"),
+       0, false, "Notes",
+       {"\001ENCLOSEDFILE: A.ZIP", "\001ENCLOSEDFREQ: FILES", "\001ENCLOSEDFILEWCARD: *.TXT",
+        "\001ENCLOSEDINDIRECTFILE: @LIST", "Body"}},
+      {"a line break inside a value cannot forge a line",
+       Subfield(4, "2:280/1 1\r\001FAKE 1\rvisible") + Subfield(2001, "280/1\rNOT SEEN-BY"), 0, false, "",
+       {"\x01MSGID: 2:280/1 1  FAKE 1 visible", "Body", "SEEN-BY: 280/1 NOT SEEN-BY"}},
+      {"unknown identifiers in stored order, values escaped",
+       Subfield(14, "fourteen") + Subfield(65535, "\\") + Subfield(3000, ""), 0, false, "",
+       {"\x01JAM-SUBFIELD 14: fourteen", "\x01JAM-SUBFIELD 65535: \\5C", "\x01JAM-SUBFIELD 3000: ", "Body"}},
+      {"empty embedded data", Subfield(1000, ""), 0, false, "", {"\001EMBINDAT: 0 bytes", "Body"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const OneMessage m = ReadOne(c.subfields, c.attribute, "Body\r");
+    EXPECT_EQ(m.status, 0);
+    EXPECT_EQ(m.subject, c.subject);
+    EXPECT_EQ(m.lines, c.lines);
+    EXPECT_EQ(m.isReceipt, c.isReceipt);
+  }
+}
+
+// The trailer starts on a line of its own, whatever the text ends with: a
+// line feed or NUL is no line end, byte 141 is a character.
+TEST(JamReadSubfields, TheTrailerStartsOnALineOfItsOwn) {
+  const struct {
+    std::string text;
+    std::string whole;
+  } cases[] = {
+      {"", "SEEN-BY: 1\r"},
+      {"a\r", "a\rSEEN-BY: 1\r"},
+      {"a\r\n", "a\r\nSEEN-BY: 1\r"},
+      {"a", "a\rSEEN-BY: 1\r"},
+      {std::string("a\n\0", 3), std::string("a\n\0\rSEEN-BY: 1\r", 15)},
+      {"a\r\x8D", "a\r\x8D\rSEEN-BY: 1\r"},
+      {"\n\n", "\n\nSEEN-BY: 1\r"},
+      {"a\r" + std::string(5000, '\n'), "a\r" + std::string(5000, '\n') + "\rSEEN-BY: 1\r"},  // too far to look
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text.substr(0, 20)));
+    Header h;
+    h.number = 1;
+    h.textLength = static_cast<std::uint32_t>(c.text.size());
+    h.subfields = Subfield(2001, "1");
+    BaseFiles files;
+    files.Write(BaseHeader(0, 0, 1, 0xFFFFFFFF, 1) + MessageHeader(h), c.text, IndexRecord(0, 1024));
+    auto base = files.New();
+    ASSERT_EQ(base->OpenBase(), 0);
+    base->SeekFirst(1);
+    base->ReadHeader();
+    base->StartText();
+    std::string whole;
+    while (!base->EndOfText()) whole += base->GetChar();
+    EXPECT_EQ(whole, c.whole);
+  }
 }
 
 // --- Damaged bases ------------------------------------------------------------------

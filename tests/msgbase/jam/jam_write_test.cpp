@@ -1,18 +1,18 @@
 // The exact bytes we write: a new base, a stored message (header, subfields,
-// index, text, counters), deletion, header rewrites, last-read records, the
-// spool of a long text.
+// index, text, counters), the kludge lines and the SEEN-BY, PATH and Via lines
+// at the text's end in their subfields, deletion, header rewrites, last-read
+// records, the spool of a long text.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 
 #include "msgbase/common/date_time.h"
 #include "msgbase/jam/jam_layout.h"
+#include "msgbase/jam/jam_subfields.h"
 #include "tests/msgbase/jam/jam_bytes.h"
 
 namespace jamtest {
 namespace {
-
-using msgbase::MessageAddress;
 
 // Names in a directory, "." and ".." left out.
 std::vector<std::string> DirectoryNames(const std::string& dir) {
@@ -40,6 +40,29 @@ class JamWrite : public ::testing::Test {
   std::string Jhr() const { return testsupport::ReadFileBytes(files_.Path(".jhr")); }
   std::string Jdx() const { return testsupport::ReadFileBytes(files_.Path(".jdx")); }
   std::string Jdt() const { return testsupport::ReadFileBytes(files_.Path(".jdt")); }
+  // The subfields and the text of the message whose header starts at `offset`.
+  std::string SubfieldsAt(std::size_t offset) const {
+    const std::string jhr = Jhr();
+    return jhr.substr(offset + 76, U32At(jhr, offset + 8));
+  }
+  std::string TextAt(std::size_t offset) const {
+    const std::string jhr = Jhr();
+    return Jdt().substr(U32At(jhr, offset + 60), U32At(jhr, offset + 64));
+  }
+  // The header offset of message `number` (from its index record).
+  std::size_t HeaderOffset(msgbase::MessageNumber number) const {
+    return U32At(Jdx(), static_cast<std::size_t>(number - 1) * 8 + 4);
+  }
+  // The whole text stream of message `number`, character by character.
+  std::string ReadBack(msgbase::MessageNumber number) {
+    base_->SeekFirst(number);
+    base_->ReadHeader();
+    EXPECT_EQ(base_->LastStatus(), 0);
+    base_->StartText();
+    std::string text;
+    while (!base_->EndOfText()) text += base_->GetChar();
+    return text;
+  }
   // An echomail to All from Jan Smit, dated 03-01-94 12:00.
   msgbase::MessageNumber Store(const std::string& subject, const std::vector<std::string>& lines = {"Hi"}) {
     base_->SetMailKind(msgbase::kMailEcho);
@@ -136,6 +159,232 @@ TEST_F(JamWrite, StoredMessageBytes) {
   EXPECT_EQ(Jdx(), IndexRecord(0x002392DB, 1024));  // CRC of "piet puk", header offset
   EXPECT_EQ(U32At(jhr, 8), 1u);                      // modification counter
   EXPECT_EQ(U32At(jhr, 12), 1u);                     // active messages
+}
+
+// An echomail as a tosser or the reader hands it over: kludges, the text with
+// tearline and origin, then SEEN-BY and PATH at its very end, as in a packet.
+TEST_F(JamWrite, TimeZoneSeenByAndPathGoToTheirSubfields) {
+  base_->SetMailKind(msgbase::kMailEcho);
+  base_->StartNewMessage();
+  base_->SetFromName("Jan Smit");
+  base_->SetToName("All");
+  base_->SetSubject("Fog");
+  base_->SetOrigAddress({2, 280, 1, 7});
+  const std::vector<std::string> kludges = {"\x01MSGID: 2:280/1.7 0badcafe", "\x01TZUTC: 0100"};
+  const std::vector<std::string> body = {"Fog again.", "--- Wrenmoor 0.1", " * Origin: A point in the moor (2:280/1.7)"};
+  const std::vector<std::string> trailer = {"SEEN-BY: 280/1 2 3", "SEEN-BY: 5020/100", "\x01PATH: 280/2",
+                                            "\x01PATH: 280/1"};
+  for (const std::string& k : kludges) base_->PutKludgeLine(k);
+  for (const std::string& line : body) base_->PutLine(line);
+  for (const std::string& line : trailer) base_->PutLine(line);
+  ASSERT_EQ(base_->WriteMessage(), 0);
+
+  const std::string text = "Fog again.\r--- Wrenmoor 0.1\r * Origin: A point in the moor (2:280/1.7)\r";
+  EXPECT_EQ(Jdt(), text);
+  EXPECT_EQ(U32At(Jhr(), 1024 + 64), text.size());
+  EXPECT_EQ(SubfieldsAt(1024), Subfield(4, "2:280/1.7 0badcafe") + Subfield(2004, "0100") +
+                                   Subfield(2001, "280/1 2 3") + Subfield(2001, "5020/100") +
+                                   Subfield(2002, "280/2") + Subfield(2002, "280/1") + Subfield(3, "All") +
+                                   Subfield(2, "Jan Smit") + Subfield(6, "Fog") + Subfield(0, "2:280/1.7"));
+  base_->SeekFirst(1);
+  base_->ReadHeader();
+  std::vector<std::string> expected = kludges;
+  expected.insert(expected.end(), body.begin(), body.end());
+  expected.insert(expected.end(), trailer.begin(), trailer.end());
+  EXPECT_EQ(AllLines(*base_), expected);
+}
+
+// Only lines at the very end of the text, in the order a reader gives them
+// back and in exactly the form it rebuilds, leave the text; whatever is stored,
+// the text reads back character for character as it was put.
+TEST_F(JamWrite, OnlyTheLinesAtTheVeryEndLeaveTheText) {
+  const struct Case {
+    const char* name;
+    std::string text;
+    std::string stored;     // the .JDT text
+    std::string subfields;  // the message has no other subfields
+  } cases[] = {
+      {"SEEN-BY, PATH and Via at the end", "Hi\rSEEN-BY: 1 2\rSEEN-BY: 3\r\x01PATH: 4\r\x01Via 5 @x\r", "Hi\r",
+       Subfield(2001, "1 2") + Subfield(2001, "3") + Subfield(2002, "4") + Subfield(8, "5 @x")},
+      {"the whole text", "SEEN-BY: 1\r", "", Subfield(2001, "1")},
+      {"a text line follows", "SEEN-BY: 1\rmore\r", "SEEN-BY: 1\rmore\r", ""},
+      {"an empty line follows", "Hi\rSEEN-BY: 1\r\r", "Hi\rSEEN-BY: 1\r\r", ""},
+      {"a line feed follows", "Hi\rSEEN-BY: 1\r\n", "Hi\rSEEN-BY: 1\r\n", ""},
+      {"a line feed before is kept", "Hi\r\nSEEN-BY: 1\r", "Hi\r\n", Subfield(2001, "1")},
+      {"PATH before SEEN-BY: only the last run", "Hi\r\x01PATH: 4\rSEEN-BY: 1\r", "Hi\r\x01PATH: 4\r",
+       Subfield(2001, "1")},
+      {"Via before PATH: only the last run", "Hi\r\x01Via 5\r\x01PATH: 4\r\x01PATH: 6\r", "Hi\r\x01Via 5\r",
+       Subfield(2002, "4") + Subfield(2002, "6")},
+      {"last line left open", "Hi\rSEEN-BY: 1", "Hi\rSEEN-BY: 1\r\n", ""},
+      {"no space after the colon", "Hi\rSEEN-BY:1\r", "Hi\rSEEN-BY:1\r", ""},
+      {"another case", "Hi\rSeen-By: 1\r", "Hi\rSeen-By: 1\r", ""},
+      {"SEEN-BY as a kludge", "Hi\r\x01SEEN-BY: 1\r", "Hi\r\x01SEEN-BY: 1\r", ""},
+      {"PATH without Ctrl-A", "Hi\rPATH: 1\r", "Hi\rPATH: 1\r", ""},
+      {"no value", "Hi\r\x01PATH: \r", "Hi\r\x01PATH: \r", ""},
+      {"only spaces", "Hi\rSEEN-BY:    \r", "Hi\rSEEN-BY:    \r", ""},
+      {"a control character in the value", "Hi\rSEEN-BY: 1\t2\r", "Hi\rSEEN-BY: 1\t2\r", ""},
+      {"not at a line start", "Hi\rxSEEN-BY: 1\r", "Hi\rxSEEN-BY: 1\r", ""},
+      {"a line feed is no line end", "Hi\nSEEN-BY: 1\r", "Hi\nSEEN-BY: 1\r", ""},
+      {"spaces kept as written", "SEEN-BY:  1  2 \r", "", Subfield(2001, " 1  2 ")},
+      {"bytes above 127 in the value", "\x01Via \x81" "ber\r", "", Subfield(8, "\x81" "ber")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    base_->SetMailKind(msgbase::kMailEcho);
+    base_->StartNewMessage();
+    base_->PutText(c.text);
+    ASSERT_EQ(base_->WriteMessage(), 0);
+    const msgbase::MessageNumber number = base_->GetMessageNumber();
+    const std::size_t offset = HeaderOffset(number);
+    EXPECT_EQ(TextAt(offset), c.stored);
+    EXPECT_EQ(SubfieldsAt(offset), c.subfields);
+    const bool open = c.text.back() != '\r' && c.text.back() != '\n';
+    EXPECT_EQ(ReadBack(number), c.text + (open ? "\r\n" : ""));
+  }
+}
+
+// The lines at the end are held back until the text ends, while the text
+// before them is spooled: neither the spool nor a line across its boundary
+// changes what lands where.
+TEST_F(JamWrite, TrailingLinesOfASpooledText) {
+  std::string text;
+  for (int i = 0; text.size() < 3995; ++i) text += "line " + std::to_string(i) + "\r";
+  text += "SEEN-BY: 1\r";  // across the first spill, then more text: stays
+  for (int i = 0; text.size() < 9000; ++i) text += "line " + std::to_string(i) + "\r";
+  std::string trailer, expected;
+  for (int i = 0; i < 40; ++i) {
+    const std::string seenBy = "280/" + std::to_string(i) + " 1 2 3 4 5 6 7 8 9";
+    trailer += "SEEN-BY: " + seenBy + "\r";
+    expected += Subfield(2001, seenBy);
+  }
+  trailer += "\x01PATH: 280/1\r";
+  expected += Subfield(2002, "280/1");
+  base_->StartNewMessage();
+  base_->PutText(text + trailer);
+  ASSERT_EQ(base_->WriteMessage(), 0);
+  EXPECT_EQ(Jdt(), text);
+  EXPECT_EQ(SubfieldsAt(1024), expected);
+  EXPECT_EQ(ReadBack(1), text + trailer);
+}
+
+// More SEEN-BY lines or kludges than a header may hold: the first SEEN-BY lines
+// stay text, kludges past the limit are dropped, the header stays readable, and
+// the text reads back as it was put.
+TEST_F(JamWrite, HugeSeenByAndKludgeSetsKeepTheHeaderReadable) {
+  std::string text = "Hi\r";
+  for (int i = 0; text.size() < 800 * 1024; ++i) text += "SEEN-BY: " + std::to_string(i) + " 1 2 3 4 5 6 7 8 9 10\r";
+  base_->StartNewMessage();
+  base_->PutText(text);
+  ASSERT_EQ(base_->WriteMessage(), 0);
+  EXPECT_LE(U32At(Jhr(), 1024 + 8), msgbase::jam_detail::kMaxSubfieldBytes);
+  EXPECT_GT(U32At(Jhr(), 1024 + 8), 0u);
+  EXPECT_EQ(ReadBack(1), text);
+
+  // Kludges up to the limit still leave room for the names and the subject.
+  base_->StartNewMessage();
+  base_->SetFromName(std::string(100, 'f'));
+  base_->SetToName(std::string(100, 't'));
+  base_->SetSubject(std::string(100, 's'));
+  base_->SetOrigAddress({32767, 32767, 32767, 32767});
+  base_->SetDestAddress({32767, 32767, 32767, 32767});
+  base_->SetIsReceipt(true);
+  for (int i = 0; i < 1100; ++i) base_->PutKludgeLine("\x01X-LONG " + std::string(1000, 'k'));
+  base_->PutLine("x");
+  ASSERT_EQ(base_->WriteMessage(), 0);
+  base_->SeekFirst(2);
+  base_->ReadHeader();
+  EXPECT_EQ(base_->LastStatus(), 0);
+  EXPECT_EQ(base_->GetSubject(), std::string(100, 's'));
+  EXPECT_TRUE(base_->IsReceipt());
+}
+
+// Each kludge line lands in the subfield a JAM reader looks for; the hidden
+// lines our reading gives for subfields without a packet kludge come back to
+// their own identifiers.
+TEST_F(JamWrite, KludgeLinesToSubfields) {
+  const struct Case {
+    std::string line;
+    std::string subfields;
+    std::uint32_t bits = 0;  // attribute bits besides the mail kind
+  } cases[] = {
+      {"\x01TZUTC: 0100", Subfield(2004, "0100")},
+      {"\x01TZUTC:-0500", Subfield(2004, "-0500")},
+      {"\x01Via 2:280/1 @20240305.090730 Wrenmoor", Subfield(8, "2:280/1 @20240305.090730 Wrenmoor")},
+      {"\001ENCLOSEDFILE: C:\\A.ZIP", Subfield(9, "C:\\A.ZIP")},
+      {"\001ENCLOSEDFILEWALIAS: B.ZIP alias", Subfield(10, "B.ZIP alias")},
+      {"\001ENCLOSEDFREQ: FILES", Subfield(11, "FILES")},
+      {"\001ENCLOSEDFILEWCARD: *.TXT", Subfield(12, "*.TXT")},
+      {"\001ENCLOSEDINDIRECTFILE: @LIST", Subfield(13, "@LIST")},
+      {"\001EMBINDAT: 11 bytes", ""},  // the data is not in the line
+      {"\x01JAM-SUBFIELD 4711: odd\\0D\\01value\\5Cx\\zz", Subfield(4711, "odd\r\x01value\\x\\zz")},
+      {"\x01JAM-SUBFIELD 3: Piet", Subfield(2000, "JAM-SUBFIELD 3: Piet")},  // never a known identifier
+      {"\x01JAM-SUBFIELD 70000: x", Subfield(2000, "JAM-SUBFIELD 70000: x")},
+      {"SEEN-BY: 280/1", Subfield(2001, "280/1")},
+      {"\x01PATH: 280/1", Subfield(2002, "280/1")},
+      {"\001FLAGS DIR IMM HLD", Subfield(2000, "FLAGS DIR IMM HLD"), 0x400 | 0x200 | 0x80},
+      {"\001FLAGS: kfs TFS CFM", Subfield(2000, "FLAGS: kfs TFS CFM"), 0x8000 | 0x4000},
+      {"\001FLAGSHIP DIR", Subfield(2000, "FLAGSHIP DIR")},
+      {"\001CHRS: CP437 2", Subfield(2000, "CHRS: CP437 2")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.line));
+    base_->SetMailKind(msgbase::kMailNet);
+    base_->StartNewMessage();
+    base_->PutKludgeLine(c.line);
+    ASSERT_EQ(base_->WriteMessage(), 0);
+    const std::size_t offset = HeaderOffset(base_->GetMessageNumber());
+    EXPECT_EQ(SubfieldsAt(offset), c.subfields);
+    EXPECT_EQ(U32At(Jhr(), offset + 52), 0x02000000u | c.bits);
+  }
+}
+
+// A message of another program, copied the way the reader copies (kludge lines
+// in front to PutKludgeLine, every other line to PutLine), reads back the same:
+// time zone, enclosed files, trace, unknown identifiers and all. Only the
+// embedded binary data cannot travel in a line.
+TEST_F(JamWrite, ACopyKeepsEveryLine) {
+  Header h;
+  h.number = 1;
+  h.attribute = 0x02000000 | 0x80;  // netmail, hold
+  const std::string text = "Hello,\r\rthe files.\r";
+  h.textLength = static_cast<std::uint32_t>(text.size());
+  h.subfields = Subfield(3, "Piet Puk") + Subfield(6, "Files") + Subfield(4, "2:280/1 1") + Subfield(2004, "0100") +
+                Subfield(9, "A.ZIP") + Subfield(10, std::string("B.ZIP\0b", 7)) + Subfield(11, "FILES") +
+                Subfield(12, "*.TXT") + Subfield(13, "@LIST") + Subfield(1000, "bin") +
+                Subfield(4711, std::string("x\ry", 3)) + Subfield(2003, "IRR") + Subfield(8, "2:280/1 @1 A") +
+                Subfield(2002, "280/1") + Subfield(8, "2:280/2 @2 B") + Subfield(2001, "280/1 2");
+  BaseFiles source;
+  source.Write(BaseHeader(0, 0, 1, 0xFFFFFFFF, 1) + MessageHeader(h), text, IndexRecord(0, 1024));
+  auto from = source.New();
+  ASSERT_EQ(from->OpenBase(), 0);
+  from->SeekFirst(1);
+  from->ReadHeader();
+  ASSERT_EQ(from->LastStatus(), 0);
+  const std::vector<std::string> original = AllLines(*from);
+
+  base_->SetMailKind(msgbase::kMailNet);
+  base_->StartNewMessage();
+  base_->SetToName(from->GetToName());
+  base_->SetSubject(from->GetSubject());
+  base_->SetIsReceipt(from->IsReceipt());
+  bool inFront = true;
+  for (const std::string& line : original) {
+    inFront = inFront && !line.empty() && line[0] == '\x01';
+    if (inFront) {
+      base_->PutKludgeLine(line);
+    } else {
+      base_->PutLine(line);
+    }
+  }
+  ASSERT_EQ(base_->WriteMessage(), 0);
+  base_->SeekFirst(1);
+  base_->ReadHeader();
+  std::vector<std::string> expected = original;
+  std::erase(expected, "\001EMBINDAT: 3 bytes");
+  EXPECT_EQ(AllLines(*base_), expected);
+  EXPECT_TRUE(base_->IsReceipt());
+  EXPECT_EQ(U32At(Jhr(), 1024 + 52) & 0x80u, 0x80u);  // the hold bit, from the FLAGS line
+  EXPECT_EQ(Jdt(), text);
 }
 
 TEST_F(JamWrite, MailKindBitsAndDates) {

@@ -1,5 +1,6 @@
 // The area id: the text that names an open-able message area. Its first letter
-// selects the format, the rest tells the format where the base lies:
+// selects the format (format_registry.h), the rest tells the format where the
+// base lies. The formats of this build write theirs as:
 //   F  *.MSG   "F" + the directory without trailing backslash, upper-cased
 //   H  Hudson  "H" + board (at least 3 digits, zero-filled) + directory without
 //              trailing backslash, upper-cased
@@ -9,13 +10,33 @@
 // Upper-casing is harmless here: every name is matched without case on opening.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "msgbase/format_registry.h"
 #include "shared/area_record.h"
 
 namespace msgbase {
 
-// Empty for a MsgbaseStyle outside 1..5.
+// Empty for a MsgbaseStyle no format of this build has.
 std::string BuildAreaId(const areas::AreaRecord& record);
+
+// What an area id says; nothing for an empty id or an unknown letter.
+std::optional<AreaLocation> ParseAreaId(const std::string& areaId);
+
+// Whether the base an area id names is there (the format's own files).
+bool BaseExists(const std::string& areaId);
+
+// --- For the formats' own id builders and readers ----------------------------------
+
+// The board text of a record (BoardName, upper-cased) with zeros in front until
+// the number without spaces has `digits` characters.
+std::string AreaIdBoard(const std::string& boardName, std::size_t digits);
+// The directory with a separator at its end: a backslash, unless it already ends
+// in one or in the "/" of a path typed on this system.
+std::string AreaIdDirectory(const std::string& path);
+// A location of `digits` board digits and then the directory (Hudson, Ezycom);
+// a board outside 1..boardCount reads as 0.
+AreaLocation BoardAndDirectory(const std::string& location, std::size_t digits, std::uint16_t boardCount);
 
 }  // namespace msgbase

@@ -1,20 +1,12 @@
 #include "msgbase/open_area.h"
 
-#include <cctype>
-
-#include "msgbase/formats.h"
+#include "msgbase/format_registry.h"
 
 namespace msgbase {
 
 std::unique_ptr<MessageBase> CreateMessageBase(char letter) {
-  switch (std::toupper(static_cast<unsigned char>(letter))) {
-    case 'F': return CreateFidoBase();
-    case 'H': return CreateHudsonBase();
-    case 'S': return CreateSquishBase();
-    case 'E': return CreateEzycomBase();
-    case 'J': return CreateJamBase();
-    default: return nullptr;
-  }
+  const MessageBaseFormat* format = FormatByLetter(letter);
+  return format != nullptr ? format->create() : nullptr;
 }
 
 bool OpenArea(const std::string& areaId, std::unique_ptr<MessageBase>& base) {

@@ -1,5 +1,5 @@
 // Opening an area by its id: the factory that picks the format by the id's first
-// letter (H Hudson, S Squish, F *.MSG, E Ezycom, J JAM, either case).
+// letter (either case) from the registry of formats (format_registry.h).
 #pragma once
 
 #include <memory>

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "config/core/base_check.h"
+#include "msgbase/format_registry.h"
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
 #include "platform/user_dirs.h"
@@ -42,19 +43,19 @@ void TakeTexts(areas::AreaRecord& record, const AreaFieldTexts& texts) {
   record.OriginLine = Cut(texts[kOriginField], kAreaFieldLimits[kOriginField]);
 }
 
-bool IsStyle(int style) { return style >= areas::kStyleFido && style <= areas::kStyleJam; }
+bool IsStyle(int style) { return msgbase::FormatByStyle(style) != nullptr; }
 bool IsMailType(int mailType) { return mailType >= areas::kEchoMail && mailType <= areas::kNetmail; }
 
 }  // namespace
 
 const char* StyleLabelShown(int style) {
-  static constexpr std::array<const char*, 5> kLabels = {"Not needed by *.MSG files", "Hudson Base Number",
-                                                         "Real Base Name", "base number ", "Real Base Name"};
-  return IsStyle(style) ? kLabels[static_cast<std::size_t>(style - 1)] : nullptr;
+  const msgbase::MessageBaseFormat* format = msgbase::FormatByStyle(style);
+  return format != nullptr ? format->boardLabelShown : nullptr;
 }
 
 const char* StyleLabelClicked(int style) {
-  return style == areas::kStyleFido ? "Not needed by *.MSG file" : StyleLabelShown(style);
+  const msgbase::MessageBaseFormat* format = msgbase::FormatByStyle(style);
+  return format != nullptr ? format->boardLabelClicked : nullptr;
 }
 
 AreaEditor::AreaEditor(areas::ConsoleWriter console) : console_(std::move(console)) {

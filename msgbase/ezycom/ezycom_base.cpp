@@ -7,7 +7,6 @@
 #include <cerrno>
 
 #include "msgbase/common/text_helpers.h"
-#include "msgbase/formats.h"
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
 #include "platform/syscalls.h"
@@ -55,6 +54,12 @@ Status EzycomBase::CreateBase(std::uint16_t /*maxMessages*/, std::uint16_t /*max
   }
   CreateSharedFiles(where_, naming_);
   return status;
+}
+
+bool EzycomBase::BaseExists() {
+  if (where_.area == 0 || where_.baseDir.empty()) return false;
+  return platform::FileExists(HeaderFileName(where_, Naming::Classic)) ||
+         platform::FileExists(HeaderFileName(where_, Naming::Later));
 }
 
 Status EzycomBase::OpenBase() {
@@ -108,16 +113,12 @@ Status EzycomBase::ReadRecord(std::uint32_t number, HeaderRecord& record) {
     blockGeneration_ = index_.Generation();
     if (number - first >= blockCount_) return platform::kDosReadFault;
   }
-  std::copy_n(block_.data() + static_cast<std::size_t>(number - blockFirst_) * kHeaderSize, kHeaderSize,
-              record.Data());
+  ByteReader block(std::span<const std::uint8_t>(block_.data(), static_cast<std::size_t>(blockCount_) * kHeaderSize));
+  const std::span<const std::uint8_t> bytes =
+      block.Bytes(static_cast<std::size_t>(number - blockFirst_) * kHeaderSize, kHeaderSize);
+  if (block.Short()) return platform::kDosReadFault;
+  std::copy(bytes.begin(), bytes.end(), record.Data());
   return kDosOk;
-}
-
-Status EzycomBase::WriteRecord(std::uint32_t number, const HeaderRecord& record) {
-  Status status = headers_.Seek(RecordOffset(number));
-  std::size_t put = 0;
-  if (status == kDosOk) status = headers_.Write(record.Data(), kHeaderSize, &put);
-  return status;
 }
 
 // --- Header of the current message --------------------------------------------
@@ -171,8 +172,11 @@ void EzycomBase::RewriteHeader() {
     return;
   }
   (void)index_.Refresh(headers_);
-  status_ = WriteRecord(number, header_);
+  // One record, one write: a write that fails has changed nothing to put back.
+  WriteTransaction tx;
+  status_ = tx.Write(headers_, RecordOffset(number), header_.Bytes());
   if (status_ == kDosOk) {
+    tx.Commit();
     index_.NoteWritten(headers_, number, header_.MsgAttr());
   } else {
     index_.Invalidate();
@@ -192,9 +196,10 @@ Status EzycomBase::DeleteMessage() {
   if (status == kDosOk) status = headers_.Read(&attr, 1, &done);
   if (status == kDosOk && done != 1) status = platform::kDosReadFault;
   attr = static_cast<std::uint8_t>(attr | msg::kDeleted);
-  if (status == kDosOk) status = headers_.Seek(at);
-  if (status == kDosOk) status = headers_.Write(&attr, 1, &done);
+  WriteTransaction tx;
+  if (status == kDosOk) status = tx.Write(headers_, at, std::span(&attr, 1));
   if (status == kDosOk) {
+    tx.Commit();
     if (headerNumber_ == number) header_.SetMsgAttr(msg::kDeleted, true);
     index_.NoteWritten(headers_, number, attr);
   } else {
@@ -302,7 +307,7 @@ MessageNumber EzycomBase::GetLastRead(std::uint32_t user) {
   const Status status =
       ReadFileBlock(LastReadFileName(where_), word.data(), word.size(), LastReadOffset(where_.area, user, naming_));
   if (status != kDosOk) return 0;
-  const std::uint16_t stored = GetU16(word.data());
+  const std::uint16_t stored = ByteReader(word).U16(0);
   return stored == 0 ? 0 : stored - 1;
 }
 
@@ -313,7 +318,7 @@ void EzycomBase::SetLastRead(std::uint32_t user, MessageNumber number) {
   }
   const MessageNumber kept = std::clamp<MessageNumber>(number, 0, 0xFFFE);
   std::array<std::uint8_t, 2> word{};
-  PutU16(word.data(), static_cast<std::uint16_t>(kept + 1));
+  ByteWriter(word).U16(0, static_cast<std::uint16_t>(kept + 1));
   status_ = WriteFileBlock(LastReadFileName(where_), word.data(), word.size(),
                            LastReadOffset(where_.area, user, naming_));
 }

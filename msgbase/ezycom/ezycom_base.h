@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "msgbase/common/write_transaction.h"
 #include "msgbase/ezycom/ezycom_files.h"
 #include "msgbase/ezycom/ezycom_index.h"
 #include "msgbase/ezycom/ezycom_records.h"
@@ -39,6 +40,8 @@ class EzycomBase final : public MessageBase {
   Status OpenBase() override;
   Status CloseBase() override;
   Status CreateBase(std::uint16_t maxMessages, std::uint16_t maxAgeDays) override;
+  // The area's header file is there, in either naming.
+  bool BaseExists() override;
 
   void SetDestAddress(const MessageAddress& address) override { header_.SetDestAddress(address); }
   void SetOrigAddress(const MessageAddress& address) override { header_.SetOrigAddress(address); }
@@ -129,10 +132,6 @@ class EzycomBase final : public MessageBase {
   // Record `number` of the header file, from the block of records read last
   // when the file has not changed since, else from a new block.
   Status ReadRecord(std::uint32_t number, HeaderRecord& record);
-  Status WriteRecord(std::uint32_t number, const HeaderRecord& record);
-  // Rolls a file back to `size` after a failed append, unless another program
-  // has appended to it meanwhile (its data must not go).
-  static void UndoAppend(platform::File& file, std::uint64_t size, std::uint64_t expectedSize);
   void ClearText();
 
   Location where_;
@@ -172,3 +171,8 @@ class EzycomBase final : public MessageBase {
 };
 
 }  // namespace msgbase::ezycom_detail
+
+namespace msgbase {
+// A new Ezycom base object, not yet given a location: the format's factory.
+std::unique_ptr<MessageBase> CreateEzycomBase();
+}  // namespace msgbase

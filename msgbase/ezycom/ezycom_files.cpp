@@ -117,7 +117,7 @@ Status CountStoredMessage(const Location& where) {
   if (status == kDosOk) status = file.Read(word.data(), word.size(), &got);
   // A file shorter than the area's word counts as 0 for it.
   if (got != word.size()) word.fill(0);
-  PutU16(word.data(), static_cast<std::uint16_t>(GetU16(word.data()) + 1));
+  ByteWriter(word).U16(0, static_cast<std::uint16_t>(ByteReader(word).U16(0) + 1));
   std::size_t put = 0;
   if (status == kDosOk) status = file.Seek(at);
   if (status == kDosOk) status = file.Write(word.data(), word.size(), &put);

@@ -57,8 +57,9 @@ Status HeaderIndex::Refresh(platform::File& headers, Check check) {
     std::size_t got = 0;
     status = headers.Read(block.data(), want * kHeaderSize, &got);
     const std::size_t whole = got / kHeaderSize;
+    ByteReader records(std::span<const std::uint8_t>(block.data(), whole * kHeaderSize));
     for (std::size_t i = 0; i < whole; ++i) {
-      const std::uint8_t attr = block[i * kHeaderSize + hdr::kMsgAttr];
+      const std::uint8_t attr = records.U8(i * kHeaderSize + hdr::kMsgAttr);
       attributes_.push_back(attr);
       if (!(attr & msg::kDeleted)) ++living_;
     }

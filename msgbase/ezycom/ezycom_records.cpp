@@ -7,16 +7,16 @@
 namespace msgbase::ezycom_detail {
 
 MessageAddress HeaderRecord::GetAddress(std::size_t at) const {
-  const std::uint8_t* p = raw_.data() + at;
-  return MessageAddress{GetU16(p), GetU16(p + 2), GetU16(p + 4), GetU16(p + 6)};
+  ByteReader in = In();
+  return MessageAddress{in.U16(at), in.U16(at + 2), in.U16(at + 4), in.U16(at + 6)};
 }
 
 void HeaderRecord::PutAddress(std::size_t at, const MessageAddress& a) {
-  std::uint8_t* p = raw_.data() + at;
-  PutU16(p, a.zone);
-  PutU16(p + 2, a.net);
-  PutU16(p + 4, a.node);
-  PutU16(p + 6, a.point);
+  ByteWriter out = Out();
+  out.U16(at, a.zone);
+  out.U16(at + 2, a.net);
+  out.U16(at + 4, a.node);
+  out.U16(at + 6, a.point);
 }
 
 void HeaderRecord::SetBit(std::size_t at, std::uint8_t bit, bool on) {
@@ -26,9 +26,10 @@ void HeaderRecord::SetBit(std::size_t at, std::uint8_t bit, bool on) {
 std::array<std::uint8_t, kFastSize> EncodeFastRecord(std::uint32_t toCrc, std::uint16_t area,
                                                      std::uint16_t number) {
   std::array<std::uint8_t, kFastSize> record{};
-  PutU32(record.data() + fast::kToCrc, toCrc);
-  PutU16(record.data() + fast::kArea, area);
-  PutU16(record.data() + fast::kNumber, number);
+  ByteWriter out(record);
+  out.U32(fast::kToCrc, toCrc);
+  out.U16(fast::kArea, area);
+  out.U16(fast::kNumber, number);
   return record;
 }
 

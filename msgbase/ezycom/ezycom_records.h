@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "msgbase/common/address.h"
@@ -82,37 +83,42 @@ class HeaderRecord {
   void Clear() { raw_.fill(0); }
   std::uint8_t* Data() { return raw_.data(); }
   const std::uint8_t* Data() const { return raw_.data(); }
+  std::span<const std::uint8_t> Bytes() const { return raw_; }
 
-  std::uint16_t ReplyTo() const { return GetU16(raw_.data() + hdr::kReplyTo); }
-  void SetReplyTo(std::uint16_t v) { PutU16(raw_.data() + hdr::kReplyTo, v); }
-  std::uint16_t FirstReply() const { return GetU16(raw_.data() + hdr::kFirstReply); }
-  void SetFirstReply(std::uint16_t v) { PutU16(raw_.data() + hdr::kFirstReply, v); }
-  std::uint32_t TextStart() const { return GetU32(raw_.data() + hdr::kTextStart); }
-  void SetTextStart(std::uint32_t v) { PutU32(raw_.data() + hdr::kTextStart, v); }
-  std::uint32_t TextLength() const { return GetU32(raw_.data() + hdr::kTextLength); }
-  void SetTextLength(std::uint32_t v) { PutU32(raw_.data() + hdr::kTextLength, v); }
+  std::uint16_t ReplyTo() const { return In().U16(hdr::kReplyTo); }
+  void SetReplyTo(std::uint16_t v) { Out().U16(hdr::kReplyTo, v); }
+  std::uint16_t FirstReply() const { return In().U16(hdr::kFirstReply); }
+  void SetFirstReply(std::uint16_t v) { Out().U16(hdr::kFirstReply, v); }
+  std::uint32_t TextStart() const { return In().U32(hdr::kTextStart); }
+  void SetTextStart(std::uint32_t v) { Out().U32(hdr::kTextStart, v); }
+  std::uint32_t TextLength() const { return In().U32(hdr::kTextLength); }
+  void SetTextLength(std::uint32_t v) { Out().U32(hdr::kTextLength, v); }
   MessageAddress DestAddress() const { return GetAddress(hdr::kDestAddress); }
   void SetDestAddress(const MessageAddress& a) { PutAddress(hdr::kDestAddress, a); }
   MessageAddress OrigAddress() const { return GetAddress(hdr::kOrigAddress); }
   void SetOrigAddress(const MessageAddress& a) { PutAddress(hdr::kOrigAddress, a); }
-  std::uint16_t Cost() const { return GetU16(raw_.data() + hdr::kCost); }
-  void SetCost(std::uint16_t v) { PutU16(raw_.data() + hdr::kCost, v); }
+  std::uint16_t Cost() const { return In().U16(hdr::kCost); }
+  void SetCost(std::uint16_t v) { Out().U16(hdr::kCost, v); }
   std::uint8_t MsgAttr() const { return raw_[hdr::kMsgAttr]; }
   void SetMsgAttr(std::uint8_t bit, bool on) { SetBit(hdr::kMsgAttr, bit, on); }
   std::uint8_t NetAttr() const { return raw_[hdr::kNetAttr]; }
   void SetNetAttr(std::uint8_t bit, bool on) { SetBit(hdr::kNetAttr, bit, on); }
-  std::uint32_t Posted() const { return GetU32(raw_.data() + hdr::kPosted); }
-  void SetPosted(std::uint32_t v) { PutU32(raw_.data() + hdr::kPosted, v); }
-  std::uint32_t Received() const { return GetU32(raw_.data() + hdr::kReceived); }
-  void SetReceived(std::uint32_t v) { PutU32(raw_.data() + hdr::kReceived, v); }
-  std::string ToName() const { return GetLengthText(raw_.data() + hdr::kToName, hdr::kNameLength); }
-  void SetToName(const std::string& s) { PutLengthText(raw_.data() + hdr::kToName, hdr::kNameLength, s); }
-  std::string FromName() const { return GetLengthText(raw_.data() + hdr::kFromName, hdr::kNameLength); }
-  void SetFromName(const std::string& s) { PutLengthText(raw_.data() + hdr::kFromName, hdr::kNameLength, s); }
-  std::string Subject() const { return GetLengthText(raw_.data() + hdr::kSubject, hdr::kSubjectLength); }
-  void SetSubject(const std::string& s) { PutLengthText(raw_.data() + hdr::kSubject, hdr::kSubjectLength, s); }
+  std::uint32_t Posted() const { return In().U32(hdr::kPosted); }
+  void SetPosted(std::uint32_t v) { Out().U32(hdr::kPosted, v); }
+  std::uint32_t Received() const { return In().U32(hdr::kReceived); }
+  void SetReceived(std::uint32_t v) { Out().U32(hdr::kReceived, v); }
+  std::string ToName() const { return In().LengthText(hdr::kToName, hdr::kNameLength); }
+  void SetToName(const std::string& s) { Out().LengthText(hdr::kToName, hdr::kNameLength, s); }
+  std::string FromName() const { return In().LengthText(hdr::kFromName, hdr::kNameLength); }
+  void SetFromName(const std::string& s) { Out().LengthText(hdr::kFromName, hdr::kNameLength, s); }
+  std::string Subject() const { return In().LengthText(hdr::kSubject, hdr::kSubjectLength); }
+  void SetSubject(const std::string& s) { Out().LengthText(hdr::kSubject, hdr::kSubjectLength, s); }
 
  private:
+  // The record's own bytes: every field lies inside them (the offsets above are
+  // checked against kHeaderSize at compile time).
+  ByteReader In() const { return ByteReader(raw_); }
+  ByteWriter Out() { return ByteWriter(raw_); }
   MessageAddress GetAddress(std::size_t at) const;
   void PutAddress(std::size_t at, const MessageAddress& a);
   void SetBit(std::size_t at, std::uint8_t bit, bool on);

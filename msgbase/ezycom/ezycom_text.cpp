@@ -110,11 +110,6 @@ void EzycomBase::PutLine(const std::string& text) {
 
 // --- Storing ----------------------------------------------------------------------------
 
-void EzycomBase::UndoAppend(platform::File& file, std::uint64_t size, std::uint64_t expectedSize) {
-  std::uint64_t now = 0;
-  if (file.Size(&now) == kDosOk && now == expectedSize) (void)file.SetSize(size);
-}
-
 Status EzycomBase::WriteMessage() {
   if (where_.area == 0 || !headers_.IsOpen()) return status_ = kBadArea;
   // The stored text always ends its last line and carries Ezycom's NUL; the text
@@ -136,40 +131,36 @@ Status EzycomBase::WriteMessage() {
   if (append.Open(TextFileName(where_, naming_), platform::OpenMode::ReadWrite) != kDosOk) {
     return status_ = kCannotAppend;
   }
+  // Ezycom and its tossers take no lock: a failed store cuts each file back only
+  // while it still ends where our own write left it (write_transaction.h).
+  WriteTransaction tx;
 
   // The text first: a header is only ever written for a text that is there.
   std::uint64_t textSize = 0;
   Status status = append.SeekToEnd(&textSize);
   if (status == kDosOk && textSize + body.size() > UINT32_MAX) status = platform::kDosDiskFull;
-  std::size_t put = 0;
   if (status == kDosOk) {
     header_.SetTextStart(static_cast<std::uint32_t>(textSize));
     header_.SetTextLength(static_cast<std::uint32_t>(body.size()));
-    status = append.Write(body.data(), body.size(), &put);
-    if (status != kDosOk) UndoAppend(append, textSize, textSize + put);
+    tx.KeepSize(append, textSize);
+    status = tx.Write(append, textSize, AsBytes(body));
   }
   if (status != kDosOk) return status_ = status;
 
   // Then the header, as the record behind the last whole one.
   (void)index_.Refresh(headers_);
   std::uint64_t headerSize = 0;
-  status = headers_.Size(&headerSize);
+  status = tx.KeepSize(headers_, &headerSize);
   const std::uint64_t records = headerSize / kHeaderSize;
   if (status == kDosOk && records >= static_cast<std::uint64_t>(INT32_MAX)) status = platform::kDosDiskFull;
   const std::uint32_t number = static_cast<std::uint32_t>(records + 1);
-  if (status == kDosOk) {
-    put = 0;
-    status = headers_.Seek(records * kHeaderSize);
-    if (status == kDosOk) status = headers_.Write(header_.Data(), kHeaderSize, &put);
-    if (status != kDosOk) {
-      UndoAppend(headers_, records * kHeaderSize, std::max(headerSize, records * kHeaderSize + put));
-    }
-  }
+  if (status == kDosOk) status = tx.Write(headers_, records * kHeaderSize, header_.Bytes());
   if (status != kDosOk) {
-    UndoAppend(append, textSize, textSize + body.size());
+    tx.Rollback();
     index_.Invalidate();
     return status_ = status;
   }
+  tx.Commit();
   current_ = static_cast<std::int32_t>(number);
   headerNumber_ = number;
   index_.NoteWritten(headers_, number, header_.MsgAttr());

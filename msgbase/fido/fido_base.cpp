@@ -17,7 +17,6 @@
 #include "msgbase/common/text_helpers.h"
 #include "msgbase/fido/kludge_scan.h"
 #include "msgbase/fido/last_read.h"
-#include "msgbase/formats.h"
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
 #include "platform/syscalls.h"
@@ -159,14 +158,14 @@ bool FidoBase::ReadField(std::size_t offset, void* bytes, std::size_t size) {
 std::uint16_t FidoBase::ReadWord(std::size_t offset) {
   std::uint8_t word[2];
   ReadField(offset, word, sizeof word);
-  return GetU16(word);
+  return ByteReader(word).U16(0);
 }
 
 std::string FidoBase::ReadText(std::size_t offset, std::size_t fieldSize) {
   // Only up to the NUL: some tossers leave garbage behind it.
   std::uint8_t field[kSubjectSize];
   ReadField(offset, field, fieldSize);
-  return GetZeroText(field, fieldSize - 1);
+  return ByteReader(field).ZeroText(0, fieldSize - 1);
 }
 
 void FidoBase::WriteField(std::size_t offset, const void* bytes, std::size_t size) {
@@ -183,14 +182,14 @@ void FidoBase::WriteField(std::size_t offset, const void* bytes, std::size_t siz
 
 void FidoBase::WriteWord(std::size_t offset, std::uint16_t value) {
   std::uint8_t word[2];
-  PutU16(word, value);
+  ByteWriter(word).U16(0, value);
   WriteField(offset, word, sizeof word);
 }
 
 void FidoBase::WriteText(std::size_t offset, std::size_t fieldSize, const std::string& text) {
   // The text, its NUL and zeros to the end of the field: no old bytes behind it.
   std::uint8_t field[kSubjectSize] = {};
-  PutZeroText(field, fieldSize - 1, text);
+  ByteWriter(field).ZeroText(0, fieldSize - 1, text);
   WriteField(offset, field, fieldSize);
 }
 
@@ -336,7 +335,7 @@ void FidoBase::ReadHeader() {
   }
   scanner.Finish();
 
-  const HeaderDate date = ParseHeaderDate(header + kDateOffset);
+  const HeaderDate date = ParseHeaderDate(std::span(header).subspan<kDateOffset, kDateSize>());
   dateText_ = date.date;
   timeText_ = date.time;
   const KludgeAddresses& found = scanner.Found();
@@ -344,10 +343,11 @@ void FidoBase::ReadHeader() {
   orig_.zone = found.origZone.value_or(kDefaultZone);
   dest_.point = found.destPoint.value_or(0);
   orig_.point = found.origPoint.value_or(0);
-  dest_.net = GetU16(header + kDestNetOffset);
-  dest_.node = GetU16(header + kDestNodeOffset);
-  orig_.net = GetU16(header + kOrigNetOffset);
-  orig_.node = GetU16(header + kOrigNodeOffset);
+  ByteReader in(header);
+  dest_.net = in.U16(kDestNetOffset);
+  dest_.node = in.U16(kDestNodeOffset);
+  orig_.net = in.U16(kOrigNetOffset);
+  orig_.node = in.U16(kOrigNodeOffset);
   textEnd_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(end, 0xFFFFFFFF));
   textPosition_ = kTextOffset;
   endOfText_ = false;
@@ -464,8 +464,8 @@ Status FidoBase::WriteMessage() {
   // The two stamps, date word first: date written from the message's date and
   // time texts, date arrived now.
   std::uint8_t stamps[2 * kStampSize];
-  PutStamp(stamps, DateWrittenFromTexts(dateText_, timeText_));
-  PutStamp(stamps + kStampSize, CurrentDateTime());
+  PutStamp(std::span(stamps).first<kStampSize>(), DateWrittenFromTexts(dateText_, timeText_));
+  PutStamp(std::span(stamps).last<kStampSize>(), CurrentDateTime());
   WriteField(kDateWrittenOffset, stamps, sizeof stamps);
   // FTS-0001 ends the text with a NUL.
   const std::uint8_t nul = 0;
@@ -579,8 +579,9 @@ bool FidoBase::ToNameMatches(const MessageDirectory::Entry& entry) {
   std::uint8_t header[kHeaderSize];
   std::size_t got = 0;
   if (file.Read(header, sizeof header, &got) != kDosOk || got != sizeof header) return false;
-  if ((GetU16(header + kAttributeOffset) & attr::kReceived) != 0) return false;
-  const std::string to = UpperText(GetZeroText(header + kToOffset, kNameLength));
+  ByteReader in(header);
+  if ((in.U16(kAttributeOffset) & attr::kReceived) != 0) return false;
+  const std::string to = UpperText(in.ZeroText(kToOffset, kNameLength));
   // An empty search name finds nothing: a message to nobody is not to the user.
   return (!findName_.empty() && to == findName_) || (!findSecondName_.empty() && to == findSecondName_);
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "msgbase/fido/buffered_file.h"
@@ -164,3 +165,8 @@ class FidoBase final : public MessageBase {
 };
 
 }  // namespace msgbase::fido_detail
+
+namespace msgbase {
+// A new *.MSG base object, not yet given a location: the format's factory.
+std::unique_ptr<MessageBase> CreateFidoBase();
+}  // namespace msgbase

@@ -11,7 +11,7 @@ std::uint16_t ReadLastRead(const std::string& directory, std::uint32_t user) {
   if (size < 0 || static_cast<std::uint64_t>(size) < offset + 2) return 0;
   std::uint8_t word[2] = {0, 0};
   if (ReadFileBlock(name, word, sizeof word, offset) != 0) return 0;
-  return GetU16(word);
+  return ByteReader(word).U16(0);
 }
 
 Status WriteLastRead(const std::string& directory, std::uint32_t user, std::uint16_t number) {
@@ -24,7 +24,7 @@ Status WriteLastRead(const std::string& directory, std::uint32_t user, std::uint
   }
   std::uint8_t word[2] = {0, 0};
   if (const Status status = ReadFileBlock(name, word, sizeof word, offset); status != 0) return status;
-  PutU16(word, number);
+  ByteWriter(word).U16(0, number);
   return WriteFileBlock(name, word, sizeof word, offset);
 }
 

@@ -37,8 +37,8 @@ int TwoDigits(const std::string& text, std::size_t first) {
 
 }  // namespace
 
-HeaderDate ParseHeaderDate(const std::uint8_t* field) {
-  std::string text = GetZeroText(field, kDateSize);
+HeaderDate ParseHeaderDate(std::span<const std::uint8_t> field) {
+  std::string text = ByteReader(field).ZeroText(0, kDateSize);
   text.resize(kDateSize, ' ');
   HeaderDate parsed;
   if (text.find_first_not_of(' ') == std::string::npos) {
@@ -93,10 +93,12 @@ DateTime DateWrittenFromTexts(const std::string& mmddyy, const std::string& hhmm
   return when;
 }
 
-void PutStamp(std::uint8_t* field, const DateTime& when) {
+void PutStamp(std::span<std::uint8_t> field, const DateTime& when) {
+  if (field.size() < kStampSize) return;
   const std::uint32_t packed = PackDosDateTime(when);
-  PutU16(field, DosDateWord(packed));
-  PutU16(field + 2, DosTimeWord(packed));
+  ByteWriter out(field);
+  out.U16(0, DosDateWord(packed));
+  out.U16(2, DosTimeWord(packed));
 }
 
 }  // namespace msgbase::fido_detail

@@ -1,12 +1,13 @@
 // The FTS-0001 stored message: a 190-byte header followed by the text.
 //
 // Every field at its named offset, read and written little-endian through
-// byte_order.h. Zones and points are not in the header: they travel in the
+// byte_order.h, never past the bytes given. Zones and points are not in the header: they travel in the
 // INTL, FMPT and TOPT kludge lines of the text (kludge_scan.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "msgbase/common/date_time.h"
@@ -85,7 +86,8 @@ struct HeaderDate {
 };
 inline constexpr const char* kUnknownDateText = "09-06-89";
 inline constexpr const char* kUnknownTimeText = "19:76";
-HeaderDate ParseHeaderDate(const std::uint8_t* field);
+// `field` is the 20-byte date field; a shorter one reads as no date.
+HeaderDate ParseHeaderDate(std::span<const std::uint8_t> field);
 
 // The 11 bytes "DD Mon YY  " that the date text "MM-DD-YY" puts at offset 144
 // (a month outside 1..12 is written "???").
@@ -97,7 +99,8 @@ inline constexpr std::size_t kTimeFieldOffset = kDateOffset + 11;
 // The date written of a message from its date and time texts (two-digit years
 // up to 79 are 20YY, from 80 on 19YY; seconds 0).
 DateTime DateWrittenFromTexts(const std::string& mmddyy, const std::string& hhmm);
-// An Opus stamp: the DOS date word, then the DOS time word, each little-endian.
-void PutStamp(std::uint8_t* field, const DateTime& when);
+// An Opus stamp: the DOS date word, then the DOS time word, each little-endian,
+// into the 4-byte `field` (a shorter one is left alone).
+void PutStamp(std::span<std::uint8_t> field, const DateTime& when);
 
 }  // namespace msgbase::fido_detail

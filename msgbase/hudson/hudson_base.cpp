@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 
 #include "msgbase/common/text_helpers.h"
-#include "msgbase/formats.h"
 #include "platform/file_system.h"
 #include "platform/region_lock.h"
 #include "platform/syscalls.h"
@@ -49,6 +48,8 @@ void HudsonBase::SetBasePath(const std::string& location) {
   directory_ = location.size() > 3 ? location.substr(3) : std::string();
   if (!directory_.empty() && directory_.back() != '\\' && directory_.back() != '/') directory_ += '\\';
 }
+
+bool HudsonBase::BaseExists() { return !directory_.empty() && platform::FileExists(directory_ + "MSGINFO.BBS"); }
 
 platform::File* HudsonBase::Files(std::size_t i) {
   platform::File* files[] = {&indexFile_, &toIndexFile_, &textFile_, &headerFile_, &infoFile_};
@@ -166,7 +167,9 @@ Status HudsonBase::ReadInfo() {
   if (status == kDosOk) status = infoFile_.Read(bytes.data(), bytes.size(), &got);
   if (status == kDosOk && got != bytes.size()) status = kStatusInfoUnreadable;
   if (status != kDosOk) return status;
-  info_ = DecodeInfo(bytes.data());
+  const std::optional<InfoRecord> info = DecodeInfo(bytes);
+  if (!info) return kStatusInfoUnreadable;
+  info_ = *info;
   infoStamp_ = StampOf(infoFile_);
   return kDosOk;
 }
@@ -238,34 +241,36 @@ void HudsonBase::SetNetAttr(std::uint8_t mask, bool on) {
 // The header keeps zone (a byte), net and node; a point has no field and is
 // only held for the message being built.
 void HudsonBase::SetDestAddress(const MessageAddress& a) {
-  header_[hdr::kDestZone] = static_cast<std::uint8_t>(a.zone & 0xFF);
-  PutU16(header_.data() + hdr::kDestNet, a.net);
-  PutU16(header_.data() + hdr::kDestNode, a.node);
+  ByteWriter out(header_);
+  out.U8(hdr::kDestZone, static_cast<std::uint8_t>(a.zone & 0xFF));
+  out.U16(hdr::kDestNet, a.net);
+  out.U16(hdr::kDestNode, a.node);
   destPoint_ = a.point;
 }
 
 void HudsonBase::SetOrigAddress(const MessageAddress& a) {
-  header_[hdr::kOrigZone] = static_cast<std::uint8_t>(a.zone & 0xFF);
-  PutU16(header_.data() + hdr::kOrigNet, a.net);
-  PutU16(header_.data() + hdr::kOrigNode, a.node);
+  ByteWriter out(header_);
+  out.U8(hdr::kOrigZone, static_cast<std::uint8_t>(a.zone & 0xFF));
+  out.U16(hdr::kOrigNet, a.net);
+  out.U16(hdr::kOrigNode, a.node);
   origPoint_ = a.point;
 }
 
 void HudsonBase::GetDestAddress(MessageAddress& a) {
-  a = {header_[hdr::kDestZone], GetU16(header_.data() + hdr::kDestNet), GetU16(header_.data() + hdr::kDestNode),
-       destPoint_};
+  ByteReader in(header_);
+  a = {in.U8(hdr::kDestZone), in.U16(hdr::kDestNet), in.U16(hdr::kDestNode), destPoint_};
 }
 
 void HudsonBase::GetOrigAddress(MessageAddress& a) {
-  a = {header_[hdr::kOrigZone], GetU16(header_.data() + hdr::kOrigNet), GetU16(header_.data() + hdr::kOrigNode),
-       origPoint_};
+  ByteReader in(header_);
+  a = {in.U8(hdr::kOrigZone), in.U16(hdr::kOrigNet), in.U16(hdr::kOrigNode), origPoint_};
 }
 
 // A stored header keeps the bytes behind each text as another writer left them;
 // a header being built gets zeros there, not the rest of an earlier value.
 void HudsonBase::PutHeaderText(std::size_t offset, std::size_t maxLength, const std::string& text) {
   if (headerRecord_ < 0) std::fill_n(header_.begin() + static_cast<std::ptrdiff_t>(offset), maxLength + 1, 0);
-  PutLengthText(header_.data() + offset, maxLength, text);
+  ByteWriter(header_).LengthText(offset, maxLength, text);
 }
 
 void HudsonBase::SetFromName(const std::string& name) { PutHeaderText(hdr::kFromName, hdr::kNameLength, name); }
@@ -273,12 +278,12 @@ void HudsonBase::SetToName(const std::string& name) { PutHeaderText(hdr::kToName
 void HudsonBase::SetSubject(const std::string& subject) {
   PutHeaderText(hdr::kSubject, hdr::kSubjectLength, subject);
 }
-void HudsonBase::SetCost(std::uint16_t cost) { PutU16(header_.data() + hdr::kCost, cost); }
+void HudsonBase::SetCost(std::uint16_t cost) { ByteWriter(header_).U16(hdr::kCost, cost); }
 void HudsonBase::SetReplyTo(MessageNumber number) {
-  PutU16(header_.data() + hdr::kReplyTo, static_cast<std::uint16_t>(number & 0xFFFF));
+  ByteWriter(header_).U16(hdr::kReplyTo, static_cast<std::uint16_t>(number & 0xFFFF));
 }
 void HudsonBase::SetFirstReply(MessageNumber number) {
-  PutU16(header_.data() + hdr::kFirstReply, static_cast<std::uint16_t>(number & 0xFFFF));
+  ByteWriter(header_).U16(hdr::kFirstReply, static_cast<std::uint16_t>(number & 0xFFFF));
 }
 
 // "MM-DD-YY": padded on the left with zeros (or cut) to 8 characters, with the
@@ -296,21 +301,21 @@ void HudsonBase::SetTimeText(const std::string& hhmm) {
   PutHeaderText(hdr::kTime, hdr::kTimeLength, time);
 }
 
-std::string HudsonBase::GetFromName() { return GetLengthText(header_.data() + hdr::kFromName, hdr::kNameLength); }
-std::string HudsonBase::GetToName() { return GetLengthText(header_.data() + hdr::kToName, hdr::kNameLength); }
-std::string HudsonBase::GetSubject() { return GetLengthText(header_.data() + hdr::kSubject, hdr::kSubjectLength); }
-std::uint16_t HudsonBase::GetCost() { return GetU16(header_.data() + hdr::kCost); }
-std::string HudsonBase::GetDateText() { return GetLengthText(header_.data() + hdr::kDate, hdr::kDateLength); }
-std::string HudsonBase::GetTimeText() { return GetLengthText(header_.data() + hdr::kTime, hdr::kTimeLength); }
-MessageNumber HudsonBase::GetReplyTo() { return GetU16(header_.data() + hdr::kReplyTo); }
-MessageNumber HudsonBase::GetFirstReply() { return GetU16(header_.data() + hdr::kFirstReply); }
+std::string HudsonBase::GetFromName() { return ByteReader(header_).LengthText(hdr::kFromName, hdr::kNameLength); }
+std::string HudsonBase::GetToName() { return ByteReader(header_).LengthText(hdr::kToName, hdr::kNameLength); }
+std::string HudsonBase::GetSubject() { return ByteReader(header_).LengthText(hdr::kSubject, hdr::kSubjectLength); }
+std::uint16_t HudsonBase::GetCost() { return ByteReader(header_).U16(hdr::kCost); }
+std::string HudsonBase::GetDateText() { return ByteReader(header_).LengthText(hdr::kDate, hdr::kDateLength); }
+std::string HudsonBase::GetTimeText() { return ByteReader(header_).LengthText(hdr::kTime, hdr::kTimeLength); }
+MessageNumber HudsonBase::GetReplyTo() { return ByteReader(header_).U16(hdr::kReplyTo); }
+MessageNumber HudsonBase::GetFirstReply() { return ByteReader(header_).U16(hdr::kFirstReply); }
 // A seek makes a message current before its header is read: its number is then
 // the one its index record gave.
 MessageNumber HudsonBase::GetMessageNumber() {
   if (headerRecord_ < 0 || headerRecord_ != currentRecord_) {
     if (currentRecord_ >= 0) return currentNumber_;
   }
-  return GetU16(header_.data() + hdr::kNumber);
+  return ByteReader(header_).U16(hdr::kNumber);
 }
 
 }  // namespace hudson

@@ -15,9 +15,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "msgbase/common/write_transaction.h"
 #include "msgbase/hudson/hudson_records.h"
 #include "msgbase/message_base.h"
 #include "platform/file.h"
@@ -46,6 +48,8 @@ class HudsonBase final : public MessageBase {
   Status OpenBase() override;
   Status CloseBase() override;
   Status CreateBase(std::uint16_t maxMessages, std::uint16_t maxAgeDays) override;
+  // MSGINFO.BBS is in the directory (every board shares the one base).
+  bool BaseExists() override;
   bool LockBase() override;
   bool UnlockBase() override;
 
@@ -168,13 +172,11 @@ class HudsonBase final : public MessageBase {
   // hudson_text.cpp
   bool NormaliseTextPosition();
 
-  // hudson_write.cpp
+  // hudson_write.cpp: each change one transaction (write_transaction.h).
+  BaseLock WriterLock();
   Status AppendMessage(const std::string& text);
-  Status AppendExportRecord(const char* fileName, std::uint16_t record, std::uint64_t& oldSize, bool& created);
-  Status RemoveExportRecord(const char* fileName, std::uint16_t record, std::string& original, bool& changed);
-  Status RestoreExportList(const char* fileName, const std::string& original);
-  Status RewriteRecords(std::uint64_t record, const HeaderRecord& header, const ToIndexRecord& toIndex,
-                        const std::array<std::uint8_t, idx::kSize>& index);
+  Status AppendExportRecord(WriteTransaction& tx, platform::File& list, const char* fileName, std::uint16_t record);
+  Status RemoveExportRecord(WriteTransaction& tx, platform::File& list, const char* fileName, std::uint16_t record);
   Status WriteRecordAt(platform::File& file, std::uint64_t offset, const std::uint8_t* bytes, std::size_t size);
 
   // --- The base ---
@@ -230,3 +232,8 @@ class HudsonBase final : public MessageBase {
 };
 
 }  // namespace msgbase::hudson
+
+namespace msgbase {
+// A new Hudson base object, not yet given a location: the format's factory.
+std::unique_ptr<MessageBase> CreateHudsonBase();
+}  // namespace msgbase

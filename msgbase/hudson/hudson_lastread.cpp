@@ -22,7 +22,7 @@ MessageNumber HudsonBase::GetLastRead(std::uint32_t user) {
   }
   std::array<std::uint8_t, 2> word{};
   if (ReadFileBlock(name, word.data(), word.size(), lastread::WordOffset(user, board_)) != kDosOk) return 0;
-  return GetU16(word.data());
+  return ByteReader(word).U16(0);
 }
 
 void HudsonBase::SetLastRead(std::uint32_t user, MessageNumber number) {
@@ -35,7 +35,7 @@ void HudsonBase::SetLastRead(std::uint32_t user, MessageNumber number) {
   status_ = ExtendFile(name, (static_cast<std::uint64_t>(user) + 1) * lastread::kRecordSize);
   if (status_ != kDosOk) return;
   std::array<std::uint8_t, 2> word{};
-  PutU16(word.data(), static_cast<std::uint16_t>(number & 0xFFFF));
+  ByteWriter(word).U16(0, static_cast<std::uint16_t>(number & 0xFFFF));
   status_ = WriteFileBlock(name, word.data(), word.size(), lastread::WordOffset(user, board_));
 }
 

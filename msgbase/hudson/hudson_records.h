@@ -12,12 +12,16 @@
 // All integers are unsigned little-endian. A length-prefixed text [n] is a
 // length byte and n character bytes; what lies behind the length is private to
 // whoever wrote it (some writers keep a subject CRC there) and is kept as it was.
-// Records are handled as byte images with named offsets, never as structs.
+// Records are handled as byte images with named offsets, never as structs; a
+// decoder never reads past the bytes it is given and answers nothing for a
+// record cut short.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -74,7 +78,7 @@ struct InfoRecord {
   std::array<std::uint16_t, kBoardCount> boards{};  // boards[b - 1]
   bool operator==(const InfoRecord&) const = default;
 };
-InfoRecord DecodeInfo(const std::uint8_t* bytes);
+std::optional<InfoRecord> DecodeInfo(std::span<const std::uint8_t> bytes);
 std::array<std::uint8_t, info::kSize> EncodeInfo(const InfoRecord& record);
 
 // --- MSGIDX.BBS ---------------------------------------------------------------
@@ -88,11 +92,18 @@ struct IndexEntry {
   std::uint16_t number = 0;
   std::uint8_t board = 0;
 };
-inline IndexEntry DecodeIndex(const std::uint8_t* p) { return {GetU16(p + idx::kNumber), p[idx::kBoard]}; }
+// The record at `at` of `bytes`.
+inline std::optional<IndexEntry> DecodeIndex(std::span<const std::uint8_t> bytes, std::size_t at = 0) {
+  ByteReader in(bytes);
+  const IndexEntry entry{in.U16(at + idx::kNumber), in.U8(at + idx::kBoard)};
+  if (in.Short()) return std::nullopt;
+  return entry;
+}
 inline std::array<std::uint8_t, idx::kSize> EncodeIndex(const IndexEntry& e) {
   std::array<std::uint8_t, idx::kSize> bytes{};
-  PutU16(bytes.data() + idx::kNumber, e.number);
-  bytes[idx::kBoard] = e.board;
+  ByteWriter out(bytes);
+  out.U16(idx::kNumber, e.number);
+  out.U8(idx::kBoard, e.board);
   return bytes;
 }
 

@@ -69,7 +69,15 @@ bool HudsonBase::RefreshIndex() {
   }
   records = got / idx::kSize;  // the file may have shrunk meanwhile
   index_.resize(records);
-  for (std::size_t i = 0; i < records; ++i) index_[i] = DecodeIndex(bytes.data() + i * idx::kSize);
+  for (std::size_t i = 0; i < records; ++i) {
+    const std::optional<IndexEntry> entry = DecodeIndex(bytes, i * idx::kSize);
+    if (!entry) {
+      DropCaches();
+      status_ = kStatusIndexUnreadable;
+      return false;
+    }
+    index_[i] = *entry;
+  }
   indexStamp_ = indexStamp;
   indexHeaderStamp_ = headerStamp;
   return true;
@@ -105,8 +113,10 @@ Status HudsonBase::ReadHeaderRecord(std::uint64_t record, HeaderRecord& out, boo
     headerChunkFirst_ = first;
     headerChunkStamp_ = stamp;
   }
-  const std::uint8_t* p = headerChunk_.data() + (record - headerChunkFirst_) * hdr::kSize;
-  std::copy(p, p + hdr::kSize, out.begin());
+  ByteReader chunk(headerChunk_);
+  const std::span<const std::uint8_t> bytes = chunk.Bytes((record - headerChunkFirst_) * hdr::kSize, hdr::kSize);
+  if (chunk.Short()) return platform::kDosReadFault;
+  std::copy(bytes.begin(), bytes.end(), out.begin());
   return kDosOk;
 }
 
@@ -237,9 +247,10 @@ void HudsonBase::FindNextTo() {
       return;
     }
     const std::uint64_t read = got / toidx::kSize;
+    ByteReader names(run);
     for (std::uint64_t j = 0; j < read; ++j) {
       const std::uint64_t record = findNext_ + j;
-      const std::string to = SearchName(GetLengthText(run.data() + j * toidx::kSize, toidx::kNameLength));
+      const std::string to = SearchName(names.LengthText(j * toidx::kSize, toidx::kNameLength));
       if ((to != findName_ || findName_.empty()) && (to != findSecondName_ || findSecondName_.empty())) continue;
       if (!UsableEntry(static_cast<std::size_t>(record))) continue;
       currentRecord_ = static_cast<std::int64_t>(record);

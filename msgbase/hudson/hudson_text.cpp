@@ -25,8 +25,9 @@ void HudsonBase::StartText() {
     status_ = kStatusNoCurrentMessage;
     return;
   }
-  const std::uint64_t first = GetU16(header_.data() + hdr::kFirstBlock);
-  const std::uint64_t count = GetU16(header_.data() + hdr::kBlockCount);
+  ByteReader header(header_);
+  const std::uint64_t first = header.U16(hdr::kFirstBlock);
+  const std::uint64_t count = header.U16(hdr::kBlockCount);
   if (count == 0) return;
   const FileStamp stamp = StampOf(textFile_);
   const std::uint64_t blocksInFile = stamp.size / txt::kSize;
@@ -49,14 +50,15 @@ void HudsonBase::StartText() {
   textBlocks_.resize(blocks * txt::kSize);
   if (blocks < count) status_ = kStatusTextShort;
   blockLengths_.resize(blocks);
+  ByteReader in(textBlocks_);
   for (std::size_t b = 0; b < blocks; ++b) {
-    blockLengths_[b] = std::min<std::uint8_t>(textBlocks_[b * txt::kSize + txt::kLength], txt::kCharsPerBlock);
+    blockLengths_[b] = std::min<std::uint8_t>(in.U8(b * txt::kSize + txt::kLength), txt::kCharsPerBlock);
   }
   // Other programs end the text with a NUL in its last block: it is no part of
   // the text.
   for (std::size_t b = blocks; b-- > 0;) {
-    const std::uint8_t* chars = textBlocks_.data() + b * txt::kSize + txt::kChars;
-    while (blockLengths_[b] > 0 && chars[blockLengths_[b] - 1] == 0) --blockLengths_[b];
+    const std::size_t chars = b * txt::kSize + txt::kChars;
+    while (blockLengths_[b] > 0 && in.U8(chars + blockLengths_[b] - 1) == 0) --blockLengths_[b];
     if (blockLengths_[b] > 0) break;
   }
 }

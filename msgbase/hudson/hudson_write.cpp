@@ -2,9 +2,11 @@
 // and the tosser's export lists ECHOMAIL.BBS / NETMAIL.BBS.
 //
 // Every change that touches the counters runs under the lock, on the counters
-// read again after taking it. A step that fails undoes the steps before it
-// (appended records cut off again, rewritten records put back), so a failing
-// disk leaves the base as it was rather than half changed.
+// read again after taking it. Each change is one transaction
+// (write_transaction.h): a step that fails undoes the steps before it (appended
+// records cut off again, rewritten records and export lists put back, a list the
+// change created deleted), so a failing disk leaves the base as it was rather
+// than half changed.
 //
 //   1. WriteMessage and the append
 //   2. RewriteHeader
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <array>
 
+#include "msgbase/common/write_transaction.h"
 #include "msgbase/hudson/hudson_base.h"
 #include "platform/file_system.h"
 
@@ -37,11 +40,12 @@ ToIndexRecord ToIndexFor(const HeaderRecord& header) {
 
 std::array<std::uint8_t, idx::kSize> IndexFor(const HeaderRecord& header) {
   const bool deleted = (header[hdr::kMsgAttr] & msgattr::kDeleted) != 0;
-  return EncodeIndex({deleted ? kDeletedNumber : GetU16(header.data() + hdr::kNumber), header[hdr::kBoard]});
+  return EncodeIndex({deleted ? kDeletedNumber : ByteReader(header).U16(hdr::kNumber), header[hdr::kBoard]});
 }
 
 }  // namespace
 
+// A record written outside a change (UnlockBase's counters).
 Status HudsonBase::WriteRecordAt(platform::File& file, std::uint64_t offset, const std::uint8_t* bytes,
                                  std::size_t size) {
   Status status = file.Seek(offset);
@@ -49,6 +53,17 @@ Status HudsonBase::WriteRecordAt(platform::File& file, std::uint64_t offset, con
   if (status == kDosOk) status = file.Write(bytes, size, &put);
   if (status == kDosOk && put != size) status = platform::kDosWriteFault;
   return status;
+}
+
+// Both lock bytes (TakeLock), unless LockBase holds them already; every failure
+// to take or give them back is this format's "lock failed".
+BaseLock HudsonBase::WriterLock() {
+  BaseLock lock;
+  lock.take = [this] { return LockBase() ? kDosOk : kStatusLockFailed; };
+  lock.release = [this] { return ReleaseLock() == kDosOk ? kDosOk : kStatusLockFailed; };
+  lock.busy = kStatusLockFailed;
+  lock.held = locked_;
+  return lock;
 }
 
 // ---------------------------------------------------------------------------
@@ -72,17 +87,15 @@ Status HudsonBase::WriteMessage() {
   if (mailKind_ == kMailNet) attr |= static_cast<std::uint8_t>(msgattr::kNetMail | (unsent_ ? msgattr::kNetPending : 0));
   attr = static_cast<std::uint8_t>(attr & ~msgattr::kDeleted);
   header_[hdr::kBoard] = static_cast<std::uint8_t>(board_);
-  PutU16(header_.data() + hdr::kTimesRead, 0);
-
-  const bool lockedBefore = locked_;
-  if (!lockedBefore && !LockBase()) return status_ = kStatusLockFailed;
-  Status status = AppendMessage(text);
-  if (!lockedBefore && ReleaseLock() != kDosOk && status == kDosOk) status = kStatusLockFailed;
-  return status_ = status;
+  ByteWriter(header_).U16(hdr::kTimesRead, 0);
+  return status_ = AppendMessage(text);
 }
 
 // Under the lock: numbers and offsets from the files as they are now.
 Status HudsonBase::AppendMessage(const std::string& text) {
+  platform::File exportList;  // open until the change is over: its rollback may cut it back
+  WriteTransaction tx(WriterLock());
+  if (const Status locked = tx.Begin(); locked != kDosOk) return locked;
   Sizes sizes;
   if (const Status status = CurrentSizes(sizes); status != kDosOk) return status;
   if (!Consistent(sizes)) return kStatusInconsistent;
@@ -104,9 +117,10 @@ Status HudsonBase::AppendMessage(const std::string& text) {
   if (highest >= kDeletedNumber - 1) return kStatusNoNumberLeft;
   const auto number = static_cast<std::uint16_t>(highest + 1);
 
-  PutU16(header_.data() + hdr::kNumber, number);
-  PutU16(header_.data() + hdr::kFirstBlock, static_cast<std::uint16_t>(firstBlock));
-  PutU16(header_.data() + hdr::kBlockCount, static_cast<std::uint16_t>(blockCount));
+  ByteWriter header(header_);
+  header.U16(hdr::kNumber, number);
+  header.U16(hdr::kFirstBlock, static_cast<std::uint16_t>(firstBlock));
+  header.U16(hdr::kBlockCount, static_cast<std::uint16_t>(blockCount));
   const std::vector<std::uint8_t> blocks = EncodeTextBlocks(text);
   const ToIndexRecord toIndex = ToNameField(header_);
   const auto index = EncodeIndex({number, static_cast<std::uint8_t>(board_)});
@@ -116,43 +130,30 @@ Status HudsonBase::AppendMessage(const std::string& text) {
   infoAfter.highest = number;
   if (infoAfter.total < 0xFFFF) ++infoAfter.total;
   if (infoAfter.boards[board_ - 1] < 0xFFFF) ++infoAfter.boards[board_ - 1];
-  const auto infoBytes = EncodeInfo(infoAfter);
 
   // The text first and the index record last: nothing points at the blocks until
   // the header exists, and scans see the message only once all of it is there.
-  struct Appended {
-    platform::File* file;
-    std::uint64_t oldSize;
-  };
-  std::vector<Appended> appended;
-  Status status = kDosOk;
-  const auto append = [&](platform::File& file, std::uint64_t oldSize, std::uint64_t offset, const std::uint8_t* bytes,
-                          std::size_t size) {
-    if (status != kDosOk) return;
-    appended.push_back({&file, oldSize});
-    status = WriteRecordAt(file, offset, bytes, size);
-  };
-  append(textFile_, sizes.text, firstBlock * txt::kSize, blocks.data(), blocks.size());
-  append(headerFile_, sizes.header, sizes.header, header_.data(), header_.size());
-  append(toIndexFile_, sizes.toIndex, sizes.toIndex, toIndex.data(), toIndex.size());
-  append(indexFile_, sizes.index, sizes.index, index.data(), index.size());
+  tx.KeepSize(textFile_, sizes.text);
+  tx.KeepSize(headerFile_, sizes.header);
+  tx.KeepSize(toIndexFile_, sizes.toIndex);
+  tx.KeepSize(indexFile_, sizes.index);
+  Status status = tx.Write(textFile_, firstBlock * txt::kSize, blocks);
+  if (status == kDosOk) status = tx.Write(headerFile_, sizes.header, header_);
+  if (status == kDosOk) status = tx.Write(toIndexFile_, sizes.toIndex, toIndex);
+  if (status == kDosOk) status = tx.Write(indexFile_, sizes.index, index);
 
-  const char* exportList = nullptr;
-  if (unsent_ && mailKind_ == kMailEcho) exportList = kEchoMailFile;
-  if (unsent_ && mailKind_ == kMailNet) exportList = kNetMailFile;
-  std::uint64_t exportOldSize = 0;
-  bool exportCreated = false;
-  bool exportWritten = false;
-  if (status == kDosOk && exportList != nullptr) {
-    status = AppendExportRecord(exportList, static_cast<std::uint16_t>(record), exportOldSize, exportCreated);
-    exportWritten = true;
-  }
-  bool infoWritten = false;
-  if (status == kDosOk) {
-    infoWritten = true;
-    status = WriteRecordAt(infoFile_, 0, infoBytes.data(), infoBytes.size());
+  const char* exportName = nullptr;
+  if (unsent_ && mailKind_ == kMailEcho) exportName = kEchoMailFile;
+  if (unsent_ && mailKind_ == kMailNet) exportName = kNetMailFile;
+  if (status == kDosOk && exportName != nullptr) {
+    status = AppendExportRecord(tx, exportList, exportName, static_cast<std::uint16_t>(record));
   }
   if (status == kDosOk) {
+    tx.Remember(infoFile_, 0, EncodeInfo(infoBefore));
+    status = tx.Write(infoFile_, 0, EncodeInfo(infoAfter));
+  }
+  if (status == kDosOk) {
+    tx.Commit();
     for (std::size_t i = 0; i < 5 && status == kDosOk; ++i) status = Files(i)->Commit();
     info_ = infoAfter;
     infoStamp_ = StampOf(infoFile_);
@@ -160,27 +161,14 @@ Status HudsonBase::AppendMessage(const std::string& text) {
     currentNumber_ = number;
     headerRecord_ = currentRecord_;
     DropCaches();
-    return status;
+    const Status released = tx.End();
+    return status != kDosOk ? status : released;
   }
 
-  // Undo: cut every appended file back, put the export list and the counters back.
-  for (const Appended& a : appended) (void)a.file->SetSize(a.oldSize);
-  if (exportWritten) {
-    if (exportCreated) {
-      (void)platform::DeleteFile(FileName(exportList));
-    } else {
-      platform::File list;
-      if (list.Open(FileName(exportList), platform::OpenMode::ReadWrite) == kDosOk) {
-        (void)list.SetSize(exportOldSize);
-      }
-    }
-  }
-  if (infoWritten) {
-    const auto oldBytes = EncodeInfo(infoBefore);
-    (void)WriteRecordAt(infoFile_, 0, oldBytes.data(), oldBytes.size());
-  }
+  // Every appended file cut back, the export list and the counters put back.
+  tx.Rollback();
   info_ = infoBefore;
-  PutU16(header_.data() + hdr::kNumber, 0);
+  header.U16(hdr::kNumber, 0);
   DropCaches();
   return status;
 }
@@ -189,18 +177,11 @@ Status HudsonBase::AppendMessage(const std::string& text) {
 // 2. RewriteHeader
 // ---------------------------------------------------------------------------
 
-// Writes the header, its MSGTOIDX.BBS and MSGIDX.BBS records at `record`.
-Status HudsonBase::RewriteRecords(std::uint64_t record, const HeaderRecord& header, const ToIndexRecord& toIndex,
-                                  const std::array<std::uint8_t, idx::kSize>& index) {
-  Status status = WriteRecordAt(headerFile_, record * hdr::kSize, header.data(), header.size());
-  if (status == kDosOk) status = WriteRecordAt(toIndexFile_, record * toidx::kSize, toIndex.data(), toIndex.size());
-  if (status == kDosOk) status = WriteRecordAt(indexFile_, record * idx::kSize, index.data(), index.size());
-  return status;
-}
-
 // The header copy goes back to the record it was read from, whatever seek came
-// in between. Bytes behind the texts are kept as they were read, so a subject
-// CRC or other private data of another writer survives.
+// in between, with its MSGTOIDX.BBS and MSGIDX.BBS records; when one of the
+// three writes fails, the others are put back. Bytes behind the texts are kept
+// as they were read, so a subject CRC or other private data of another writer
+// survives. No lock is taken: no counter changes.
 void HudsonBase::RewriteHeader() {
   status_ = kDosOk;
   if (!open_) {
@@ -230,9 +211,19 @@ void HudsonBase::RewriteHeader() {
     return;
   }
   if (stored[hdr::kMsgAttr] & msgattr::kDeleted) header_[hdr::kMsgAttr] |= msgattr::kDeleted;
-  const ToIndexRecord toIndex = ToIndexFor(header_);
-  const auto index = IndexFor(header_);
-  status_ = RewriteRecords(record, header_, toIndex, index);
+  WriteTransaction tx;
+  tx.Remember(headerFile_, record * hdr::kSize, stored);
+  Status status = tx.Write(headerFile_, record * hdr::kSize, header_);
+  if (status == kDosOk) status = tx.Remember(toIndexFile_, record * toidx::kSize, toidx::kSize);
+  if (status == kDosOk) status = tx.Write(toIndexFile_, record * toidx::kSize, ToIndexFor(header_));
+  if (status == kDosOk) status = tx.Remember(indexFile_, record * idx::kSize, idx::kSize);
+  if (status == kDosOk) status = tx.Write(indexFile_, record * idx::kSize, IndexFor(header_));
+  if (status == kDosOk) {
+    tx.Commit();
+  } else {
+    tx.Rollback();
+  }
+  status_ = status;
   DropCaches();
 }
 
@@ -247,8 +238,9 @@ Status HudsonBase::DeleteMessage() {
   status_ = kDosOk;
   if (!open_) return status_ = platform::kDosInvalidHandle;
   if (currentRecord_ < 0) return status_ = kStatusNoCurrentMessage;
-  const bool lockedBefore = locked_;
-  if (!lockedBefore && !LockBase()) return status_ = kStatusLockFailed;
+  platform::File echoList, netList;  // open until the change is over: its rollback may restore them
+  WriteTransaction tx(WriterLock());
+  if (const Status locked = tx.Begin(); locked != kDosOk) return status_ = locked;
   const auto record = static_cast<std::uint64_t>(currentRecord_);
 
   Status status = kDosOk;
@@ -278,47 +270,39 @@ Status HudsonBase::DeleteMessage() {
     deleted[hdr::kMsgAttr] |= msgattr::kDeleted;
   }
   // The index first: from then on no scan lands on the message.
-  bool recordsWritten = false;
   if (status == kDosOk) {
-    recordsWritten = true;
-    status = WriteRecordAt(indexFile_, record * idx::kSize, IndexFor(deleted).data(), idx::kSize);
-    if (status == kDosOk) {
-      const ToIndexRecord mark = ToIndexText(kDeletedMark);
-      status = WriteRecordAt(toIndexFile_, record * toidx::kSize, mark.data(), mark.size());
-    }
-    if (status == kDosOk) status = WriteRecordAt(headerFile_, record * hdr::kSize, deleted.data(), deleted.size());
+    tx.Remember(indexFile_, record * idx::kSize, storedIndex);
+    status = tx.Write(indexFile_, record * idx::kSize, IndexFor(deleted));
   }
-  std::string echoBefore, netBefore;
-  bool echoChanged = false, netChanged = false;
+  if (status == kDosOk) {
+    tx.Remember(toIndexFile_, record * toidx::kSize, storedToIndex);
+    status = tx.Write(toIndexFile_, record * toidx::kSize, ToIndexText(kDeletedMark));
+  }
+  if (status == kDosOk) {
+    tx.Remember(headerFile_, record * hdr::kSize, stored);
+    status = tx.Write(headerFile_, record * hdr::kSize, deleted);
+  }
   if (status == kDosOk && record <= 0xFFFF) {
-    status = RemoveExportRecord(kEchoMailFile, static_cast<std::uint16_t>(record), echoBefore, echoChanged);
-    if (status == kDosOk) {
-      status = RemoveExportRecord(kNetMailFile, static_cast<std::uint16_t>(record), netBefore, netChanged);
-    }
-  }
-  bool infoWritten = false;
-  if (status == kDosOk) {
-    infoWritten = true;
-    const auto bytes = EncodeInfo(info_);
-    status = WriteRecordAt(infoFile_, 0, bytes.data(), bytes.size());
+    status = RemoveExportRecord(tx, echoList, kEchoMailFile, static_cast<std::uint16_t>(record));
+    if (status == kDosOk) status = RemoveExportRecord(tx, netList, kNetMailFile, static_cast<std::uint16_t>(record));
   }
   if (status == kDosOk) {
+    tx.Remember(infoFile_, 0, EncodeInfo(infoBefore));
+    status = tx.Write(infoFile_, 0, EncodeInfo(info_));
+  }
+  if (status == kDosOk) {
+    tx.Commit();
     for (std::size_t i = 0; i < 5 && status == kDosOk; ++i) status = Files(i)->Commit();
     infoStamp_ = StampOf(infoFile_);
     header_ = deleted;
     headerRecord_ = currentRecord_;
   } else {
-    if (recordsWritten) (void)RewriteRecords(record, stored, storedToIndex, storedIndex);
-    if (echoChanged) (void)RestoreExportList(kEchoMailFile, echoBefore);
-    if (netChanged) (void)RestoreExportList(kNetMailFile, netBefore);
-    if (infoWritten) {
-      const auto bytes = EncodeInfo(infoBefore);
-      (void)WriteRecordAt(infoFile_, 0, bytes.data(), bytes.size());
-    }
+    tx.Rollback();
     info_ = infoBefore;
   }
   DropCaches();
-  if (!lockedBefore && ReleaseLock() != kDosOk && status == kDosOk) status = kStatusLockFailed;
+  const Status released = tx.End();
+  if (status == kDosOk) status = released;
   return status_ = status;
 }
 
@@ -327,57 +311,48 @@ Status HudsonBase::DeleteMessage() {
 // ---------------------------------------------------------------------------
 
 // Appends the record index as a 16-bit word. A stray odd byte at the end (half a
-// word of a program that failed) is no record index and is written over.
-Status HudsonBase::AppendExportRecord(const char* fileName, std::uint16_t record, std::uint64_t& oldSize,
-                                      bool& created) {
+// word of a program that failed) is no record index and is written over. A list
+// the change creates is deleted again by its rollback.
+Status HudsonBase::AppendExportRecord(WriteTransaction& tx, platform::File& list, const char* fileName,
+                                      std::uint16_t record) {
   const std::string name = FileName(fileName);
-  created = !platform::FileExists(name);
-  platform::File list;
+  const bool created = !platform::FileExists(name);
   Status status = list.OpenOrCreate(name);
+  if (status == kDosOk && created) tx.RemoveOnRollback(name);
+  std::uint64_t oldSize = 0;
   if (status == kDosOk) status = list.SeekToEnd(&oldSize);
   if (status == kDosOk) {
+    if (!created) tx.KeepSize(list, oldSize);
     std::array<std::uint8_t, 2> word{};
-    PutU16(word.data(), record);
-    status = WriteRecordAt(list, oldSize & ~std::uint64_t{1}, word.data(), word.size());
+    ByteWriter(word).U16(0, record);
+    status = tx.Write(list, oldSize & ~std::uint64_t{1}, word);
   }
   if (status == kDosOk) status = list.Commit();
-  const Status closed = list.Close();
-  return status != kDosOk ? status : closed;
+  return status;
 }
 
 // Takes every occurrence of the record index out of the list, keeping the order
 // of the others; a list without it is not written at all.
-Status HudsonBase::RemoveExportRecord(const char* fileName, std::uint16_t record, std::string& original,
-                                      bool& changed) {
-  changed = false;
+Status HudsonBase::RemoveExportRecord(WriteTransaction& tx, platform::File& list, const char* fileName,
+                                      std::uint16_t record) {
   const std::string name = FileName(fileName);
   if (!platform::FileExists(name)) return kDosOk;
-  platform::File list;
+  std::string original;
   Status status = list.Open(name, platform::OpenMode::ReadWrite);
   if (status == kDosOk) status = list.ReadAll(original);
   if (status != kDosOk) return status;
   std::string kept;
   kept.reserve(original.size());
+  ByteReader words(AsBytes(original));
   for (std::size_t at = 0; at + 1 < original.size(); at += 2) {
-    const std::uint16_t word = GetU16(reinterpret_cast<const std::uint8_t*>(original.data() + at));
-    if (word != record) kept.append(original, at, 2);
+    if (words.U16(at) != record) kept.append(original, at, 2);
   }
   if (kept.size() == original.size() - original.size() % 2) return kDosOk;
-  changed = true;
-  status = WriteRecordAt(list, 0, reinterpret_cast<const std::uint8_t*>(kept.data()), kept.size());
+  // The whole list as it was: written back, it also gives the file its length again.
+  tx.Remember(list, 0, AsBytes(original));
+  status = tx.Write(list, 0, AsBytes(kept));
   if (status == kDosOk) status = list.SetSize(kept.size());
   if (status == kDosOk) status = list.Commit();
-  if (status != kDosOk) (void)RestoreExportList(fileName, original);
-  return status;
-}
-
-Status HudsonBase::RestoreExportList(const char* fileName, const std::string& original) {
-  platform::File list;
-  Status status = list.Open(FileName(fileName), platform::OpenMode::ReadWrite);
-  if (status == kDosOk) {
-    status = WriteRecordAt(list, 0, reinterpret_cast<const std::uint8_t*>(original.data()), original.size());
-  }
-  if (status == kDosOk) status = list.SetSize(original.size());
   return status;
 }
 

@@ -4,7 +4,6 @@
 
 #include "msgbase/common/date_time.h"
 #include "msgbase/common/text_helpers.h"
-#include "msgbase/formats.h"
 #include "msgbase/jam/jam_subfields.h"
 #include "platform/file_system.h"
 #include "platform/region_lock.h"
@@ -126,14 +125,14 @@ Status JamBase::Refresh() {
     if (stamp.size < kBaseHeaderSize) return kDamaged;
     std::uint8_t bytes[kBaseHeaderSize];
     if (const Status status = ReadAt(jhr_, 0, bytes, sizeof bytes); status != kDosOk) return status;
-    BaseHeader fresh = DecodeBaseHeader(bytes);
-    if (!fresh.signatureOk) return kDamaged;
+    const std::optional<BaseHeader> fresh = DecodeBaseHeader(bytes);
+    if (!fresh || !fresh->signatureOk) return kDamaged;
     // Numbers are signed 32-bit through the interface.
-    if (fresh.baseMsgNum > 0x7FFFFFFFu) return kDamaged;
-    if (fresh.modCounter != baseHeader_.modCounter || fresh.baseMsgNum != baseHeader_.baseMsgNum) {
+    if (fresh->baseMsgNum > 0x7FFFFFFFu) return kDamaged;
+    if (fresh->modCounter != baseHeader_.modCounter || fresh->baseMsgNum != baseHeader_.baseMsgNum) {
       jdxStamp_ = FileStamp{};  // another program stored, deleted or renumbered
     }
-    baseHeader_ = fresh;
+    baseHeader_ = *fresh;
     baseHeaderChanged_ = false;
     jhrStamp_ = stamp;
   }
@@ -155,7 +154,11 @@ Status JamBase::LoadIndex() {
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(records * kIndexRecordSize));
   if (const Status status = ReadAt(jdx_, 0, bytes.data(), bytes.size()); status != kDosOk) return status;
   index_.reserve(static_cast<std::size_t>(records));
-  for (std::size_t i = 0; i < records; ++i) index_.push_back(DecodeIndexRecord(bytes.data() + i * kIndexRecordSize));
+  for (std::size_t i = 0; i < records; ++i) {
+    const std::optional<IndexRecord> record = DecodeIndexRecord(bytes, i * kIndexRecordSize);
+    if (!record) return kDamaged;
+    index_.push_back(*record);
+  }
   return kDosOk;
 }
 
@@ -167,8 +170,8 @@ bool JamBase::IsDeletedAt(std::int64_t number) {
   std::uint8_t bytes[kFixedHeaderSize];
   if (record.hdrOffset < kBaseHeaderSize) return false;
   if (headerReader_.Read(jhr_, record.hdrOffset, bytes, sizeof bytes) != kDosOk) return false;
-  const FixedHeader fixed = DecodeFixedHeader(bytes);
-  return fixed.signatureOk && (fixed.attribute & attr::kDeleted) != 0;
+  const std::optional<FixedHeader> fixed = DecodeFixedHeader(bytes);
+  return fixed && fixed->signatureOk && (fixed->attribute & attr::kDeleted) != 0;
 }
 
 void JamBase::ClearHeader() {
@@ -211,8 +214,9 @@ Status JamBase::LoadHeader(std::int64_t number) {
       status != kDosOk) {
     return status;
   }
-  const FixedHeader fixed = DecodeFixedHeader(fixedBytes);
-  if (!fixed.signatureOk) return kDamaged;
+  const std::optional<FixedHeader> decoded = DecodeFixedHeader(fixedBytes);
+  if (!decoded || !decoded->signatureOk) return kDamaged;
+  const FixedHeader& fixed = *decoded;
   // The subfields present in the file, however many the header claims.
   if (fixed.subfieldLen > stamp.size - record.hdrOffset - kFixedHeaderSize) {
     if (const Status status = StampOf(jhr_, &stamp); status != kDosOk) return status;
@@ -226,7 +230,7 @@ Status JamBase::LoadHeader(std::int64_t number) {
       status != kDosOk) {
     return status;
   }
-  DecodedTexts texts = DecodeSubfields(subfields.data(), subfields.size(), fixed.attribute);
+  DecodedTexts texts = DecodeSubfields(subfields, fixed.attribute);
   header_ = fixed;
   headerAsRead_ = fixed;
   headerOffset_ = record.hdrOffset;
@@ -288,6 +292,32 @@ Status JamBase::WriteBaseHeaderIfChanged() {
   if (!baseHeaderChanged_) return kDosOk;
   const auto bytes = EncodeBaseHeader(baseHeader_);
   const Status status = WriteAt(jhr_, 0, bytes.data(), bytes.size());
+  if (status != kDosOk) return status;
+  baseHeader_.raw = bytes;
+  baseHeaderChanged_ = false;
+  headerReader_.Invalidate();
+  StampOf(jhr_, &jhrStamp_);
+  return kDosOk;
+}
+
+BaseLock JamBase::WriterLock() {
+  BaseLock lock;
+  lock.take = [this] { return Lock(); };
+  // What the release writes back is only ever the header of a change already
+  // written; its failure is kept as the last status.
+  lock.release = [this] {
+    Unlock();
+    return Status{kDosOk};
+  };
+  lock.busy = platform::kDosAccessDenied;
+  return lock;
+}
+
+Status JamBase::WriteBaseHeader(WriteTransaction& tx) {
+  const auto bytes = EncodeBaseHeader(baseHeader_);
+  // The header as it was read under the lock, for the rollback.
+  tx.Remember(jhr_, 0, baseHeader_.raw);
+  const Status status = tx.Write(jhr_, 0, bytes);
   if (status != kDosOk) return status;
   baseHeader_.raw = bytes;
   baseHeaderChanged_ = false;

@@ -20,10 +20,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "msgbase/common/date_time.h"
+#include "msgbase/common/write_transaction.h"
 #include "msgbase/jam/jam_files.h"
 #include "msgbase/jam/jam_layout.h"
 #include "msgbase/jam/jam_trailing_lines.h"
@@ -168,6 +170,11 @@ class JamBase final : public MessageBase {
   Status Lock();
   bool Unlock();
   Status WriteBaseHeaderIfChanged();
+  // Every change runs as one transaction under Lock/Unlock (byte 0 of .JHR).
+  BaseLock WriterLock();
+  // The base header as it is in memory, written within a change: the bytes it
+  // replaces are remembered for the change's rollback.
+  Status WriteBaseHeader(WriteTransaction& tx);
   Status StoreMessage();
   Status Rewrite();
   Status Delete();
@@ -232,3 +239,8 @@ class JamBase final : public MessageBase {
 };
 
 }  // namespace msgbase::jam_detail
+
+namespace msgbase {
+// A new JAM base object, not yet given a location: the format's factory.
+std::unique_ptr<MessageBase> CreateJamBase();
+}  // namespace msgbase

@@ -1,5 +1,6 @@
 // Last-read records (.JLR): 16 bytes each, in any order, found by user number.
 // The file is opened for each call, as other programs rewrite it freely.
+#include "msgbase/common/byte_order.h"
 #include "msgbase/jam/jam_base.h"
 #include "platform/file_system.h"
 
@@ -22,9 +23,8 @@ std::int64_t FindUser(const std::string& bytes, std::uint32_t user) {
   std::int64_t found = -1;
   const std::size_t records = bytes.size() / kLastReadRecordSize;
   for (std::size_t i = 0; i < records; ++i) {
-    const LastReadRecord r =
-        DecodeLastReadRecord(reinterpret_cast<const std::uint8_t*>(bytes.data()) + i * kLastReadRecordSize);
-    if (r.userId == user) found = static_cast<std::int64_t>(i);
+    const std::optional<LastReadRecord> r = DecodeLastReadRecord(AsBytes(bytes), i * kLastReadRecordSize);
+    if (r && r->userId == user) found = static_cast<std::int64_t>(i);
   }
   return found;
 }
@@ -46,9 +46,9 @@ MessageNumber JamBase::GetLastRead(std::uint32_t user) {
   }
   const std::int64_t at = FindUser(bytes, user);
   if (at < 0) return 0;
-  const LastReadRecord r = DecodeLastReadRecord(reinterpret_cast<const std::uint8_t*>(bytes.data()) +
-                                                static_cast<std::size_t>(at) * kLastReadRecordSize);
-  return static_cast<MessageNumber>(r.highRead);
+  const std::optional<LastReadRecord> r =
+      DecodeLastReadRecord(AsBytes(bytes), static_cast<std::size_t>(at) * kLastReadRecordSize);
+  return r ? static_cast<MessageNumber>(r->highRead) : 0;
 }
 
 void JamBase::SetLastRead(std::uint32_t user, MessageNumber number) {
@@ -67,7 +67,7 @@ void JamBase::SetLastRead(std::uint32_t user, MessageNumber number) {
     std::uint64_t offset = bytes.size();
     if (at >= 0) {
       offset = static_cast<std::uint64_t>(at) * kLastReadRecordSize;
-      record = DecodeLastReadRecord(reinterpret_cast<const std::uint8_t*>(bytes.data()) + offset);
+      if (const std::optional<LastReadRecord> stored = DecodeLastReadRecord(AsBytes(bytes), offset)) record = *stored;
       record.lastRead = record.highRead = static_cast<std::uint32_t>(number);
     } else if (bytes.size() % kLastReadRecordSize != 0) {
       // A record cut short by another writer: appending behind it would misalign

@@ -21,8 +21,9 @@ constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
 constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
 static_assert(kCrcTable[1] == 0x77073096u && kCrcTable[2] == 0xEE0E612Cu);
 
-bool HasSignature(const std::uint8_t* bytes) {
-  return std::equal(kJamSignature.begin(), kJamSignature.end(), bytes);
+bool HasSignature(ByteReader& in, std::size_t at) {
+  const std::span<const std::uint8_t> bytes = in.Bytes(at, kJamSignature.size());
+  return bytes.size() == kJamSignature.size() && std::equal(kJamSignature.begin(), kJamSignature.end(), bytes.begin());
 }
 
 }  // namespace
@@ -37,28 +38,33 @@ std::uint32_t JamCrc(std::string_view text) {
   return crc;
 }
 
-BaseHeader DecodeBaseHeader(const std::uint8_t* bytes) {
+std::optional<BaseHeader> DecodeBaseHeader(std::span<const std::uint8_t> bytes, std::size_t at) {
   using namespace base_field;
+  ByteReader in(bytes);
+  const std::span<const std::uint8_t> raw = in.Bytes(at, kBaseHeaderSize);
+  if (in.Short()) return std::nullopt;
   BaseHeader h;
-  std::memcpy(h.raw.data(), bytes, kBaseHeaderSize);
-  h.signatureOk = HasSignature(bytes + kSignature);
-  h.dateCreated = GetU32(bytes + kDateCreated);
-  h.modCounter = GetU32(bytes + kModCounter);
-  h.activeMsgs = GetU32(bytes + kActiveMsgs);
-  h.passwordCrc = GetU32(bytes + kPasswordCrc);
-  h.baseMsgNum = GetU32(bytes + kBaseMsgNum);
+  std::copy(raw.begin(), raw.end(), h.raw.begin());
+  h.signatureOk = HasSignature(in, at + kSignature);
+  h.dateCreated = in.U32(at + kDateCreated);
+  h.modCounter = in.U32(at + kModCounter);
+  h.activeMsgs = in.U32(at + kActiveMsgs);
+  h.passwordCrc = in.U32(at + kPasswordCrc);
+  h.baseMsgNum = in.U32(at + kBaseMsgNum);
+  if (in.Short()) return std::nullopt;
   return h;
 }
 
 std::array<std::uint8_t, kBaseHeaderSize> EncodeBaseHeader(const BaseHeader& h) {
   using namespace base_field;
   std::array<std::uint8_t, kBaseHeaderSize> out = h.raw;
-  std::copy(kJamSignature.begin(), kJamSignature.end(), out.begin() + kSignature);
-  PutU32(out.data() + kDateCreated, h.dateCreated);
-  PutU32(out.data() + kModCounter, h.modCounter);
-  PutU32(out.data() + kActiveMsgs, h.activeMsgs);
-  PutU32(out.data() + kPasswordCrc, h.passwordCrc);
-  PutU32(out.data() + kBaseMsgNum, h.baseMsgNum);
+  ByteWriter put(out);
+  put.Bytes(kSignature, kJamSignature);
+  put.U32(kDateCreated, h.dateCreated);
+  put.U32(kModCounter, h.modCounter);
+  put.U32(kActiveMsgs, h.activeMsgs);
+  put.U32(kPasswordCrc, h.passwordCrc);
+  put.U32(kBaseMsgNum, h.baseMsgNum);
   return out;
 }
 
@@ -72,91 +78,104 @@ BaseHeader NewBaseHeader(std::uint32_t dateCreated) {
   return h;
 }
 
-FixedHeader DecodeFixedHeader(const std::uint8_t* bytes) {
+std::optional<FixedHeader> DecodeFixedHeader(std::span<const std::uint8_t> bytes, std::size_t at) {
   using namespace msg_field;
+  ByteReader in(bytes);
+  if (!in.Has(at, kFixedHeaderSize)) return std::nullopt;
   FixedHeader h;
-  h.signatureOk = HasSignature(bytes + kSignature);
-  h.revision = GetU16(bytes + kRevision);
-  h.reservedWord = GetU16(bytes + kReservedWord);
-  h.subfieldLen = GetU32(bytes + kSubfieldLen);
-  h.timesRead = GetU32(bytes + kTimesRead);
-  h.msgIdCrc = GetU32(bytes + kMsgIdCrc);
-  h.replyCrc = GetU32(bytes + kReplyCrc);
-  h.replyTo = GetU32(bytes + kReplyTo);
-  h.reply1st = GetU32(bytes + kReply1st);
-  h.replyNext = GetU32(bytes + kReplyNext);
-  h.dateWritten = GetU32(bytes + kDateWritten);
-  h.dateReceived = GetU32(bytes + kDateReceived);
-  h.dateProcessed = GetU32(bytes + kDateProcessed);
-  h.messageNumber = GetU32(bytes + kMessageNumber);
-  h.attribute = GetU32(bytes + kAttribute);
-  h.attribute2 = GetU32(bytes + kAttribute2);
-  h.textOffset = GetU32(bytes + kTextOffset);
-  h.textLength = GetU32(bytes + kTextLength);
-  h.passwordCrc = GetU32(bytes + kPasswordCrc);
-  h.cost = GetU32(bytes + kCost);
+  h.signatureOk = HasSignature(in, at + kSignature);
+  h.revision = in.U16(at + kRevision);
+  h.reservedWord = in.U16(at + kReservedWord);
+  h.subfieldLen = in.U32(at + kSubfieldLen);
+  h.timesRead = in.U32(at + kTimesRead);
+  h.msgIdCrc = in.U32(at + kMsgIdCrc);
+  h.replyCrc = in.U32(at + kReplyCrc);
+  h.replyTo = in.U32(at + kReplyTo);
+  h.reply1st = in.U32(at + kReply1st);
+  h.replyNext = in.U32(at + kReplyNext);
+  h.dateWritten = in.U32(at + kDateWritten);
+  h.dateReceived = in.U32(at + kDateReceived);
+  h.dateProcessed = in.U32(at + kDateProcessed);
+  h.messageNumber = in.U32(at + kMessageNumber);
+  h.attribute = in.U32(at + kAttribute);
+  h.attribute2 = in.U32(at + kAttribute2);
+  h.textOffset = in.U32(at + kTextOffset);
+  h.textLength = in.U32(at + kTextLength);
+  h.passwordCrc = in.U32(at + kPasswordCrc);
+  h.cost = in.U32(at + kCost);
+  if (in.Short()) return std::nullopt;
   return h;
 }
 
 std::array<std::uint8_t, kFixedHeaderSize> EncodeFixedHeader(const FixedHeader& h) {
   using namespace msg_field;
   std::array<std::uint8_t, kFixedHeaderSize> out{};
-  std::copy(kJamSignature.begin(), kJamSignature.end(), out.begin() + kSignature);
-  PutU16(out.data() + kRevision, h.revision);
-  PutU16(out.data() + kReservedWord, h.reservedWord);
-  PutU32(out.data() + kSubfieldLen, h.subfieldLen);
-  PutU32(out.data() + kTimesRead, h.timesRead);
-  PutU32(out.data() + kMsgIdCrc, h.msgIdCrc);
-  PutU32(out.data() + kReplyCrc, h.replyCrc);
-  PutU32(out.data() + kReplyTo, h.replyTo);
-  PutU32(out.data() + kReply1st, h.reply1st);
-  PutU32(out.data() + kReplyNext, h.replyNext);
-  PutU32(out.data() + kDateWritten, h.dateWritten);
-  PutU32(out.data() + kDateReceived, h.dateReceived);
-  PutU32(out.data() + kDateProcessed, h.dateProcessed);
-  PutU32(out.data() + kMessageNumber, h.messageNumber);
-  PutU32(out.data() + kAttribute, h.attribute);
-  PutU32(out.data() + kAttribute2, h.attribute2);
-  PutU32(out.data() + kTextOffset, h.textOffset);
-  PutU32(out.data() + kTextLength, h.textLength);
-  PutU32(out.data() + kPasswordCrc, h.passwordCrc);
-  PutU32(out.data() + kCost, h.cost);
+  ByteWriter put(out);
+  put.Bytes(kSignature, kJamSignature);
+  put.U16(kRevision, h.revision);
+  put.U16(kReservedWord, h.reservedWord);
+  put.U32(kSubfieldLen, h.subfieldLen);
+  put.U32(kTimesRead, h.timesRead);
+  put.U32(kMsgIdCrc, h.msgIdCrc);
+  put.U32(kReplyCrc, h.replyCrc);
+  put.U32(kReplyTo, h.replyTo);
+  put.U32(kReply1st, h.reply1st);
+  put.U32(kReplyNext, h.replyNext);
+  put.U32(kDateWritten, h.dateWritten);
+  put.U32(kDateReceived, h.dateReceived);
+  put.U32(kDateProcessed, h.dateProcessed);
+  put.U32(kMessageNumber, h.messageNumber);
+  put.U32(kAttribute, h.attribute);
+  put.U32(kAttribute2, h.attribute2);
+  put.U32(kTextOffset, h.textOffset);
+  put.U32(kTextLength, h.textLength);
+  put.U32(kPasswordCrc, h.passwordCrc);
+  put.U32(kCost, h.cost);
   return out;
 }
 
 void AppendSubfield(std::string& out, const Subfield& subfield) {
-  std::uint8_t head[kSubfieldHeaderSize] = {};
-  PutU16(head + sub_field::kLoId, subfield.id);
-  PutU16(head + sub_field::kHiId, 0);
-  PutU32(head + sub_field::kDatLen, static_cast<std::uint32_t>(subfield.data.size()));
-  out.append(reinterpret_cast<const char*>(head), sizeof head);
+  std::array<std::uint8_t, kSubfieldHeaderSize> head{};
+  ByteWriter put(head);
+  put.U16(sub_field::kLoId, subfield.id);
+  put.U16(sub_field::kHiId, 0);
+  put.U32(sub_field::kDatLen, static_cast<std::uint32_t>(subfield.data.size()));
+  out.append(reinterpret_cast<const char*>(head.data()), head.size());
   out += subfield.data;
 }
 
-IndexRecord DecodeIndexRecord(const std::uint8_t* bytes) {
-  return IndexRecord{GetU32(bytes + idx_field::kToCrc), GetU32(bytes + idx_field::kHdrOffset)};
+std::optional<IndexRecord> DecodeIndexRecord(std::span<const std::uint8_t> bytes, std::size_t at) {
+  ByteReader in(bytes);
+  const IndexRecord record{in.U32(at + idx_field::kToCrc), in.U32(at + idx_field::kHdrOffset)};
+  if (in.Short()) return std::nullopt;
+  return record;
 }
 
 std::array<std::uint8_t, kIndexRecordSize> EncodeIndexRecord(const IndexRecord& record) {
   std::array<std::uint8_t, kIndexRecordSize> out{};
-  PutU32(out.data() + idx_field::kToCrc, record.toCrc);
-  PutU32(out.data() + idx_field::kHdrOffset, record.hdrOffset);
+  ByteWriter put(out);
+  put.U32(idx_field::kToCrc, record.toCrc);
+  put.U32(idx_field::kHdrOffset, record.hdrOffset);
   return out;
 }
 
-LastReadRecord DecodeLastReadRecord(const std::uint8_t* bytes) {
+std::optional<LastReadRecord> DecodeLastReadRecord(std::span<const std::uint8_t> bytes, std::size_t at) {
   using namespace lr_field;
-  return LastReadRecord{GetU32(bytes + kUserCrc), GetU32(bytes + kUserId), GetU32(bytes + kLastRead),
-                        GetU32(bytes + kHighRead)};
+  ByteReader in(bytes);
+  const LastReadRecord record{in.U32(at + kUserCrc), in.U32(at + kUserId), in.U32(at + kLastRead),
+                              in.U32(at + kHighRead)};
+  if (in.Short()) return std::nullopt;
+  return record;
 }
 
 std::array<std::uint8_t, kLastReadRecordSize> EncodeLastReadRecord(const LastReadRecord& record) {
   using namespace lr_field;
   std::array<std::uint8_t, kLastReadRecordSize> out{};
-  PutU32(out.data() + kUserCrc, record.userCrc);
-  PutU32(out.data() + kUserId, record.userId);
-  PutU32(out.data() + kLastRead, record.lastRead);
-  PutU32(out.data() + kHighRead, record.highRead);
+  ByteWriter put(out);
+  put.U32(kUserCrc, record.userCrc);
+  put.U32(kUserId, record.userId);
+  put.U32(kLastRead, record.lastRead);
+  put.U32(kHighRead, record.highRead);
   return out;
 }
 

@@ -2,6 +2,9 @@
 // fixed message header of .JHR with the subfields behind it, the 8-byte index
 // records of .JDX and the 16-byte last-read records of .JLR. Every field is read
 // and written little-endian at its named offset; a record is never a struct image.
+// A decoder takes the bytes it reads from with their length and the offset of
+// the record in them, and answers nothing when the record does not lie whole
+// inside (a file cut short), never reading past them.
 //
 // Sections: CRC - base header - message header - subfields - index - last-read.
 #pragma once
@@ -9,6 +12,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -55,7 +60,7 @@ struct BaseHeader {
   std::uint32_t passwordCrc = kNoCrc;
   std::uint32_t baseMsgNum = 1;
 };
-BaseHeader DecodeBaseHeader(const std::uint8_t* bytes);
+std::optional<BaseHeader> DecodeBaseHeader(std::span<const std::uint8_t> bytes, std::size_t at = 0);
 std::array<std::uint8_t, kBaseHeaderSize> EncodeBaseHeader(const BaseHeader& header);
 // A new base: signature, creation time, base number 1, no password.
 BaseHeader NewBaseHeader(std::uint32_t dateCreated);
@@ -113,7 +118,7 @@ struct FixedHeader {
   std::uint32_t cost = 0;
   bool operator==(const FixedHeader&) const = default;
 };
-FixedHeader DecodeFixedHeader(const std::uint8_t* bytes);
+std::optional<FixedHeader> DecodeFixedHeader(std::span<const std::uint8_t> bytes, std::size_t at = 0);
 // Always writes the signature.
 std::array<std::uint8_t, kFixedHeaderSize> EncodeFixedHeader(const FixedHeader& header);
 
@@ -211,7 +216,7 @@ struct IndexRecord {
   std::uint32_t hdrOffset = 0xFFFFFFFFu;
   bool operator==(const IndexRecord&) const = default;
 };
-IndexRecord DecodeIndexRecord(const std::uint8_t* bytes);
+std::optional<IndexRecord> DecodeIndexRecord(std::span<const std::uint8_t> bytes, std::size_t at = 0);
 std::array<std::uint8_t, kIndexRecordSize> EncodeIndexRecord(const IndexRecord& record);
 // An index record that points to no header: both values 0xFFFFFFFF, or any
 // header offset negative as a signed value. A receiver CRC of 0xFFFFFFFF alone
@@ -236,7 +241,7 @@ struct LastReadRecord {
   std::uint32_t highRead = 0;
   bool operator==(const LastReadRecord&) const = default;
 };
-LastReadRecord DecodeLastReadRecord(const std::uint8_t* bytes);
+std::optional<LastReadRecord> DecodeLastReadRecord(std::span<const std::uint8_t> bytes, std::size_t at = 0);
 std::array<std::uint8_t, kLastReadRecordSize> EncodeLastReadRecord(const LastReadRecord& record);
 
 }  // namespace msgbase::jam_detail

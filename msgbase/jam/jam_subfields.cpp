@@ -227,26 +227,23 @@ int TrailingLineRank(std::uint16_t id) {
   }
 }
 
-DecodedTexts DecodeSubfields(const std::uint8_t* data, std::size_t length, std::uint32_t attribute) {
+DecodedTexts DecodeSubfields(std::span<const std::uint8_t> subfields, std::uint32_t attribute) {
   DecodedTexts out;
   // First the subfields as stored, then their meaning: whether file names stand
   // in for the subject depends on what the whole header holds.
   std::vector<std::pair<std::uint16_t, std::string_view>> fields;
+  ByteReader in(subfields);
   std::size_t at = 0;
-  while (at < length) {
-    if (length - at < kSubfieldHeaderSize) {
+  while (at < in.Size()) {
+    const std::uint16_t id = in.U16(at + sub_field::kLoId);
+    const std::uint32_t datLen = in.U32(at + sub_field::kDatLen);
+    const std::span<const std::uint8_t> data = in.Bytes(at + kSubfieldHeaderSize, datLen);
+    if (in.Short()) {
       out.complete = false;
       break;
     }
-    const std::uint16_t id = GetU16(data + at + sub_field::kLoId);
-    const std::uint32_t datLen = GetU32(data + at + sub_field::kDatLen);
-    at += kSubfieldHeaderSize;
-    if (datLen > length - at) {
-      out.complete = false;
-      break;
-    }
-    fields.emplace_back(id, std::string_view(reinterpret_cast<const char*>(data + at), datLen));
-    at += datLen;
+    fields.emplace_back(id, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    at += kSubfieldHeaderSize + datLen;
   }
 
   bool anyRequest = false, anyFile = false;

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -107,6 +108,6 @@ struct DecodedTexts {
 // Walks the subfield area of one header. `attribute` decides whether attached or
 // requested file names stand in for the subject, and which routing words the
 // header holds as bits.
-DecodedTexts DecodeSubfields(const std::uint8_t* data, std::size_t length, std::uint32_t attribute);
+DecodedTexts DecodeSubfields(std::span<const std::uint8_t> subfields, std::uint32_t attribute);
 
 }  // namespace msgbase::jam_detail

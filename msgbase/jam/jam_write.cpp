@@ -9,9 +9,10 @@
 // finds an index record whose header is not there yet), then the counters of the
 // base header. All under the lock, on sizes and counters re-read under it. When
 // any step fails the files are cut back to the sizes they had: the base stays as
-// it was.
+// it was (write_transaction.h).
 #include <algorithm>
 
+#include "msgbase/common/byte_order.h"
 #include "msgbase/common/date_time.h"
 #include "msgbase/common/text_helpers.h"
 #include "msgbase/jam/jam_base.h"
@@ -205,13 +206,12 @@ Status JamBase::StoreMessage() {
   fixed.passwordCrc = kNoCrc;
   fixed.cost &= 0xFFFF;
 
-  if (const Status locked = Lock(); locked != kDosOk) {
-    return locked == platform::kDosLockViolation ? platform::kDosAccessDenied : locked;
-  }
+  WriteTransaction tx(WriterLock());
+  if (const Status locked = tx.Begin(); locked != kDosOk) return locked;
   std::uint64_t jdtSize = 0, jhrSize = 0, jdxSize = 0;
-  Status status = jdt_.Size(&jdtSize);
-  if (status == kDosOk) status = jhr_.Size(&jhrSize);
-  if (status == kDosOk) status = jdx_.Size(&jdxSize);
+  Status status = tx.KeepSize(jdt_, &jdtSize);
+  if (status == kDosOk) status = tx.KeepSize(jhr_, &jhrSize);
+  if (status == kDosOk) status = tx.KeepSize(jdx_, &jdxSize);
   // A partial index record would shift every later message's number: no write.
   if (status == kDosOk && (jdxSize % kIndexRecordSize != 0 || jhrSize < kBaseHeaderSize)) status = kDamaged;
   const std::int64_t number = Lowest() + static_cast<std::int64_t>(jdxSize / kIndexRecordSize);
@@ -221,63 +221,49 @@ Status JamBase::StoreMessage() {
                            jhrSize + kFixedHeaderSize + subfields.size() > 0xFFFFFFFFull)) {
     status = platform::kDosDiskFull;
   }
-  if (status != kDosOk) {
-    Unlock();
-    return status;
-  }
+  if (status != kDosOk) return status;
   fixed.textOffset = static_cast<std::uint32_t>(jdtSize);
   fixed.textLength = static_cast<std::uint32_t>(builtLength_);
   fixed.messageNumber = static_cast<std::uint32_t>(number);
 
   // Text: the spooled part, then what is still in memory.
   std::uint64_t at = jdtSize;
-  std::vector<char> piece(64 * 1024);
+  std::vector<std::uint8_t> piece(64 * 1024);
   for (std::uint64_t copied = 0; status == kDosOk && copied < spooledLength_;) {
     const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), spooledLength_ - copied));
     status = ReadAt(spool_, copied, piece.data(), n);
-    if (status == kDosOk) status = WriteAt(jdt_, at, piece.data(), n);
+    if (status == kDosOk) status = tx.Write(jdt_, at, std::span(piece.data(), n));
     copied += n;
     at += n;
   }
-  if (status == kDosOk) status = WriteAt(jdt_, at, builtText_.data(), builtText_.size());
+  if (status == kDosOk) status = tx.Write(jdt_, at, AsBytes(builtText_));
 
-  std::string headerBytes;
   if (status == kDosOk) {
+    std::string headerBytes;
     const auto fixedBytes = EncodeFixedHeader(fixed);
     headerBytes.assign(reinterpret_cast<const char*>(fixedBytes.data()), fixedBytes.size());
     headerBytes += subfields;
-    status = WriteAt(jhr_, jhrSize, headerBytes.data(), headerBytes.size());
+    status = tx.Write(jhr_, jhrSize, AsBytes(headerBytes));
   }
   const IndexRecord record{JamCrc(toName_), static_cast<std::uint32_t>(jhrSize)};
-  if (status == kDosOk) {
-    const auto indexBytes = EncodeIndexRecord(record);
-    status = WriteAt(jdx_, jdxSize, indexBytes.data(), indexBytes.size());
-  }
+  if (status == kDosOk) status = tx.Write(jdx_, jdxSize, EncodeIndexRecord(record));
   const BaseHeader before = baseHeader_;
   if (status == kDosOk) {
     ++baseHeader_.activeMsgs;
     ++baseHeader_.modCounter;
-    baseHeaderChanged_ = true;
-    status = WriteBaseHeaderIfChanged();
+    status = WriteBaseHeader(tx);
   }
   if (status != kDosOk) {
-    // Back to the sizes and counters the base had; the old base header is
-    // written again in case a part of the new one reached the file.
-    jdx_.SetSize(jdxSize);
-    jhr_.SetSize(jhrSize);
-    jdt_.SetSize(jdtSize);
-    if (baseHeaderChanged_) {
-      baseHeader_ = before;
-      baseHeaderChanged_ = true;
-      WriteBaseHeaderIfChanged();
-      baseHeaderChanged_ = false;
-    }
+    // Back to the sizes, the base header and the counters the base had.
+    tx.Rollback();
+    baseHeader_ = before;
+    baseHeaderChanged_ = false;
     headerReader_.Invalidate();
     textReader_.Invalidate();
     jhrStamp_ = jdxStamp_ = jdtStamp_ = FileStamp{};
-    Unlock();
     return status;
   }
+  tx.Commit();
 
   if (index_.size() == jdxSize / kIndexRecordSize) {
     index_.push_back(record);
@@ -286,7 +272,7 @@ Status JamBase::StoreMessage() {
     jdxStamp_ = FileStamp{};
   }
   StampOf(jhr_, &jhrStamp_);
-  Unlock();
+  (void)tx.End();
 
   DiscardBuiltText();
   subfields_.clear();
@@ -306,61 +292,61 @@ Status JamBase::Rewrite() {
   if (!open_) return platform::kDosInvalidHandle;
   if (!headerLoaded_ || !SeekFound()) return kNoCurrentMessage;
   if (headerDamaged_) return kDamaged;
-  if (const Status locked = Lock(); locked != kDosOk) {
-    return locked == platform::kDosLockViolation ? platform::kDosAccessDenied : locked;
-  }
+  WriteTransaction tx(WriterLock());
+  if (const Status locked = tx.Begin(); locked != kDosOk) return locked;
   // The stored header as it is now, under the lock: another program may have
   // changed it (or moved it to the end of .JHR) since we read it.
   Status status = InRange(current_) ? kDosOk : kNoCurrentMessage;
-  IndexRecord record;
-  FixedHeader stored;
+  std::optional<IndexRecord> record;
+  std::optional<FixedHeader> stored;
   std::uint8_t bytes[kFixedHeaderSize];
   if (status == kDosOk) {
     std::uint8_t indexBytes[kIndexRecordSize];
     status = ReadAt(jdx_, static_cast<std::uint64_t>(current_ - Lowest()) * kIndexRecordSize, indexBytes,
                     sizeof indexBytes);
-    record = DecodeIndexRecord(indexBytes);
+    if (status == kDosOk) record = DecodeIndexRecord(indexBytes);
+    if (status == kDosOk && !record) status = kDamaged;
   }
-  if (status == kDosOk && (IndexRecordPointsNowhere(record) || record.hdrOffset < kBaseHeaderSize)) {
+  if (status == kDosOk && (IndexRecordPointsNowhere(*record) || record->hdrOffset < kBaseHeaderSize)) {
     status = kNoCurrentMessage;
   }
-  if (status == kDosOk) status = ReadAt(jhr_, record.hdrOffset, bytes, sizeof bytes);
+  if (status == kDosOk) status = ReadAt(jhr_, record->hdrOffset, bytes, sizeof bytes);
   if (status == kDosOk) {
     stored = DecodeFixedHeader(bytes);
-    if (!StoredHeaderFits(jhr_, record.hdrOffset, stored)) status = kDamaged;
-    else if (stored.messageNumber != headerAsRead_.messageNumber) status = kNoCurrentMessage;
+    if (!stored || !StoredHeaderFits(jhr_, record->hdrOffset, *stored)) status = kDamaged;
+    else if (stored->messageNumber != headerAsRead_.messageNumber) status = kNoCurrentMessage;
   }
-  if (status != kDosOk) {
-    Unlock();
-    return status;
-  }
+  if (status != kDosOk) return status;
   // Only what the caller changed goes over what is stored.
-  FixedHeader merged = stored;
+  FixedHeader merged = *stored;
   const std::uint32_t changedBits = header_.attribute ^ headerAsRead_.attribute;
-  merged.attribute = (stored.attribute & ~changedBits) | (header_.attribute & changedBits);
+  merged.attribute = (stored->attribute & ~changedBits) | (header_.attribute & changedBits);
   if (header_.replyTo != headerAsRead_.replyTo) merged.replyTo = header_.replyTo;
   if (header_.reply1st != headerAsRead_.reply1st) merged.reply1st = header_.reply1st;
   if (header_.replyNext != headerAsRead_.replyNext) merged.replyNext = header_.replyNext;
   if (header_.cost != headerAsRead_.cost) merged.cost = header_.cost;
-  const auto out = EncodeFixedHeader(merged);
-  status = WriteAt(jhr_, record.hdrOffset, out.data(), out.size());
+  tx.Remember(jhr_, record->hdrOffset, bytes);
+  status = tx.Write(jhr_, record->hdrOffset, EncodeFixedHeader(merged));
   headerReader_.Invalidate();
+  // Other programs notice every change by this counter.
+  const BaseHeader before = baseHeader_;
   if (status == kDosOk) {
-    // Other programs notice every change by this counter.
     ++baseHeader_.modCounter;
-    baseHeaderChanged_ = true;
-    status = WriteBaseHeaderIfChanged();
-    if (status != kDosOk) {
-      --baseHeader_.modCounter;
-      baseHeaderChanged_ = false;
-    }
-    header_ = merged;
-    headerAsRead_ = merged;
-    headerOffset_ = record.hdrOffset;
+    status = WriteBaseHeader(tx);
   }
+  if (status != kDosOk) {
+    tx.Rollback();
+    baseHeader_ = before;
+    baseHeaderChanged_ = false;
+    StampOf(jhr_, &jhrStamp_);
+    return status;
+  }
+  tx.Commit();
+  header_ = merged;
+  headerAsRead_ = merged;
+  headerOffset_ = record->hdrOffset;
   StampOf(jhr_, &jhrStamp_);
-  Unlock();
-  return status;
+  return kDosOk;
 }
 
 // --- Deleting --------------------------------------------------------------------------
@@ -375,80 +361,71 @@ Status JamBase::Delete() {
   if (!SeekFound()) return kNoCurrentMessage;
   if (headerLoaded_ && IsDeleted()) return kDosOk;
   if (headerLoaded_ && headerDamaged_) return kDamaged;
-  if (const Status locked = Lock(); locked != kDosOk) {
-    return locked == platform::kDosLockViolation ? platform::kDosAccessDenied : locked;
-  }
+  WriteTransaction tx(WriterLock());
+  if (const Status locked = tx.Begin(); locked != kDosOk) return locked;
   Status status = InRange(current_) ? kDosOk : kNoCurrentMessage;
   const std::uint64_t indexAt = static_cast<std::uint64_t>(current_ - Lowest()) * kIndexRecordSize;
-  IndexRecord record;
+  std::uint8_t indexBytes[kIndexRecordSize];
+  std::optional<IndexRecord> record;
   if (status == kDosOk) {
-    std::uint8_t indexBytes[kIndexRecordSize];
     status = ReadAt(jdx_, indexAt, indexBytes, sizeof indexBytes);
-    record = DecodeIndexRecord(indexBytes);
+    if (status == kDosOk) record = DecodeIndexRecord(indexBytes);
+    if (status == kDosOk && !record) status = kDamaged;
   }
-  if (status == kDosOk && IndexRecordPointsNowhere(record)) {
+  if (status == kDosOk && IndexRecordPointsNowhere(*record)) {
     // Deleted by another program, header offset and all.
-    Unlock();
+    (void)tx.End();
     header_.attribute |= attr::kDeleted;
     headerAsRead_.attribute |= attr::kDeleted;
     return kDosOk;
   }
-  if (status == kDosOk && record.hdrOffset < kBaseHeaderSize) status = kDamaged;
+  if (status == kDosOk && record->hdrOffset < kBaseHeaderSize) status = kDamaged;
   std::uint8_t bytes[kFixedHeaderSize];
-  FixedHeader stored;
-  if (status == kDosOk) status = ReadAt(jhr_, record.hdrOffset, bytes, sizeof bytes);
+  std::optional<FixedHeader> stored;
+  if (status == kDosOk) status = ReadAt(jhr_, record->hdrOffset, bytes, sizeof bytes);
   if (status == kDosOk) {
     stored = DecodeFixedHeader(bytes);
-    if (!StoredHeaderFits(jhr_, record.hdrOffset, stored)) status = kDamaged;
-    else if (headerLoaded_ && stored.messageNumber != headerAsRead_.messageNumber) status = kNoCurrentMessage;
+    if (!stored || !StoredHeaderFits(jhr_, record->hdrOffset, *stored)) status = kDamaged;
+    else if (headerLoaded_ && stored->messageNumber != headerAsRead_.messageNumber) status = kNoCurrentMessage;
   }
-  if (status != kDosOk) {
-    Unlock();
-    return status;
-  }
+  if (status != kDosOk) return status;
 
-  const bool alreadyDeleted = IndexRecordPointsNowhere(record) || (stored.attribute & attr::kDeleted) != 0;
+  const bool alreadyDeleted = (stored->attribute & attr::kDeleted) != 0;
   // The header first: other programs reach headers through the index and go by
   // its deleted bit; then the index record (its receiver CRC 0xFFFFFFFF, the
   // header offset kept); then the counters.
-  FixedHeader marked = stored;
+  FixedHeader marked = *stored;
   marked.attribute |= attr::kDeleted;
-  const auto markedBytes = EncodeFixedHeader(marked);
-  status = WriteAt(jhr_, record.hdrOffset, markedBytes.data(), markedBytes.size());
-  IndexRecord deletedRecord = record;
+  tx.Remember(jhr_, record->hdrOffset, bytes);
+  status = tx.Write(jhr_, record->hdrOffset, EncodeFixedHeader(marked));
+  IndexRecord deletedRecord = *record;
   deletedRecord.toCrc = kNoCrc;
   if (status == kDosOk) {
-    const auto indexBytes = EncodeIndexRecord(deletedRecord);
-    status = WriteAt(jdx_, indexAt, indexBytes.data(), indexBytes.size());
-    if (status == kDosOk) {
-      const BaseHeader before = baseHeader_;
-      if (!alreadyDeleted && baseHeader_.activeMsgs > 0) --baseHeader_.activeMsgs;
-      ++baseHeader_.modCounter;
-      baseHeaderChanged_ = true;
-      status = WriteBaseHeaderIfChanged();
-      if (status != kDosOk) {
-        baseHeader_ = before;
-        baseHeaderChanged_ = true;
-        WriteBaseHeaderIfChanged();
-        baseHeaderChanged_ = false;
-        const auto oldIndex = EncodeIndexRecord(record);
-        WriteAt(jdx_, indexAt, oldIndex.data(), oldIndex.size());
-      }
-    }
-    if (status != kDosOk) WriteAt(jhr_, record.hdrOffset, bytes, sizeof bytes);
+    tx.Remember(jdx_, indexAt, indexBytes);
+    status = tx.Write(jdx_, indexAt, EncodeIndexRecord(deletedRecord));
+  }
+  const BaseHeader before = baseHeader_;
+  if (status == kDosOk) {
+    if (!alreadyDeleted && baseHeader_.activeMsgs > 0) --baseHeader_.activeMsgs;
+    ++baseHeader_.modCounter;
+    status = WriteBaseHeader(tx);
   }
   headerReader_.Invalidate();
-  if (status == kDosOk) {
-    index_[static_cast<std::size_t>(current_ - Lowest())] = deletedRecord;
-    StampOf(jdx_, &jdxStamp_);
-    header_.attribute |= attr::kDeleted;
-    headerAsRead_.attribute |= attr::kDeleted;
-  } else {
+  if (status != kDosOk) {
+    tx.Rollback();
+    baseHeader_ = before;
+    baseHeaderChanged_ = false;
     jdxStamp_ = FileStamp{};
+    StampOf(jhr_, &jhrStamp_);
+    return status;
   }
+  tx.Commit();
+  index_[static_cast<std::size_t>(current_ - Lowest())] = deletedRecord;
+  StampOf(jdx_, &jdxStamp_);
+  header_.attribute |= attr::kDeleted;
+  headerAsRead_.attribute |= attr::kDeleted;
   StampOf(jhr_, &jhrStamp_);
-  Unlock();
-  return status;
+  return kDosOk;
 }
 
 }  // namespace msgbase::jam_detail

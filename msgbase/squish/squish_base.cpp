@@ -10,7 +10,6 @@
 
 #include "msgbase/common/byte_order.h"
 #include "msgbase/common/text_helpers.h"
-#include "msgbase/formats.h"
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
 #include "platform/region_lock.h"
@@ -197,7 +196,9 @@ Status SquishBase::LoadIndex() {
   indexLowest_ = 0xFFFFFFFFu;
   indexHighest_ = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    index_.push_back(DecodeIndexEntry(bytes.data() + i * index_entry::kSize));
+    const std::optional<IndexEntry> entry = DecodeIndexEntry(bytes, i * index_entry::kSize);
+    if (!entry) return kIndexMismatch;
+    index_.push_back(*entry);
     if (i > 0 && index_[i].umsgid <= index_[i - 1].umsgid) indexSorted_ = false;
     indexLowest_ = std::min(indexLowest_, index_[i].offset);
     indexHighest_ = std::max(indexHighest_, index_[i].offset);
@@ -441,7 +442,7 @@ std::uint32_t SquishBase::CountMessages() {
   if (!sqd_.IsOpen()) return 0;
   std::uint8_t bytes[4];
   if (ReadAt(sqd_, base_header::kNumMsg, bytes, sizeof bytes) != kDosOk) return 0;
-  return GetU32(bytes);
+  return ByteReader(bytes).U32(0);
 }
 
 MessageNumber SquishBase::GetLastRead(std::uint32_t user) {
@@ -456,7 +457,7 @@ MessageNumber SquishBase::GetLastRead(std::uint32_t user) {
     status_ = status;
     return 0;
   }
-  return static_cast<MessageNumber>(GetU32(bytes));
+  return static_cast<MessageNumber>(ByteReader(bytes).U32(0));
 }
 
 void SquishBase::SetLastRead(std::uint32_t user, MessageNumber number) {
@@ -467,7 +468,7 @@ void SquishBase::SetLastRead(std::uint32_t user, MessageNumber number) {
   }
   const std::uint64_t offset = std::uint64_t{user} * kLastReadSize;
   std::uint8_t bytes[kLastReadSize];
-  PutU32(bytes, static_cast<std::uint32_t>(number));
+  ByteWriter(bytes).U32(0, static_cast<std::uint32_t>(number));
   status_ = ExtendFile(FileName("SQL"), offset + kLastReadSize);
   if (status_ == kDosOk) status_ = WriteFileBlock(FileName("SQL"), bytes, sizeof bytes, offset);
 }
@@ -475,31 +476,43 @@ void SquishBase::SetLastRead(std::uint32_t user, MessageNumber number) {
 // --- Header fields -----------------------------------------------------------------------
 
 void SquishBase::SetAttribute(std::uint32_t bit, bool on) {
-  std::uint32_t attr = GetU32(msg_.data() + mh::kAttr);
+  std::uint32_t attr = Attributes();
   attr = on ? (attr | bit) : (attr & ~bit);
-  PutU32(msg_.data() + mh::kAttr, attr);
+  ByteWriter(msg_).U32(mh::kAttr, attr);
 }
 
-std::uint32_t SquishBase::Attributes() const { return GetU32(msg_.data() + mh::kAttr); }
+std::uint32_t SquishBase::Attributes() const { return ByteReader(msg_).U32(mh::kAttr); }
 
 bool SquishBase::HasAttribute(std::uint32_t bit) const { return (Attributes() & bit) != 0; }
 
 bool SquishBase::IsUnsent() { return haveHeader_ && !HasAttribute(kAttrScanned); }
 
-void SquishBase::SetDestAddress(const MessageAddress& address) { PutAddress(msg_.data() + mh::kDest, address); }
+void SquishBase::SetDestAddress(const MessageAddress& address) {
+  ByteWriter out(msg_);
+  PutAddress(out, mh::kDest, address);
+}
 
-void SquishBase::SetOrigAddress(const MessageAddress& address) { PutAddress(msg_.data() + mh::kOrig, address); }
+void SquishBase::SetOrigAddress(const MessageAddress& address) {
+  ByteWriter out(msg_);
+  PutAddress(out, mh::kOrig, address);
+}
 
-void SquishBase::GetOrigAddress(MessageAddress& address) { address = GetAddress(msg_.data() + mh::kOrig); }
+void SquishBase::GetOrigAddress(MessageAddress& address) {
+  ByteReader in(msg_);
+  address = GetAddress(in, mh::kOrig);
+}
 
-void SquishBase::GetDestAddress(MessageAddress& address) { address = GetAddress(msg_.data() + mh::kDest); }
+void SquishBase::GetDestAddress(MessageAddress& address) {
+  ByteReader in(msg_);
+  address = GetAddress(in, mh::kDest);
+}
 
 namespace {
 
 void PutField(MessageHeader& msg, std::size_t offset, std::size_t size, const std::string& text) {
   std::fill(msg.begin() + static_cast<std::ptrdiff_t>(offset),
             msg.begin() + static_cast<std::ptrdiff_t>(offset + size), 0);
-  PutZeroText(msg.data() + offset, size - 1, text);
+  ByteWriter(msg).ZeroText(offset, size - 1, text);
 }
 
 }  // namespace
@@ -512,24 +525,24 @@ void SquishBase::SetSubject(const std::string& subject) {
   PutField(msg_, mh::kSubject, mh::kSubjectSize, subject);
 }
 
-std::string SquishBase::GetFromName() { return GetZeroText(msg_.data() + mh::kFrom, mh::kNameSize); }
+std::string SquishBase::GetFromName() { return ByteReader(msg_).ZeroText(mh::kFrom, mh::kNameSize); }
 
-std::string SquishBase::GetToName() { return GetZeroText(msg_.data() + mh::kTo, mh::kNameSize); }
+std::string SquishBase::GetToName() { return ByteReader(msg_).ZeroText(mh::kTo, mh::kNameSize); }
 
-std::string SquishBase::GetSubject() { return GetZeroText(msg_.data() + mh::kSubject, mh::kSubjectSize); }
+std::string SquishBase::GetSubject() { return ByteReader(msg_).ZeroText(mh::kSubject, mh::kSubjectSize); }
 
 void SquishBase::SetReplyTo(MessageNumber number) {
-  PutU32(msg_.data() + mh::kReplyTo, static_cast<std::uint32_t>(number));
+  ByteWriter(msg_).U32(mh::kReplyTo, static_cast<std::uint32_t>(number));
 }
 
 void SquishBase::SetFirstReply(MessageNumber number) {
-  PutU32(msg_.data() + mh::kReplies, static_cast<std::uint32_t>(number));
+  ByteWriter(msg_).U32(mh::kReplies, static_cast<std::uint32_t>(number));
 }
 
-MessageNumber SquishBase::GetReplyTo() { return static_cast<MessageNumber>(GetU32(msg_.data() + mh::kReplyTo)); }
+MessageNumber SquishBase::GetReplyTo() { return static_cast<MessageNumber>(ByteReader(msg_).U32(mh::kReplyTo)); }
 
 MessageNumber SquishBase::GetFirstReply() {
-  return static_cast<MessageNumber>(GetU32(msg_.data() + mh::kReplies));
+  return static_cast<MessageNumber>(ByteReader(msg_).U32(mh::kReplies));
 }
 
 void SquishBase::SetDateText(const std::string& mmddyy) { dateText_ = mmddyy.substr(0, 8); }
@@ -541,7 +554,8 @@ namespace {
 // Date written, stored as the DOS date word followed by the DOS time word (the
 // order of the Opus stamps that Squish took over).
 std::uint32_t StampAt(const MessageHeader& msg, std::size_t offset) {
-  return JoinDosWords(GetU16(msg.data() + offset), GetU16(msg.data() + offset + 2));
+  ByteReader in(msg);
+  return JoinDosWords(in.U16(offset), in.U16(offset + 2));
 }
 
 }  // namespace

@@ -10,8 +10,9 @@
 //                     header and index, navigation, name search, last-read,
 //                     the header getters and setters
 //   squish_store.cpp  WriteMessage, DeleteMessage, RewriteHeader: the frame
-//                     chains, free frames, purging, and the undo journal that
-//                     puts a base back as it was when a write fails
+//                     chains, free frames and purging, each change one
+//                     transaction that puts the base back as it was when a
+//                     write fails
 //   squish_text.cpp   the text of the current message (control information
 //                     handed out as Ctrl-A lines) and of the message being built
 //                     (its leading kludges stored as control information, where
@@ -23,9 +24,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "msgbase/common/write_transaction.h"
 #include "msgbase/message_base.h"
 #include "msgbase/squish/squish_layout.h"
 #include "platform/file.h"
@@ -130,12 +134,6 @@ class SquishBase final : public MessageBase {
   const std::string& BasePath() const { return basePath_; }
 
  private:
-  // One byte range of a base file as it was before we overwrote it.
-  struct Undo {
-    bool index = false;  // .SQI, else .SQD
-    std::uint64_t offset = 0;
-    std::vector<std::uint8_t> bytes;
-  };
   struct FreeFrame {
     std::uint32_t offset = 0;
     std::uint32_t frameLength = 0;
@@ -183,21 +181,30 @@ class SquishBase final : public MessageBase {
   void ForgetData();
   Status ReadFrame(std::uint32_t offset, FrameHeader& frame);
   Status ReadMessageFrame(std::uint32_t offset, FrameHeader& frame);
-  Status WriteSqd(std::uint64_t offset, const std::uint8_t* data, std::size_t count, std::size_t undoBytes);
-  Status WriteSqi(std::uint64_t offset, const std::uint8_t* data, std::size_t count, bool undo);
-  Status WriteFrameLink(std::uint32_t frame, std::size_t field, std::uint32_t value);
-  Status WriteHeaderToFile();
-  void Rollback();
+  // Writes within a change (write_transaction.h): what they overwrite is
+  // remembered first, so that the change's rollback can put it back.
+  Status WriteSqd(WriteTransaction& tx, std::uint64_t offset, std::span<const std::uint8_t> data,
+                  std::size_t undoBytes);
+  Status WriteSqi(WriteTransaction& tx, std::uint64_t offset, std::span<const std::uint8_t> data, bool undo);
+  Status WriteFrameLink(WriteTransaction& tx, std::uint32_t frame, std::size_t field, std::uint32_t value);
+  Status WriteHeaderToFile(WriteTransaction& tx);
+  // Puts back what the change wrote since its last commit and reads the base
+  // again, under the lock.
+  void UndoChange(WriteTransaction& tx);
+  // The lock of every change: byte 0 of .SQD, unless LockBase holds it already.
+  BaseLock WriterLock();
   Status CheckWritable();
   Status LoadFreeFrames();
   // Stores a new frame of 238 + control + text bytes; `text` ends with its NUL.
-  Status StoreMessage(const std::string& control, const std::string& text, std::uint32_t& umsgid);
-  Status UnlinkFree(const FreeFrame& chosen);
-  Status DeleteAt(std::size_t at);
-  // Takes the lock unless held, checks the base, runs `change`; on a failure puts
-  // back every byte it overwrote. Releases the lock if it took it.
-  Status RunChange(const std::function<Status()>& change);
-  Status WriteMessageLocked();
+  Status StoreMessage(WriteTransaction& tx, const std::string& control, const std::string& text,
+                      std::uint32_t& umsgid);
+  Status UnlinkFree(WriteTransaction& tx, const FreeFrame& chosen);
+  Status DeleteAt(WriteTransaction& tx, std::size_t at);
+  // Takes the lock unless held, checks the base, runs `change` as one
+  // transaction; on a failure puts back every byte it overwrote. Releases the
+  // lock if it took it.
+  Status RunChange(const std::function<Status(WriteTransaction&)>& change);
+  Status WriteMessageLocked(WriteTransaction& tx);
   void FillDates();
 
   // squish_text.cpp
@@ -249,7 +256,11 @@ class SquishBase final : public MessageBase {
 
   std::vector<FreeFrame> freeFrames_;
   bool freeLoaded_ = false;
-  std::vector<Undo> journal_;
 };
 
 }  // namespace msgbase::squish
+
+namespace msgbase {
+// A new Squish base object, not yet given a location: the format's factory.
+std::unique_ptr<MessageBase> CreateSquishBase();
+}  // namespace msgbase

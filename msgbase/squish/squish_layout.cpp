@@ -6,8 +6,10 @@
 
 namespace msgbase::squish {
 
-std::size_t BaseHeaderLength(const std::uint8_t* firstTwo) {
-  std::size_t length = GetU16(firstTwo);
+std::size_t BaseHeaderLength(std::span<const std::uint8_t> firstTwo) {
+  ByteReader in(firstTwo);
+  std::size_t length = in.U16(base_header::kLength);
+  if (in.Short()) return 0;
   if (length == 0) length = base_header::kSize;
   if (length < base_header::kMinimumLength || length > base_header::kMaximumLength) return 0;
   return length;
@@ -15,24 +17,27 @@ std::size_t BaseHeaderLength(const std::uint8_t* firstTwo) {
 
 bool DecodeBaseHeader(const std::vector<std::uint8_t>& raw, BaseHeader& header) {
   namespace bh = base_header;
-  if (raw.size() < bh::kMinimumLength) return false;
-  const std::uint8_t* p = raw.data();
-  header.raw = raw;
-  header.length = static_cast<std::uint16_t>(raw.size());
-  header.numMsg = GetU32(p + bh::kNumMsg);
-  header.highMsg = GetU32(p + bh::kHighMsg);
-  header.skipMsg = GetU32(p + bh::kSkipMsg);
-  header.uid = GetU32(p + bh::kUid);
-  header.beginFrame = GetU32(p + bh::kBeginFrame);
-  header.lastFrame = GetU32(p + bh::kLastFrame);
-  header.freeFrame = GetU32(p + bh::kFreeFrame);
-  header.lastFreeFrame = GetU32(p + bh::kLastFreeFrame);
-  header.endFrame = GetU32(p + bh::kEndFrame);
-  header.maxMsg = GetU32(p + bh::kMaxMsg);
-  std::uint16_t frameSize = GetU16(p + bh::kFrameHeaderSize);
+  ByteReader in(raw);
+  if (!in.Has(0, bh::kMinimumLength)) return false;
+  BaseHeader h;
+  h.raw = raw;
+  h.length = static_cast<std::uint16_t>(raw.size());
+  h.numMsg = in.U32(bh::kNumMsg);
+  h.highMsg = in.U32(bh::kHighMsg);
+  h.skipMsg = in.U32(bh::kSkipMsg);
+  h.uid = in.U32(bh::kUid);
+  h.beginFrame = in.U32(bh::kBeginFrame);
+  h.lastFrame = in.U32(bh::kLastFrame);
+  h.freeFrame = in.U32(bh::kFreeFrame);
+  h.lastFreeFrame = in.U32(bh::kLastFreeFrame);
+  h.endFrame = in.U32(bh::kEndFrame);
+  h.maxMsg = in.U32(bh::kMaxMsg);
+  std::uint16_t frameSize = in.U16(bh::kFrameHeaderSize);
+  if (in.Short()) return false;
   if (frameSize == 0) frameSize = frame_header::kSize;
   if (frameSize < frame_header::kSize || frameSize > frame_header::kMaximumSize) return false;
-  header.frameHeaderSize = frameSize;
+  h.frameHeaderSize = frameSize;
+  header = std::move(h);
   return true;
 }
 
@@ -40,17 +45,17 @@ std::vector<std::uint8_t> EncodeBaseHeader(const BaseHeader& header) {
   namespace bh = base_header;
   std::vector<std::uint8_t> raw = header.raw;
   raw.resize(std::max<std::size_t>(raw.size(), bh::kMinimumLength), 0);
-  std::uint8_t* p = raw.data();
-  PutU32(p + bh::kNumMsg, header.numMsg);
-  PutU32(p + bh::kHighMsg, header.highMsg);
-  PutU32(p + bh::kSkipMsg, header.skipMsg);
-  PutU32(p + bh::kUid, header.uid);
-  PutU32(p + bh::kBeginFrame, header.beginFrame);
-  PutU32(p + bh::kLastFrame, header.lastFrame);
-  PutU32(p + bh::kFreeFrame, header.freeFrame);
-  PutU32(p + bh::kLastFreeFrame, header.lastFreeFrame);
-  PutU32(p + bh::kEndFrame, header.endFrame);
-  PutU32(p + bh::kMaxMsg, header.maxMsg);
+  ByteWriter out(raw);
+  out.U32(bh::kNumMsg, header.numMsg);
+  out.U32(bh::kHighMsg, header.highMsg);
+  out.U32(bh::kSkipMsg, header.skipMsg);
+  out.U32(bh::kUid, header.uid);
+  out.U32(bh::kBeginFrame, header.beginFrame);
+  out.U32(bh::kLastFrame, header.lastFrame);
+  out.U32(bh::kFreeFrame, header.freeFrame);
+  out.U32(bh::kLastFreeFrame, header.lastFreeFrame);
+  out.U32(bh::kEndFrame, header.endFrame);
+  out.U32(bh::kMaxMsg, header.maxMsg);
   return raw;
 }
 
@@ -58,64 +63,73 @@ std::vector<std::uint8_t> NewBaseHeader(const std::string& baseName, std::uint32
                                         std::uint16_t keepDays) {
   namespace bh = base_header;
   std::vector<std::uint8_t> raw(bh::kSize, 0);
-  std::uint8_t* p = raw.data();
-  PutU16(p + bh::kLength, static_cast<std::uint16_t>(bh::kSize));
-  PutU32(p + bh::kUid, 1);
-  PutZeroText(p + bh::kBaseName, bh::kBaseNameKept, baseName);
-  PutU32(p + bh::kEndFrame, static_cast<std::uint32_t>(bh::kSize));
-  PutU32(p + bh::kMaxMsg, maxMsg);
-  PutU16(p + bh::kKeepDays, keepDays);
-  PutU16(p + bh::kFrameHeaderSize, static_cast<std::uint16_t>(frame_header::kSize));
+  ByteWriter out(raw);
+  out.U16(bh::kLength, static_cast<std::uint16_t>(bh::kSize));
+  out.U32(bh::kUid, 1);
+  out.ZeroText(bh::kBaseName, bh::kBaseNameKept, baseName);
+  out.U32(bh::kEndFrame, static_cast<std::uint32_t>(bh::kSize));
+  out.U32(bh::kMaxMsg, maxMsg);
+  out.U16(bh::kKeepDays, keepDays);
+  out.U16(bh::kFrameHeaderSize, static_cast<std::uint16_t>(frame_header::kSize));
   return raw;
 }
 
-FrameHeader DecodeFrameHeader(const std::uint8_t* p) {
+std::optional<FrameHeader> DecodeFrameHeader(std::span<const std::uint8_t> bytes, std::size_t at) {
   namespace fh = frame_header;
+  ByteReader in(bytes);
+  if (!in.Has(at, fh::kSize)) return std::nullopt;  // the reserved word too: the record whole
   FrameHeader f;
-  f.id = GetU32(p + fh::kId);
-  f.next = GetU32(p + fh::kNext);
-  f.prev = GetU32(p + fh::kPrev);
-  f.frameLength = GetU32(p + fh::kFrameLength);
-  f.msgLength = GetU32(p + fh::kMsgLength);
-  f.ctrlLength = GetU32(p + fh::kCtrlLength);
-  f.type = GetU16(p + fh::kType);
+  f.id = in.U32(at + fh::kId);
+  f.next = in.U32(at + fh::kNext);
+  f.prev = in.U32(at + fh::kPrev);
+  f.frameLength = in.U32(at + fh::kFrameLength);
+  f.msgLength = in.U32(at + fh::kMsgLength);
+  f.ctrlLength = in.U32(at + fh::kCtrlLength);
+  f.type = in.U16(at + fh::kType);
+  if (in.Short()) return std::nullopt;
   return f;
 }
 
 std::array<std::uint8_t, frame_header::kSize> EncodeFrameHeader(const FrameHeader& frame) {
   namespace fh = frame_header;
   std::array<std::uint8_t, fh::kSize> bytes{};
-  std::uint8_t* p = bytes.data();
-  PutU32(p + fh::kId, frame.id);
-  PutU32(p + fh::kNext, frame.next);
-  PutU32(p + fh::kPrev, frame.prev);
-  PutU32(p + fh::kFrameLength, frame.frameLength);
-  PutU32(p + fh::kMsgLength, frame.msgLength);
-  PutU32(p + fh::kCtrlLength, frame.ctrlLength);
-  PutU16(p + fh::kType, frame.type);
+  ByteWriter out(bytes);
+  out.U32(fh::kId, frame.id);
+  out.U32(fh::kNext, frame.next);
+  out.U32(fh::kPrev, frame.prev);
+  out.U32(fh::kFrameLength, frame.frameLength);
+  out.U32(fh::kMsgLength, frame.msgLength);
+  out.U32(fh::kCtrlLength, frame.ctrlLength);
+  out.U16(fh::kType, frame.type);
   return bytes;
 }
 
-MessageAddress GetAddress(const std::uint8_t* p) {
-  return MessageAddress{GetU16(p), GetU16(p + 2), GetU16(p + 4), GetU16(p + 6)};
+MessageAddress GetAddress(ByteReader& in, std::size_t at) {
+  return MessageAddress{in.U16(at), in.U16(at + 2), in.U16(at + 4), in.U16(at + 6)};
 }
 
-void PutAddress(std::uint8_t* p, const MessageAddress& address) {
-  PutU16(p, address.zone);
-  PutU16(p + 2, address.net);
-  PutU16(p + 4, address.node);
-  PutU16(p + 6, address.point);
+void PutAddress(ByteWriter& out, std::size_t at, const MessageAddress& address) {
+  out.U16(at, address.zone);
+  out.U16(at + 2, address.net);
+  out.U16(at + 4, address.node);
+  out.U16(at + 6, address.point);
 }
 
-IndexEntry DecodeIndexEntry(const std::uint8_t* p) {
-  return IndexEntry{GetU32(p + index_entry::kOffset), GetU32(p + index_entry::kUmsgid),
-                    GetU32(p + index_entry::kHash)};
+std::optional<IndexEntry> DecodeIndexEntry(std::span<const std::uint8_t> bytes, std::size_t at) {
+  ByteReader in(bytes);
+  const IndexEntry entry{in.U32(at + index_entry::kOffset), in.U32(at + index_entry::kUmsgid),
+                         in.U32(at + index_entry::kHash)};
+  if (in.Short()) return std::nullopt;
+  return entry;
 }
 
-void EncodeIndexEntry(const IndexEntry& entry, std::uint8_t* p) {
-  PutU32(p + index_entry::kOffset, entry.offset);
-  PutU32(p + index_entry::kUmsgid, entry.umsgid);
-  PutU32(p + index_entry::kHash, entry.hash);
+std::array<std::uint8_t, index_entry::kSize> EncodeIndexEntry(const IndexEntry& entry) {
+  std::array<std::uint8_t, index_entry::kSize> bytes{};
+  ByteWriter out(bytes);
+  out.U32(index_entry::kOffset, entry.offset);
+  out.U32(index_entry::kUmsgid, entry.umsgid);
+  out.U32(index_entry::kHash, entry.hash);
+  return bytes;
 }
 
 std::uint32_t SquishHash(std::string_view name) {

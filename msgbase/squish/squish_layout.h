@@ -10,18 +10,22 @@
 //
 // All integers are little-endian; offsets into .SQD are 32-bit, 0 meaning none.
 // Records are decoded and encoded field by field (byte_order.h), never as a raw
-// struct image. Fields we do not interpret are kept as read and written back as
+// struct image; a decoder never reads past the bytes it is given and answers
+// nothing (or "unusable") for a record cut short. Fields we do not interpret are kept as read and written back as
 // they were, since other programs use the reserved bytes in their own ways.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "msgbase/common/address.h"
+#include "msgbase/common/byte_order.h"
 #include "msgbase/common/file_helpers.h"
 
 namespace msgbase::squish {
@@ -83,8 +87,8 @@ struct BaseHeader {
 };
 
 // The first two bytes give the header's length: 0 when unusable (too short for
-// our fields or longer than any Squish header).
-std::size_t BaseHeaderLength(const std::uint8_t* firstTwo);
+// our fields, longer than any Squish header, or fewer than two bytes given).
+std::size_t BaseHeaderLength(std::span<const std::uint8_t> firstTwo);
 // Decodes `raw` (BaseHeaderLength bytes); false when the frame header size is
 // unusable.
 bool DecodeBaseHeader(const std::vector<std::uint8_t>& raw, BaseHeader& header);
@@ -124,7 +128,7 @@ struct FrameHeader {
   std::uint16_t type = 0;
 };
 
-FrameHeader DecodeFrameHeader(const std::uint8_t* p);
+std::optional<FrameHeader> DecodeFrameHeader(std::span<const std::uint8_t> bytes, std::size_t at = 0);
 std::array<std::uint8_t, frame_header::kSize> EncodeFrameHeader(const FrameHeader& frame);
 
 // --- Message header --------------------------------------------------------------
@@ -170,8 +174,9 @@ inline constexpr std::uint32_t kAttrIsReceipt = 0x2000;
 inline constexpr std::uint32_t kAttrAuditRequest = 0x4000;
 inline constexpr std::uint32_t kAttrScanned = 0x00010000;  // exported by the tosser
 
-MessageAddress GetAddress(const std::uint8_t* p);
-void PutAddress(std::uint8_t* p, const MessageAddress& address);
+// Zone, net, node, point at `at`.
+MessageAddress GetAddress(ByteReader& in, std::size_t at);
+void PutAddress(ByteWriter& out, std::size_t at, const MessageAddress& address);
 
 // --- Index entry -----------------------------------------------------------------
 namespace index_entry {
@@ -188,8 +193,8 @@ struct IndexEntry {
   bool operator==(const IndexEntry&) const = default;
 };
 
-IndexEntry DecodeIndexEntry(const std::uint8_t* p);
-void EncodeIndexEntry(const IndexEntry& entry, std::uint8_t* p);
+std::optional<IndexEntry> DecodeIndexEntry(std::span<const std::uint8_t> bytes, std::size_t at = 0);
+std::array<std::uint8_t, index_entry::kSize> EncodeIndexEntry(const IndexEntry& entry);
 
 // Other writers set bit 31 of an entry's hash when the message has been read;
 // only the low 31 bits are the name's hash.

@@ -1,16 +1,17 @@
 // SquishBase: storing, deleting and rewriting messages.
 //
-// Sections: frame reads and checks · journaled writes · the change wrapper
-// (lock, checks, roll back on failure) · WriteMessage and the free frames ·
-// DeleteMessage and purging · RewriteHeader.
+// Sections: frame reads and checks · writes within a change · the change
+// wrapper (lock, checks, roll back on failure) · WriteMessage and the free
+// frames · DeleteMessage and purging · RewriteHeader.
 //
 // Every change runs under the lock on a header and index just read again. Before
 // anything is written the base is checked (counts, offsets, the frames the change
 // touches and their links); a damaged base answers a status and stays as it was.
 // Writes go in an order that keeps the base readable at every step: the new frame
 // first (in space nobody references), then the links, the index entry, and the
-// base header last. Each overwritten byte range is noted first, so a failing
-// write puts back what was there and the base is as before the call.
+// base header last. Each change is one transaction (write_transaction.h): every
+// overwritten byte range is noted first, so a failing write puts back what was
+// there and the base is as before the call.
 #include <algorithm>
 #include <cctype>
 #include <functional>
@@ -81,8 +82,10 @@ Status SquishBase::ReadFrame(std::uint32_t offset, FrameHeader& frame) {
   if (offset < header_.length || !InsideData(std::uint64_t{offset} + header_.frameHeaderSize)) return kBadFrame;
   std::uint8_t bytes[fh::kSize];
   if (const Status read = ReadData(offset, bytes, sizeof bytes); read != kDosOk) return read;
-  frame = DecodeFrameHeader(bytes);
-  return frame.id == kFrameId ? Status{0} : kBadFrame;
+  const std::optional<FrameHeader> decoded = DecodeFrameHeader(bytes);
+  if (!decoded || decoded->id != kFrameId) return kBadFrame;
+  frame = *decoded;
+  return 0;
 }
 
 // A message frame whose header, control information and text all lie in the file.
@@ -97,60 +100,58 @@ Status SquishBase::ReadMessageFrame(std::uint32_t offset, FrameHeader& frame) {
   return 0;
 }
 
-// --- Journaled writes ------------------------------------------------------------------
+// --- Writes within a change ---------------------------------------------------------------
 
-Status SquishBase::WriteSqd(std::uint64_t offset, const std::uint8_t* data, std::size_t count,
+// The first `undoBytes` bytes of the range are remembered for the rollback; the
+// rest lies in space that nothing references until the change counts.
+Status SquishBase::WriteSqd(WriteTransaction& tx, std::uint64_t offset, std::span<const std::uint8_t> data,
                             std::size_t undoBytes) {
   if (undoBytes > 0) {
-    Undo undo{false, offset, std::vector<std::uint8_t>(std::min(undoBytes, count))};
-    if (const Status read = ReadAt(sqd_, offset, undo.bytes.data(), undo.bytes.size()); read != kDosOk) {
+    if (const Status read = tx.Remember(sqd_, offset, std::min(undoBytes, data.size())); read != kDosOk) {
       return read;
     }
-    journal_.push_back(std::move(undo));
   }
   ForgetData();
-  Status status = sqd_.Seek(offset);
-  std::size_t put = 0;
-  if (status == kDosOk) status = sqd_.Write(data, count, &put);
-  return status;
+  return tx.Write(sqd_, offset, data);
 }
 
-Status SquishBase::WriteSqi(std::uint64_t offset, const std::uint8_t* data, std::size_t count, bool undo) {
+Status SquishBase::WriteSqi(WriteTransaction& tx, std::uint64_t offset, std::span<const std::uint8_t> data,
+                            bool undo) {
   if (undo) {
-    Undo old{true, offset, std::vector<std::uint8_t>(count)};
-    if (const Status read = ReadAt(sqi_, offset, old.bytes.data(), old.bytes.size()); read != kDosOk) {
-      return read;
-    }
-    journal_.push_back(std::move(old));
+    if (const Status read = tx.Remember(sqi_, offset, data.size()); read != kDosOk) return read;
   }
-  Status status = sqi_.Seek(offset);
-  std::size_t put = 0;
-  if (status == kDosOk) status = sqi_.Write(data, count, &put);
-  return status;
+  return tx.Write(sqi_, offset, data);
 }
 
-Status SquishBase::WriteFrameLink(std::uint32_t frame, std::size_t field, std::uint32_t value) {
+Status SquishBase::WriteFrameLink(WriteTransaction& tx, std::uint32_t frame, std::size_t field, std::uint32_t value) {
   std::uint8_t bytes[4];
-  PutU32(bytes, value);
-  return WriteSqd(std::uint64_t{frame} + field, bytes, sizeof bytes, sizeof bytes);
+  ByteWriter(bytes).U32(0, value);
+  return WriteSqd(tx, std::uint64_t{frame} + field, bytes, sizeof bytes);
 }
 
 // The base header goes last: it is what makes a change count.
-Status SquishBase::WriteHeaderToFile() {
+Status SquishBase::WriteHeaderToFile(WriteTransaction& tx) {
   const std::vector<std::uint8_t> raw = EncodeBaseHeader(header_);
-  const Status status = WriteSqd(0, raw.data(), raw.size(), raw.size());
+  const Status status = WriteSqd(tx, 0, raw, raw.size());
   if (status == kDosOk) header_.raw = raw;
   return status;
 }
 
-void SquishBase::Rollback() {
+// After a rollback, what the files hold again is read again, still under the lock.
+void SquishBase::UndoChange(WriteTransaction& tx) {
   ForgetData();
-  for (auto it = journal_.rbegin(); it != journal_.rend(); ++it) {
-    platform::File& file = it->index ? sqi_ : sqd_;
-    std::size_t put = 0;
-    if (file.Seek(it->offset) == kDosOk) file.Write(it->bytes.data(), it->bytes.size(), &put);
-  }
-  journal_.clear();
+  tx.Rollback();
+  freeLoaded_ = false;
+  LoadBase();
+}
+
+BaseLock SquishBase::WriterLock() {
+  BaseLock lock;
+  lock.take = [this] { return TakeLock(); };
+  lock.release = [this] { return ReleaseLock(); };
+  lock.busy = kLockNotHeld;
+  lock.held = locked_;
+  return lock;
 }
 
 // --- The change wrapper --------------------------------------------------------------------
@@ -174,29 +175,19 @@ Status SquishBase::CheckWritable() {
   return 0;
 }
 
-Status SquishBase::RunChange(const std::function<Status()>& change) {
+Status SquishBase::RunChange(const std::function<Status(WriteTransaction&)>& change) {
   if (!IsOpen()) return kNoIndex;
-  const bool took = !locked_;
-  if (took) {
-    const Status status = TakeLock();
-    if (status == platform::kDosLockViolation) return kLockNotHeld;
-    if (status != kDosOk) return status;
-  }
-  journal_.clear();
+  WriteTransaction tx(WriterLock());
+  if (const Status locked = tx.Begin(); locked != kDosOk) return locked;
   Status status = CheckWritable();
-  if (status == kDosOk) status = change();
+  if (status == kDosOk) status = change(tx);
   if (status != kDosOk) {
-    // Put back every byte range we overwrote and read the base as it is now.
-    Rollback();
-    freeLoaded_ = false;
-    LoadBase();
+    UndoChange(tx);
+  } else {
+    tx.Commit();
   }
-  journal_.clear();
-  if (took) {
-    const Status released = ReleaseLock();
-    if (status == kDosOk) status = released;
-  }
-  return status;
+  const Status released = tx.End();
+  return status != kDosOk ? status : released;
 }
 
 // --- WriteMessage and the free frames ------------------------------------------------------
@@ -239,17 +230,18 @@ void SquishBase::FillDates() {
   }
   const std::uint32_t writtenStamp = PackDosDateTime(written);
   const std::uint32_t arrivedStamp = PackDosDateTime(now);
-  PutU16(msg_.data() + mh::kDateWritten, DosDateWord(writtenStamp));
-  PutU16(msg_.data() + mh::kDateWritten + 2, DosTimeWord(writtenStamp));
-  PutU16(msg_.data() + mh::kDateArrived, DosDateWord(arrivedStamp));
-  PutU16(msg_.data() + mh::kDateArrived + 2, DosTimeWord(arrivedStamp));
+  ByteWriter out(msg_);
+  out.U16(mh::kDateWritten, DosDateWord(writtenStamp));
+  out.U16(mh::kDateWritten + 2, DosTimeWord(writtenStamp));
+  out.U16(mh::kDateArrived, DosDateWord(arrivedStamp));
+  out.U16(mh::kDateArrived + 2, DosTimeWord(arrivedStamp));
   // "DD Mon YY  HH:MM:SS", as FidoNet packets carry the date.
   const std::string ftsc = FormatDate("DD NNN YY  ", written) + TwoDigitText(written.hour) + ":" +
                            TwoDigitText(written.minute) + ":" + TwoDigitText(written.second);
   std::fill_n(msg_.data() + mh::kFtscDate, mh::kFtscDateSize, 0);
-  PutZeroText(msg_.data() + mh::kFtscDate, mh::kFtscDateSize - 1, ftsc);
-  PutU16(msg_.data() + mh::kUtcOffset, 0);
-  PutU32(msg_.data() + mh::kUmsgid, 0);
+  out.ZeroText(mh::kFtscDate, mh::kFtscDateSize - 1, ftsc);
+  out.U16(mh::kUtcOffset, 0);
+  out.U32(mh::kUmsgid, 0);
 }
 
 // The free chain from its first frame, checked as it is walked: each frame free,
@@ -279,16 +271,16 @@ Status SquishBase::LoadFreeFrames() {
 }
 
 // Takes a free frame out of the free chain, relinking its neighbours.
-Status SquishBase::UnlinkFree(const FreeFrame& chosen) {
+Status SquishBase::UnlinkFree(WriteTransaction& tx, const FreeFrame& chosen) {
   Status status = 0;
   if (chosen.prev != 0) {
-    status = WriteFrameLink(chosen.prev, fh::kNext, chosen.next);
+    status = WriteFrameLink(tx, chosen.prev, fh::kNext, chosen.next);
   } else {
     header_.freeFrame = chosen.next;
   }
   if (status == kDosOk) {
     if (chosen.next != 0) {
-      status = WriteFrameLink(chosen.next, fh::kPrev, chosen.prev);
+      status = WriteFrameLink(tx, chosen.next, fh::kPrev, chosen.prev);
     } else {
       header_.lastFreeFrame = chosen.prev;
     }
@@ -304,7 +296,8 @@ Status SquishBase::UnlinkFree(const FreeFrame& chosen) {
   return 0;
 }
 
-Status SquishBase::StoreMessage(const std::string& control, const std::string& text, std::uint32_t& umsgid) {
+Status SquishBase::StoreMessage(WriteTransaction& tx, const std::string& control, const std::string& text,
+                                std::uint32_t& umsgid) {
   const std::uint64_t needed64 = std::uint64_t{mh::kSize} + control.size() + text.size();
   const std::uint32_t frameSize = header_.frameHeaderSize;
   if (needed64 > 0xFFFFFFFFu - frameSize) return platform::kDosDiskFull;
@@ -350,12 +343,12 @@ Status SquishBase::StoreMessage(const std::string& control, const std::string& t
   bytes.insert(bytes.end(), text.begin(), text.end());
 
   Status status = 0;
-  if (reuse) status = UnlinkFree(chosen);
+  if (reuse) status = UnlinkFree(tx, chosen);
   // A reused frame's header is noted for the undo; appended space is nobody's.
-  if (status == kDosOk) status = WriteSqd(offset, bytes.data(), bytes.size(), reuse ? frameSize : 0);
+  if (status == kDosOk) status = WriteSqd(tx, offset, bytes, reuse ? frameSize : 0);
   if (status == kDosOk) {
     if (oldLast != 0) {
-      status = WriteFrameLink(oldLast, fh::kNext, offset);
+      status = WriteFrameLink(tx, oldLast, fh::kNext, offset);
     } else {
       header_.beginFrame = offset;
     }
@@ -367,16 +360,14 @@ Status SquishBase::StoreMessage(const std::string& control, const std::string& t
   // UMSGIDs only grow: never below one, never at or below the last one indexed.
   umsgid = std::max<std::uint32_t>(header_.uid, 1);
   if (!index_.empty() && index_.back().umsgid >= umsgid) umsgid = index_.back().umsgid + 1;
-  const IndexEntry entry{offset, umsgid, SquishHash(GetZeroText(msg_.data() + mh::kTo, mh::kNameSize))};
-  std::uint8_t entryBytes[index_entry::kSize];
-  EncodeIndexEntry(entry, entryBytes);
-  status = WriteSqi(std::uint64_t{index_.size()} * index_entry::kSize, entryBytes, sizeof entryBytes, false);
+  const IndexEntry entry{offset, umsgid, SquishHash(GetToName())};
+  status = WriteSqi(tx, std::uint64_t{index_.size()} * index_entry::kSize, EncodeIndexEntry(entry), false);
   if (status != kDosOk) return status;
 
   header_.numMsg = static_cast<std::uint32_t>(index_.size() + 1);
   header_.highMsg = header_.numMsg;
   header_.uid = umsgid + 1;
-  status = WriteHeaderToFile();
+  status = WriteHeaderToFile(tx);
   if (status != kDosOk) return status;
   index_.push_back(entry);
   indexLowest_ = index_.size() == 1 ? offset : std::min(indexLowest_, offset);
@@ -384,29 +375,27 @@ Status SquishBase::StoreMessage(const std::string& control, const std::string& t
   return 0;
 }
 
-Status SquishBase::WriteMessageLocked() {
+Status SquishBase::WriteMessageLocked(WriteTransaction& tx) {
   std::string control;
   std::string text;
   SplitNewMessage(control, text);
   text += '\0';  // the text ends with a NUL
   std::uint32_t umsgid = 0;
-  const Status status = StoreMessage(control, text, umsgid);
+  const Status status = StoreMessage(tx, control, text, umsgid);
   if (status != kDosOk) return status;
 
   // Purging: beyond the maximum, the oldest messages after the kept ones at the
   // front go. The new message is stored either way; a failing purge is undone
   // and kept as the last status.
-  journal_.clear();
+  tx.Commit();
   while (header_.maxMsg > 0 && header_.maxMsg > header_.skipMsg && index_.size() > header_.maxMsg) {
-    const Status purged = DeleteAt(header_.skipMsg);
+    const Status purged = DeleteAt(tx, header_.skipMsg);
     if (purged != kDosOk) {
-      Rollback();
-      freeLoaded_ = false;
-      LoadBase();
+      UndoChange(tx);
       status_ = purged;
       break;
     }
-    journal_.clear();
+    tx.Commit();
   }
   const std::size_t at = FindIndexOf(umsgid);
   position_ = at < index_.size() ? at + 1 : index_.size();
@@ -416,7 +405,7 @@ Status SquishBase::WriteMessageLocked() {
 Status SquishBase::WriteMessage() {
   status_ = 0;
   FillDates();
-  const Status status = RunChange([this] { return WriteMessageLocked(); });
+  const Status status = RunChange([this](WriteTransaction& tx) { return WriteMessageLocked(tx); });
   if (status != kDosOk) status_ = status;
   return status;
 }
@@ -425,7 +414,7 @@ Status SquishBase::WriteMessage() {
 
 // Deletes the message at `at` (0-based): out of the message chain, onto the end of
 // the free chain, out of the index. Every frame touched is checked first.
-Status SquishBase::DeleteAt(std::size_t at) {
+Status SquishBase::DeleteAt(WriteTransaction& tx, std::size_t at) {
   if (at >= index_.size()) return kNoSuchMessage;
   const std::uint32_t offset = index_[at].offset;
   FrameHeader frame;
@@ -453,13 +442,13 @@ Status SquishBase::DeleteAt(std::size_t at) {
 
   // Out of the message chain.
   if (frame.prev != 0) {
-    status = WriteFrameLink(frame.prev, fh::kNext, frame.next);
+    status = WriteFrameLink(tx, frame.prev, fh::kNext, frame.next);
   } else {
     header_.beginFrame = frame.next;
   }
   if (status == kDosOk) {
     if (frame.next != 0) {
-      status = WriteFrameLink(frame.next, fh::kPrev, frame.prev);
+      status = WriteFrameLink(tx, frame.next, fh::kPrev, frame.prev);
     } else {
       header_.lastFrame = frame.prev;
     }
@@ -470,11 +459,11 @@ Status SquishBase::DeleteAt(std::size_t at) {
     frame.prev = freeTail;
     frame.next = 0;
     const auto encoded = EncodeFrameHeader(frame);
-    status = WriteSqd(offset, encoded.data(), encoded.size(), encoded.size());
+    status = WriteSqd(tx, offset, encoded, encoded.size());
   }
   if (status == kDosOk) {
     if (freeTail != 0) {
-      status = WriteFrameLink(freeTail, fh::kNext, offset);
+      status = WriteFrameLink(tx, freeTail, fh::kNext, offset);
     } else {
       header_.freeFrame = offset;
     }
@@ -487,15 +476,16 @@ Status SquishBase::DeleteAt(std::size_t at) {
   const std::size_t count = index_.size();
   if (at + 1 < count) {
     std::vector<std::uint8_t> moved((count - at - 1) * index_entry::kSize);
+    ByteWriter out(moved);
     for (std::size_t i = at + 1; i < count; ++i) {
-      EncodeIndexEntry(index_[i], moved.data() + (i - at - 1) * index_entry::kSize);
+      out.Bytes((i - at - 1) * index_entry::kSize, EncodeIndexEntry(index_[i]));
     }
-    status = WriteSqi(std::uint64_t{at} * index_entry::kSize, moved.data(), moved.size(), true);
+    status = WriteSqi(tx, std::uint64_t{at} * index_entry::kSize, moved, true);
     if (status != kDosOk) return status;
   }
   header_.numMsg = static_cast<std::uint32_t>(count - 1);
   header_.highMsg = header_.numMsg;
-  status = WriteHeaderToFile();
+  status = WriteHeaderToFile(tx);
   if (status != kDosOk) return status;
   index_.erase(index_.begin() + static_cast<std::ptrdiff_t>(at));
   sqi_.SetSize(std::uint64_t{index_.size()} * index_entry::kSize);
@@ -509,11 +499,11 @@ Status SquishBase::DeleteMessage() {
   if (!IsOpen()) return status_ = kNoIndex;
   if (!HaveCurrent()) return status_ = kNoSuchMessage;
   const std::uint32_t umsgid = index_[position_ - 1].umsgid;
-  status_ = RunChange([this, umsgid] {
+  status_ = RunChange([this, umsgid](WriteTransaction& tx) {
     // The index was read again under the lock: find the message by its number.
     const std::size_t at = FindIndexOf(umsgid);
     if (at >= index_.size()) return kNoSuchMessage;
-    const Status status = DeleteAt(at);
+    const Status status = DeleteAt(tx, at);
     if (status == kDosOk) position_ = at + 1;
     return status;
   });
@@ -535,21 +525,20 @@ void SquishBase::RewriteHeader() {
   }
   const std::uint32_t umsgid = currentUid_;
   const std::uint32_t offset = frameOffset_;
-  status_ = RunChange([this, umsgid, offset] {
+  status_ = RunChange([this, umsgid, offset](WriteTransaction& tx) {
     const std::size_t at = FindIndexOf(umsgid);
     if (at >= index_.size() || index_[at].offset != offset) return kNoSuchMessage;
     FrameHeader frame;
     Status status = ReadMessageFrame(offset, frame);
     if (status == kDosOk) {
-      status = WriteSqd(std::uint64_t{offset} + header_.frameHeaderSize, msg_.data(), msg_.size(), msg_.size());
+      status = WriteSqd(tx, std::uint64_t{offset} + header_.frameHeaderSize, msg_, msg_.size());
     }
     if (status != kDosOk) return status;
-    const std::uint32_t hash =
-        IsReceived() ? 0 : SquishHash(GetZeroText(msg_.data() + mh::kTo, mh::kNameSize));
+    const std::uint32_t hash = IsReceived() ? 0 : SquishHash(GetToName());
     if (hash != index_[at].hash) {
       std::uint8_t bytes[4];
-      PutU32(bytes, hash);
-      status = WriteSqi(std::uint64_t{at} * index_entry::kSize + index_entry::kHash, bytes, sizeof bytes, true);
+      ByteWriter(bytes).U32(0, hash);
+      status = WriteSqi(tx, std::uint64_t{at} * index_entry::kSize + index_entry::kHash, bytes, true);
       if (status != kDosOk) return status;
       index_[at].hash = hash;
     }

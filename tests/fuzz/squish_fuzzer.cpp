@@ -16,7 +16,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "msgbase/formats.h"
+#include "msgbase/squish/squish_base.h"
 #include "tests/msgbase/squish/squish_test_support.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/test_support.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "msgbase/common/text_helpers.h"
+#include "msgbase/format_registry.h"
 
 namespace wrmrmsg {
 namespace {
@@ -50,9 +51,23 @@ const CommandUsage kUsages[] = {
     {"create", "  create AREA-ID\n      creates an empty base\n"},
 };
 
-constexpr const char* kAreaIds =
-    "AREA-ID: F<dir> (*.MSG), H<board:3><dir> (Hudson), S<dir>/<base> (Squish),\n"
-    "         E<board:4><dir>/ (Ezycom), J<dir>/<base> (JAM)\n";
+// "AREA-ID: F<dir> (*.MSG), H<board:3><dir> (Hudson), …": every format of the build.
+std::string AreaIds() {
+  std::string text = "AREA-ID:";
+  std::size_t column = text.size();
+  const auto& formats = msgbase::RegisteredFormats();
+  for (std::size_t i = 0; i < formats.size(); ++i) {
+    const std::string entry = std::string(" ") + formats[i]->idForm + " (" + formats[i]->name + ")" +
+                              (i + 1 < formats.size() ? "," : "");
+    if (column + entry.size() > 80) {
+      text += "\n        ";
+      column = 8;
+    }
+    text += entry;
+    column += entry.size();
+  }
+  return text + "\n";
+}
 
 }  // namespace
 
@@ -88,11 +103,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
 
 std::string Usage(const std::string& command) {
   for (const CommandUsage& u : kUsages) {
-    if (command == u.command) return std::string("usage: wrmrmsg ") + (u.text + 2) + kAreaIds;
+    if (command == u.command) return std::string("usage: wrmrmsg ") + (u.text + 2) + AreaIds();
   }
   std::string text = "usage: wrmrmsg COMMAND AREA-ID [ARGUMENTS]   (wrmrmsg COMMAND --help for one)\n";
   for (const CommandUsage& u : kUsages) text += u.text;
-  return text + kAreaIds;
+  return text + AreaIds();
 }
 
 bool ParseNumber(const std::string& text, msgbase::MessageNumber& number) {

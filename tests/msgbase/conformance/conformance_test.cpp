@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "msgbase/format_registry.h"
 #include "msgbase/open_area.h"
 #include "tests/msgbase/conformance/format_traits.h"
 #include "tests/support/test_support.h"
@@ -467,16 +468,18 @@ TEST_P(Conformance, PositionOfAMessageComesBack) {
   EXPECT_EQ(base_->GetSubject(), "a");
 }
 
-std::vector<FormatTraits> AvailableFormats() {
-  std::vector<FormatTraits> formats;
-  for (FormatTraits t : {FidoTraits(), HudsonTraits(), SquishTraits(), JamTraits(), EzycomTraits()}) {
-    if (msgbase::CreateMessageBase(t.letter)) formats.push_back(std::move(t));
-  }
-  return formats;
+// The suite runs on every registered format: one without traits fails the build,
+// and this test fails should the two lists ever part.
+TEST(ConformanceCoverage, EveryRegisteredFormatHasTraits) {
+  std::string registered, covered;
+  for (const msgbase::MessageBaseFormat* f : msgbase::RegisteredFormats()) registered += f->letter;
+  for (const FormatTraits& t : AllFormatTraits()) covered += t.letter;
+  std::sort(registered.begin(), registered.end());
+  std::sort(covered.begin(), covered.end());
+  EXPECT_EQ(covered, registered);
 }
 
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Conformance);
-INSTANTIATE_TEST_SUITE_P(AllFormats, Conformance, ::testing::ValuesIn(AvailableFormats()),
+INSTANTIATE_TEST_SUITE_P(AllFormats, Conformance, ::testing::ValuesIn(AllFormatTraits()),
                          [](const ::testing::TestParamInfo<FormatTraits>& info) { return info.param.name; });
 
 }  // namespace

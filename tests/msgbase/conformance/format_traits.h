@@ -31,11 +31,9 @@ struct FormatTraits {
 // gtest prints a parameter with this: the name, not the object's bytes.
 inline void PrintTo(const FormatTraits& traits, std::ostream* out) { *out << traits.name; }
 
-// One function per format, each in its own file beside this one.
-FormatTraits FidoTraits();
-FormatTraits HudsonTraits();
-FormatTraits SquishTraits();
-FormatTraits JamTraits();
-FormatTraits EzycomTraits();
+// Every format of the build, in the order the build lists them. Each format's
+// function (<Format>Traits, e.g. JamTraits) lives in <format>_traits.cpp beside
+// this file; the build refuses a format without one.
+std::vector<FormatTraits> AllFormatTraits();
 
 }  // namespace conformance

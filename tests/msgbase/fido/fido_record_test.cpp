@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "msgbase/fido/kludge_scan.h"
 #include "msgbase/fido/message_directory.h"
@@ -49,6 +50,21 @@ TEST(FidoHeaderDate, ParsesTheThreeLayoutsAndNothingElse) {
     EXPECT_EQ(got.date, c.date) << c.name;
     EXPECT_EQ(got.time, c.time) << c.name;
   }
+}
+
+// A date field cut short is no date (the stand-in), and nothing behind the
+// bytes given is read: each cut is in a buffer of exactly that size.
+TEST(FidoHeaderDate, AFieldCutShortGivesTheStandIn) {
+  const std::string text("01 Jan 95  12:34:56", 20);
+  for (std::size_t length = 0; length < text.size(); ++length) {
+    const std::vector<std::uint8_t> cut(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
+    const HeaderDate got = ParseHeaderDate(cut);
+    EXPECT_EQ(got.date, kUnknownDateText) << length;
+    EXPECT_EQ(got.time, kUnknownTimeText) << length;
+  }
+  std::uint8_t stamp[3] = {1, 2, 3};
+  PutStamp(stamp, {1994, 3, 1, 12, 30, 0});  // no room for a stamp: nothing written
+  EXPECT_EQ(std::vector<std::uint8_t>(stamp, stamp + 3), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
 TEST(FidoHeaderDate, WritesDayMonthNameYearAndTheTimeWithSeconds) {

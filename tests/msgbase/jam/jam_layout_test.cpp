@@ -1,6 +1,10 @@
 // The JAM CRC and the record codecs against bytes spelled out by hand.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <span>
+#include <vector>
+
 #include "msgbase/jam/jam_layout.h"
 #include "msgbase/jam/jam_subfields.h"
 #include "tests/msgbase/jam/jam_bytes.h"
@@ -11,7 +15,9 @@ namespace {
 namespace jd = msgbase::jam_detail;
 using jd::JamCrc;
 
-const std::uint8_t* U8(const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
+std::span<const std::uint8_t> U8(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
 
 TEST(JamCrc, KnownValues) {
   struct Case {
@@ -34,7 +40,7 @@ TEST(JamCrc, KnownValues) {
 TEST(JamLayout, BaseHeaderKeepsItsReservedBytes) {
   std::string bytes = BaseHeader(100, 7, 3, 0x12345678, 5, 0x42);
   bytes[500] = '\x5A';
-  jd::BaseHeader h = jd::DecodeBaseHeader(U8(bytes));
+  jd::BaseHeader h = jd::DecodeBaseHeader(U8(bytes)).value();
   EXPECT_TRUE(h.signatureOk);
   EXPECT_EQ(h.dateCreated, 100u);
   EXPECT_EQ(h.modCounter, 7u);
@@ -69,7 +75,7 @@ TEST(JamLayout, FixedHeaderFieldsSitAtTheirOffsets) {
   h.subfieldLenOverride = 17;
   const std::string bytes = MessageHeader(h);
   ASSERT_EQ(bytes.size(), jd::kFixedHeaderSize);
-  const jd::FixedHeader f = jd::DecodeFixedHeader(U8(bytes));
+  const jd::FixedHeader f = jd::DecodeFixedHeader(U8(bytes)).value();
   EXPECT_TRUE(f.signatureOk);
   EXPECT_EQ(f.revision, 1);
   const std::uint32_t got[] = {f.subfieldLen, f.timesRead,     f.msgIdCrc,      f.replyCrc,   f.replyTo,
@@ -104,6 +110,49 @@ TEST(JamLayout, IndexAndLastReadRecords) {
   EXPECT_EQ(jd::DecodeLastReadRecord(U8(lastRead)), (jd::LastReadRecord{1, 2, 3, 4}));
   const auto lr = jd::EncodeLastReadRecord({1, 2, 3, 4});
   EXPECT_EQ(std::string(lr.begin(), lr.end()), lastRead);
+}
+
+// Every record cut short decodes to nothing, read from a buffer of exactly the
+// bytes that are there (so that the address sanitizer sees any read past it);
+// so does a record that lies partly behind the end of a larger buffer.
+TEST(JamLayout, EveryRecordCutShortDecodesToNothing) {
+  Header h;
+  h.number = 10;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::function<bool(std::span<const std::uint8_t>, std::size_t)> decodes;
+  };
+  const std::vector<Case> cases = {
+      {"base header", BaseHeader(100, 7, 3, 0x12345678, 5, 0x42),
+       [](auto bytes, std::size_t at) { return jd::DecodeBaseHeader(bytes, at).has_value(); }},
+      {"message header", MessageHeader(h),
+       [](auto bytes, std::size_t at) { return jd::DecodeFixedHeader(bytes, at).has_value(); }},
+      {"index record", IndexRecord(0xC4E78E22, 1024),
+       [](auto bytes, std::size_t at) { return jd::DecodeIndexRecord(bytes, at).has_value(); }},
+      {"last-read record", Bytes().U32(1).U32(2).U32(3).U32(4).b,
+       [](auto bytes, std::size_t at) { return jd::DecodeLastReadRecord(bytes, at).has_value(); }},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t length = 0; length < c.bytes.size(); ++length) {
+      const std::vector<std::uint8_t> cut(c.bytes.begin(), c.bytes.begin() + static_cast<std::ptrdiff_t>(length));
+      EXPECT_FALSE(c.decodes(cut, 0)) << c.name << " cut at " << length;
+    }
+    const std::vector<std::uint8_t> two(2 * c.bytes.size(), 0);
+    EXPECT_TRUE(c.decodes(two, c.bytes.size())) << c.name;
+    EXPECT_FALSE(c.decodes(two, c.bytes.size() + 1)) << c.name << " one byte behind";
+    EXPECT_FALSE(c.decodes(two, SIZE_MAX - 2)) << c.name << " far behind";
+  }
+  // Subfields whose lengths run past the subfield area: what lies inside is
+  // read, the rest is dropped and the header says it is not whole.
+  const std::string whole = Subfield(jd::sub_id::kSenderName, "Jan") + Subfield(jd::sub_id::kSubject, "Hello");
+  for (std::size_t length = 0; length < whole.size(); ++length) {
+    const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+    const jd::DecodedTexts texts = jd::DecodeSubfields(cut, 0);
+    EXPECT_EQ(texts.complete, length == 0 || length == 11) << "cut at " << length;  // between subfields
+    EXPECT_EQ(texts.fromName, length >= 11 ? "Jan" : "") << "cut at " << length;
+    EXPECT_EQ(texts.subject, "") << "cut at " << length;
+  }
 }
 
 TEST(JamSubfields, KludgeLinesBecomeSubfields) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "msgbase/formats.h"
+#include "msgbase/squish/squish_base.h"
 #include "tests/msgbase/squish/squish_test_support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "msgbase/formats.h"
+#include "msgbase/squish/squish_base.h"
 #include "platform/syscalls.h"
 #include "tests/msgbase/squish/squish_test_support.h"
 

@@ -10,7 +10,7 @@
 
 #include "msgbase/common/date_time.h"
 #include "msgbase/common/text_helpers.h"
-#include "msgbase/formats.h"
+#include "msgbase/squish/squish_base.h"
 #include "msgbase/open_area.h"
 #include "msgbase/squish/squish_base.h"
 #include "tests/msgbase/squish/squish_test_support.h"

@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "msgbase/formats.h"
+#include "msgbase/squish/squish_base.h"
 #include "msgbase/squish/squish_layout.h"
 #include "platform/region_lock.h"
 #include "platform/wait.h"

@@ -326,9 +326,7 @@ TEST_P(StoreEveryFormat, ForwardIsPrivateLocalProperNamedWithFlagsDir) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFormats, StoreEveryFormat,
-                         ::testing::Values(conformance::FidoTraits(), conformance::HudsonTraits(),
-                                           conformance::SquishTraits(), conformance::JamTraits(),
-                                           conformance::EzycomTraits()),
+                         ::testing::ValuesIn(conformance::AllFormatTraits()),
                          [](const auto& info) { return info.param.name; });
 
 // --- Failures the user hears about ---------------------------------------------------------------

@@ -39,8 +39,7 @@ int main(int argc, char** argv) {
   reader::ui::QtWaitWindows wait;
   reader::ui::QtWritingDialogs writing(&window);
   reader::Writer writer(reader::WriterPorts{writing, writing, writing, writing, writing, window, wait, {}, {}});
-  reader::Reader core(reader::ReaderPorts{window, dialogs, sound, wait, &writer, {}});
-  writer.Attach(core);
+  reader::Reader core(reader::ReaderPorts{window, dialogs, sound, wait, writer, {}});
   window.Attach(&core);
 
   window.show();

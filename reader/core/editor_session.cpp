@@ -266,7 +266,7 @@ bool EditorSession::Store() {
   draft.fromAddress = fields_.fromAddress;
   // Outside netmail the addressee has no address.
   draft.toAddress = net ? fields_.toAddress : " ";
-  draft.replyTo = setup_.replyTo;
+  draft.replyTo = setup_.replyTo > 0 ? wrmrdll::LONG2STR(setup_.replyTo) : "";
   draft.body = charset::WithLineEnds(fields_.body, "\r\n");
 
   SaveTarget target;

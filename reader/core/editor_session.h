@@ -21,7 +21,7 @@
 #include "msgbase/message_base.h"
 #include "platform/message_box.h"
 #include "reader/core/composition.h"
-#include "reader/core/reader.h"
+#include "reader/core/reader_state.h"
 #include "reader/core/writing_ports.h"
 #include "shared/area_table.h"
 
@@ -62,7 +62,7 @@ struct EditorSetup {
   msgbase::MessageBase* base = nullptr; // its open base, or none when it could not be opened
   SaveMode mode = SaveMode::NewOrChanged;
   bool netmailReply = false;
-  std::string replyTo;             // decimal number of the message shown when the command began
+  msgbase::MessageNumber replyTo = 0;  // the message a reply answers (0: not a reply)
   std::string answeredMsgid;       // its MSGID value, for the REPLY kludge
   std::string charset;             // iconv name of the set the message is stored in
   std::string defaultCharset;      // the settings' set: area file texts, origins, imported files
@@ -79,9 +79,9 @@ struct EditorSessionPorts {
 
 class EditorSession {
  public:
-  // `editorOpen` is the reader's EditorOpen flag: cleared by Save and by a
-  // Cancel that ends the command, left set by a Cancel that must open the
-  // editor again.
+  // `editorOpen` says whether the command opens the editor again once this
+  // session has closed it: Save and a Cancel that ends the command clear it,
+  // a Cancel that must start over leaves it set.
   EditorSession(EditorSetup setup, EditorSessionPorts ports, bool& editorOpen);
 
   // --- What the window shows ---

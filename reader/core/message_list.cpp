@@ -1,7 +1,7 @@
 #include "reader/core/message_list.h"
 
 #include "platform/wait.h"
-#include "reader/core/reader.h"
+#include "reader/core/ports.h"
 #include "shared/charset.h"
 
 namespace reader {
@@ -45,20 +45,16 @@ std::optional<std::size_t> MessageList::RowOf(msgbase::MessageNumber number) con
   return rows_.size() - 1;
 }
 
-void ListMessages(Reader& reader, MessageListDialog& dialog, WaitWindows& wait) {
-  ReaderState& s = reader.State();
-  if (s.boardEmpty || !s.base) return;
-  msgbase::MessageBase& base = *s.base;
-  // Where Cancel returns to.
-  s.targetNumber = base.GetMessageNumber();
+std::optional<msgbase::MessageNumber> ChooseFromMessageList(msgbase::MessageBase& base, const std::string& charset,
+                                                            msgbase::MessageNumber current,
+                                                            MessageListDialog& dialog, WaitWindows& wait) {
   wait.MakeTmpWindow(kGettingInfoWindow);
   platform::WaitMilliseconds(kWaitWindowPaint);
-  const MessageList list = MessageList::Build(base, s.defaultCharset);
-  const std::optional<std::size_t> chosen = dialog.PickMessage(list, list.RowOf(s.targetNumber));
-  if (chosen && *chosen < list.Size()) s.targetNumber = list.Row(*chosen).number;
+  const MessageList list = MessageList::Build(base, charset);
+  const std::optional<std::size_t> chosen = dialog.PickMessage(list, list.RowOf(current));
   wait.TmpGedaan();
-  // The walk moved the base's position: GoToNumber puts the message back.
-  reader.GoToNumber(s.targetNumber);
+  if (chosen && *chosen < list.Size()) return list.Row(*chosen).number;
+  return std::nullopt;
 }
 
 }  // namespace reader

@@ -1,6 +1,6 @@
 // The message list (command 500): every message of the current area as one row
-// of number, sender, addressee and subject, the current message preselected,
-// and the jump to the chosen one.
+// of number, sender, addressee and subject, the current message preselected;
+// the reader then shows the chosen one.
 //
 // The rows are built in one walk over the area's headers and kept as the base
 // gave them (8-bit); a row's text is decoded and padded only when it is asked
@@ -17,7 +17,6 @@
 
 namespace reader {
 
-class Reader;
 class WaitWindows;
 
 // Column widths of a row, in characters: the number, the sender, the addressee
@@ -55,9 +54,12 @@ class MessageList {
   std::string charset_;
 };
 
-// Command 500 on the reader's current area: the "Getting info ....." window,
-// the list with the current message preselected, then the chosen message (or,
-// after Cancel, the same one) shown again.
-void ListMessages(Reader& reader, MessageListDialog& dialog, WaitWindows& wait);
+// Command 500 on the current area's `base`: the "Getting info ....." window,
+// the list with message `current` preselected. The chosen message's number, or
+// nothing after Cancel; the reader then shows it (or the same one again) and
+// so puts the base, which the list has moved, back in its place.
+std::optional<msgbase::MessageNumber> ChooseFromMessageList(msgbase::MessageBase& base, const std::string& charset,
+                                                            msgbase::MessageNumber current,
+                                                            MessageListDialog& dialog, WaitWindows& wait);
 
 }  // namespace reader

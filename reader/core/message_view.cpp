@@ -177,10 +177,13 @@ void LoadCurrentMessage(ReaderState& s) {
   d.subject = b.GetSubject();
   const msgbase::MessageNumber number = b.GetMessageNumber();
   d.number = LONG2STR(number).substr(0, 7);
+  d.messageNumber = number;
   d.date = wrmrdll::REFORMATDATE(b.GetDateText(), "DD/MM/YY");
   d.time = b.GetTimeText();
-  d.replyTo = LONG2STR(b.GetReplyTo());
-  d.firstReply = LONG2STR(b.GetFirstReply());
+  d.replyToNumber = b.GetReplyTo();
+  d.firstReplyNumber = b.GetFirstReply();
+  d.replyTo = LONG2STR(d.replyToNumber);
+  d.firstReply = LONG2STR(d.firstReplyNumber);
   StoreLastRead(s, number);
 
   msgbase::MessageAddress orig;

@@ -1,12 +1,15 @@
 // Reading the current message of the current base into the reader's display
-// records: the header texts, the attribute flags, the body lines with their
-// kinds, the Ctrl-A lines for Hidden Info, and the automatic "received" mark of
-// a message addressed to the user. Used by the Reader's navigation.
+// records: the header texts and numbers, the attribute flags, the body lines
+// with their kinds, the Ctrl-A lines for Hidden Info, and the automatic
+// "received" mark of a message addressed to the user. Used wherever a message
+// becomes current (area_opening.h). What is painted from these records is
+// header_texts.h.
 #pragma once
 
 #include <string>
 
-#include "reader/core/reader.h"
+#include "reader/core/reader_state.h"
+#include "shared/area_record.h"
 
 namespace reader {
 

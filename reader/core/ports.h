@@ -119,26 +119,6 @@ class ReaderDialogs {
   virtual std::optional<std::string> AskSaveFileName(const std::string& suggestedName) = 0;
 };
 
-// --- The message list and the editor (their own issue fills them) -------------
-
-enum class ReplyKind {
-  Reply,        // 602 "&Reply current message"
-  WithHidden,   // 607 "Reply with &Hidden info": Ctrl-A lines kept in the quote
-  Netmail,      // 608 "Net&Mail Reply"
-};
-
-// Commands that need a message are only passed on when the area is not empty
-// (the core shows "Nothing to do!!!!" itself). The defaults do nothing.
-class ReaderEditor {
- public:
-  virtual ~ReaderEditor() = default;
-  virtual void ListMessages() {}       // 500
-  virtual void NewMessage() {}         // 601, Insert
-  virtual void Reply(ReplyKind) {}     // 602, 607, 608
-  virtual void Forward() {}            // 603
-  virtual void ChangeMessage() {}      // 610, a click in the client area
-};
-
 // --- Services -----------------------------------------------------------------
 
 // Plays a .wav file asynchronously: returns at once; a missing file, a broken

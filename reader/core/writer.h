@@ -1,10 +1,12 @@
-// The writing commands of the reader: the message list (500), a new message
-// (601), a reply (602), a reply keeping the kludge lines (607), a netmail reply
-// (608), changing a message (610) and forwarding one (603). The Writer is the
-// core's ReaderEditor: each command prepares what the editor starts with, runs
-// the editor (again, while an unsaved cancel asks for it), and does what a
-// stored message needs afterwards: the answered message linked to its reply,
-// the changed message's original deleted.
+// The writing commands of the reader (writing_commands.h): the message list
+// (500, message_list.h), a new message (601, here), the replies (602, 607, 608,
+// reply.h), a change (610, change_message.h) and a forward (603, forward.h).
+// Each editor command prepares what the editor starts with (an EditorJob), and
+// the Writer runs the editor on it, again while an unsaved cancel asks for it,
+// with the main window's clock stopped and the current area's base closed; it
+// returns what was stored. What a stored message needs afterwards (the
+// answered message linked, the changed message's original deleted) the reader
+// does with the outcome.
 #pragma once
 
 #include <functional>
@@ -12,10 +14,9 @@
 #include <string>
 
 #include "msgbase/common/date_time.h"
-#include "reader/core/composition.h"
-#include "reader/core/editor_session.h"
+#include "reader/core/editor_job.h"
 #include "reader/core/ports.h"
-#include "reader/core/reader.h"
+#include "reader/core/writing_commands.h"
 #include "reader/core/writing_ports.h"
 
 namespace reader {
@@ -34,52 +35,29 @@ struct WriterPorts {
   std::function<int(const msgbase::DateTime&)> utcOffset;
 };
 
-// Why the forward dialog refuses an addressee, or nothing when it is fine.
-std::optional<std::string> ForwardAddresseeProblem(const ForwardAddressee& addressee);
-
 // Exit code when the clock cannot be started again after the editor.
 inline constexpr int kNoClockExitCode = 1;
 
 class Writer : public ReaderEditor {
  public:
   explicit Writer(WriterPorts ports);
-  // The reader the commands work on; set before the first command.
-  void Attach(Reader& reader) { reader_ = &reader; }
 
-  void ListMessages() override;
-  void NewMessage() override;
-  void Reply(ReplyKind kind) override;
-  void Forward() override;
-  void ChangeMessage() override;
+  std::optional<msgbase::MessageNumber> ListMessages(msgbase::MessageBase& base, const std::string& charset,
+                                                     msgbase::MessageNumber current) override;
+  WritingOutcome NewMessage(WritingDesk& desk) override;
+  WritingOutcome Reply(WritingDesk& desk, ReplyKind kind) override;
+  WritingOutcome Forward(WritingDesk& desk) override;
+  WritingOutcome ChangeMessage(WritingDesk& desk) override;
 
  private:
-  enum class AfterSave { Nothing, LinkReply, DeleteOriginal };
-  struct Command {
-    EditBuffer buffer;
-    AttributeFlags flags;
-    SaveMode mode = SaveMode::NewOrChanged;
-    bool netmailReply = false;
-    bool editorOpen = true;  // run again after an unsaved cancel
-    std::string charset;
-    msgbase::MessageNumber shown = 0;  // the message shown when the command began
-    std::string answeredMsgid;
-    AfterSave after = AfterSave::Nothing;
-  };
-
-  void RunEditor(const Command& command);
-  void RunEditorOnce(const Command& command);
-  void LinkReply(msgbase::MessageNumber answered, msgbase::MessageNumber reply);
-  void DeleteOriginal(msgbase::MessageNumber original);
-  std::string QuotedBody(bool withKludges) const;
-  std::string AnsweredCharset() const;
-  std::string DecodeDefault(const std::string& bytes) const;
-  const areas::AreaEntry& CurrentEntry() const;
-  void Box(const std::string& text, const std::string& caption, platform::MessageBoxIcon icon);
+  WritingOutcome RunEditor(WritingDesk& desk, const EditorJob& job);
+  // One run of the editor window over `target` (the writer's copy of the
+  // target area, whose origin line the user may change). The stored message's
+  // number, or nothing.
+  std::optional<msgbase::MessageNumber> RunEditorOnce(const WritingContext& context, const EditorJob& job,
+                                                      areas::AreaEntry& target, bool& editorOpen);
 
   WriterPorts ports_;
-  Reader* reader_ = nullptr;
-  bool saved_ = false;
-  msgbase::MessageNumber savedNumber_ = 0;
 };
 
 }  // namespace reader

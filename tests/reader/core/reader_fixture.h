@@ -121,13 +121,29 @@ struct FakeWait : reader::WaitWindows {
   void TmpGedaan() override { calls.emplace_back("done"); }
 };
 
+// Records the writing commands the reader hands over; each ends cancelled.
 struct FakeEditor : reader::ReaderEditor {
   std::vector<std::string> calls;
-  void ListMessages() override { calls.emplace_back("list"); }
-  void NewMessage() override { calls.emplace_back("new"); }
-  void Reply(reader::ReplyKind kind) override { calls.push_back("reply" + std::to_string(static_cast<int>(kind))); }
-  void Forward() override { calls.emplace_back("forward"); }
-  void ChangeMessage() override { calls.emplace_back("change"); }
+  std::optional<MessageNumber> ListMessages(msgbase::MessageBase&, const std::string&, MessageNumber) override {
+    calls.emplace_back("list");
+    return std::nullopt;
+  }
+  reader::WritingOutcome NewMessage(reader::WritingDesk&) override {
+    calls.emplace_back("new");
+    return {};
+  }
+  reader::WritingOutcome Reply(reader::WritingDesk&, reader::ReplyKind kind) override {
+    calls.push_back("reply" + std::to_string(static_cast<int>(kind)));
+    return {};
+  }
+  reader::WritingOutcome Forward(reader::WritingDesk&) override {
+    calls.emplace_back("forward");
+    return {};
+  }
+  reader::WritingOutcome ChangeMessage(reader::WritingDesk&) override {
+    calls.emplace_back("change");
+    return {};
+  }
 };
 
 // A kludge line: the text behind a Ctrl-A (spelled apart, since "\x01F…"
@@ -285,7 +301,7 @@ class ReaderTest : public ::testing::Test {
     return n;
   }
 
-  reader::ReaderPorts Ports() { return reader::ReaderPorts{view_, dialogs_, sound_, wait_, &editor_, clock_}; }
+  reader::ReaderPorts Ports() { return reader::ReaderPorts{view_, dialogs_, sound_, wait_, editor_, clock_}; }
 
   void StartReader(reader::ToolkitVersion runtime = {6, 4, 2}, reader::ToolkitVersion built = {6, 4, 2}) {
     reader_ = std::make_unique<reader::Reader>(Ports());

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "reader/core/editor_session.h"
+#include "reader/core/forward.h"
 #include "reader/core/message_list.h"
 #include "reader/core/writer.h"
 #include "tests/reader/core/reader_fixture.h"
@@ -130,9 +131,7 @@ class WriterTest : public ReaderTest {
     writer_ = std::make_unique<reader::Writer>(reader::WriterPorts{
         window_, list_, origin_, forward_, files_, clockPort_, wait_, [] { return msgbase::DateTime{2024, 3, 7, 9, 5, 3}; },
         [](const msgbase::DateTime&) { return 60; }});
-    reader_ = std::make_unique<reader::Reader>(
-        reader::ReaderPorts{view_, dialogs_, sound_, wait_, writer_.get(), clock_});
-    writer_->Attach(*reader_);
+    reader_ = std::make_unique<reader::Reader>(reader::ReaderPorts{view_, dialogs_, sound_, wait_, *writer_, clock_});
     reader_->Start({6, 4, 2}, {6, 4, 2});
   }
 

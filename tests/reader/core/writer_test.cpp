@@ -347,6 +347,31 @@ TEST_F(WritingCommandsTest, AFailedStoreKeepsTheEditorOpen) {
   EXPECT_TRUE(Messages(echo_).back().Has("Kept"));
 }
 
+// The origin line chosen in the editor stays with its area for the rest of
+// the run, even when that message was not saved.
+TEST_F(WritingCommandsTest, AnOriginChosenInTheEditorStaysWithTheArea) {
+  Ini("WRMR Writer Section", "Origin1", "From the moor");
+  Areas();
+  ShowQuoted();
+  origin_.answer = reader::OriginChoice{1};
+  window_.scripts.push_back([](EditorSession& s) {
+    s.ChooseOrigin();
+    s.Cancel();
+  });
+  R().Command(reader::command::kNewMessage);
+  window_.scripts.push_back(TypeAndSave("Jan Smit", "A line"));
+  R().Command(reader::command::kNewMessage);
+  ASSERT_EQ(window_.opened.size(), 2u);
+  EXPECT_EQ(window_.opened[0].origin, "Origin : A wren's nest");
+  EXPECT_EQ(window_.opened[1].origin, "Origin : From the moor");
+  EXPECT_TRUE(Messages(echo_).back().HasPrefix(" * Origin: From the moor (2:280/464.7)"));
+  // Another area keeps its own line.
+  window_.scripts.push_back([](EditorSession& s) { s.Cancel(); });
+  R().Command(reader::command::kNetmailReply);
+  ASSERT_EQ(window_.opened.size(), 3u);
+  EXPECT_EQ(window_.opened[2].origin, "Origin : ");
+}
+
 TEST_F(WritingCommandsTest, TheProgramEndsWhenTheClockCannotBeStartedAgain) {
   Areas();
   ShowQuoted();

@@ -94,7 +94,7 @@ class MainWindowTest : public QObject {
   void StartReader() {
     window_ = std::make_unique<MainWindow>();
     core_ = std::make_unique<reader::Reader>(
-        reader::ReaderPorts{*window_, dialogs_, sound_, wait_, &editor_, {}});
+        reader::ReaderPorts{*window_, dialogs_, sound_, wait_, editor_, {}});
     window_->Attach(core_.get());
     window_->show();
     core_->Start({6, 4, 2}, {6, 4, 2});

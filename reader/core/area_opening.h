@@ -1,0 +1,41 @@
+// Opening and closing the current area's base, and making a message of it
+// current: the last-read one (at start-up, after a change of area, after
+// writing), or one by number. Where an area cannot be opened, the reader falls
+// back to area 1, and halts when even that fails.
+#pragma once
+
+#include "msgbase/message_base.h"
+#include "reader/core/reader_state.h"
+#include "reader/core/screen.h"
+
+namespace reader {
+
+class AreaOpening {
+ public:
+  AreaOpening(ReaderState& state, Screen& screen) : s_(state), screen_(screen) {}
+
+  void Close();
+  // Opens the current area; when it cannot be opened, falls back to area 1 and
+  // halts when that fails too. During the new-mail scan a failure is only
+  // answered (false).
+  bool Open();
+
+  // The area's last-read number: LastRead.Bbs for a Hudson board, else the base's own.
+  msgbase::MessageNumber LastRead();
+  // Shows the message the base is positioned on.
+  void Show();
+  // Shows the last-read message, else the first; an area without messages
+  // shows "Board is empty".
+  void ShowLastRead();
+  // Makes message `number` current again after a failed move; when it has gone
+  // meanwhile (another program deleted it), the last-read message.
+  void ShowAgain(msgbase::MessageNumber number);
+
+ private:
+  bool OpenId();
+
+  ReaderState& s_;
+  Screen& screen_;
+};
+
+}  // namespace reader

@@ -1,0 +1,107 @@
+#include "reader/core/area_pick.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "util/wrmrdll.h"
+
+namespace reader {
+namespace {
+
+using wrmrdll::STRIPBOTH;
+using wrmrdll::UPPER;
+
+constexpr std::size_t kRecentNameLength = 100;
+constexpr std::size_t kAreaRowLength = 230;
+
+// Areas whose name has a space as its second character are never listed.
+bool Listed(const areas::AreaEntry& a) { return !(a.AreaName.size() >= 2 && a.AreaName[1] == ' '); }
+
+}  // namespace
+
+std::string AreaPick::AreaRow(std::size_t n) const {
+  const areas::AreaEntry& a = s_.areas[n];
+  std::string row = wrmrdll::PADRIGHT(a.AreaName, ' ', 25);
+  if (a.NewMail != 0) row += wrmrdll::PADRIGHT("(NEW)", ' ', 6);
+  row += a.Description;
+  return row.substr(0, kAreaRowLength);
+}
+
+std::size_t AreaPick::Pick(AreaPickKind kind) {
+  struct Row {
+    std::string text;
+    std::size_t area;
+  };
+  std::vector<Row> rows;
+  for (std::size_t n = 1; n <= s_.areas.Count(); ++n) {
+    const areas::AreaEntry& a = s_.areas[n];
+    if (!Listed(a)) continue;
+    if (kind == AreaPickKind::NewMail && a.NewMail == 0) continue;
+    rows.push_back({AreaRow(n), n});
+  }
+  if (kind == AreaPickKind::NewMail && rows.empty()) {
+    screen_.Box("Sorry no new mail found in any of the area's", "Newmail area");
+    return 0;
+  }
+  // A sorted list box: without regard to case, as the user reads it.
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const Row& x, const Row& y) { return UPPER(x.text) < UPPER(y.text); });
+  std::optional<std::size_t> preselected;
+  std::vector<std::string> texts;
+  texts.reserve(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    texts.push_back(screen_.DecodeDefault(rows[i].text));
+    if (rows[i].area == s_.currentArea) preselected = i;
+  }
+  if (!preselected && !rows.empty()) preselected = 0;
+  const std::optional<std::size_t> chosen = dialogs_.PickArea(kind, texts, preselected);
+  // The row itself says which area it is: two areas whose names share a first
+  // word stay two areas.
+  if (!chosen || *chosen >= rows.size()) return 0;
+  return rows[*chosen].area;
+}
+
+void AreaPick::SwitchToArea(std::size_t area) {
+  opening_.Close();
+  s_.currentArea = area;
+  (void)opening_.Open();
+  s_.countsStale = true;
+  opening_.ShowLastRead();
+  AddRecentArea();
+  view_.ResetBodyScroll();
+}
+
+void AreaPick::ChangeArea(AreaPickKind kind) {
+  const std::size_t area = Pick(kind);
+  if (area != 0) SwitchToArea(area);
+  screen_.Redraw();
+}
+
+void AreaPick::AddRecentArea() {
+  if (s_.currentArea < 1 || s_.currentArea > s_.areas.Count()) return;
+  const std::string name = s_.areas[s_.currentArea].AreaName.substr(0, kRecentNameLength);
+  for (const RecentArea& r : s_.recentAreas) {
+    if (STRIPBOTH(r.name, ' ') == STRIPBOTH(name, ' ')) return;
+  }
+  if (s_.recentAreas.size() == kMaxRecentAreas) {
+    s_.recentAreas.pop_back();
+    s_.recentAreas.insert(s_.recentAreas.begin(), {name, s_.currentArea});
+  } else {
+    s_.recentAreas.push_back({name, s_.currentArea});
+  }
+  std::vector<std::string> items;
+  for (std::size_t i = 0; i < s_.recentAreas.size(); ++i) {
+    items.push_back("&" + std::to_string(i + 1) + ". " + screen_.DecodeDefault(s_.recentAreas[i].name));
+  }
+  view_.SetRecentAreaItems(items);
+}
+
+void AreaPick::OpenRecentArea(std::size_t index) {
+  if (index < s_.recentAreas.size() && s_.recentAreas[index].area <= s_.areas.Count()) {
+    SwitchToArea(s_.recentAreas[index].area);
+  }
+  screen_.Redraw();
+}
+
+}  // namespace reader

@@ -1,0 +1,24 @@
+// The numbers of the reader's commands (menu items, accelerators, toolbar
+// buttons) and the keys the main window passes on. The command table
+// (commands.cpp) maps each number to what it does.
+#pragma once
+
+namespace reader {
+
+namespace command {
+inline constexpr int kHeaderFont = 903, kBodyFont = 904, kHelpIndex = 1001, kAbout = 1010, kExit = 1011;
+inline constexpr int kDelete = 403, kWriteToFile = 604, kNext = 108, kPrev = 109, kHiddenInfo = 111;
+inline constexpr int kChangeArea = 401, kNewMailAreas = 906, kListMessages = 500, kChangeMessage = 610;
+inline constexpr int kNewMessage = 601, kReply = 602, kReplyHidden = 607, kNetmailReply = 608, kForward = 603;
+inline constexpr int kPrint = 1023, kPrinterSetup = 1024, kPrinterConfigure = 1025;
+inline constexpr int kSound = 902, kTossing = 905;
+inline constexpr int kFirstRecentArea = 801, kLastRecentArea = 805;
+}  // namespace command
+
+enum class Key {
+  PageUp, PageDown, Home, End, Left, Right, Up, Down, Insert, Delete,
+  NumPadPlus, NumPadMinus, F1,
+  Other,
+};
+
+}  // namespace reader

@@ -1,0 +1,132 @@
+// Map: the forward dialog's check; the forward command.
+#include "reader/core/forward.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "msgbase/area_id.h"
+#include "msgbase/open_area.h"
+#include "reader/core/composition.h"
+#include "reader/core/reply.h"
+#include "shared/charset.h"
+#include "shared/settings.h"
+#include "util/wrmrdll.h"
+
+namespace reader {
+namespace {
+
+using platform::MessageBoxAnswer;
+using platform::MessageBoxButtons;
+using platform::MessageBoxIcon;
+
+std::string CodePointText(char32_t c) {
+  char hex[16];
+  (void)std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(c));
+  return hex;
+}
+
+}  // namespace
+
+std::optional<std::string> ForwardAddresseeProblem(const ForwardAddressee& a) {
+  for (const char c : a.name) {
+    if (static_cast<unsigned char>(c) < ' ') return "Invalid character in name";
+  }
+  for (const char c : a.aka) {
+    if (c < '.' || c > ':') return "Invalid character in Aka";
+  }
+  // A forward is netmail: without a name or a node it reaches nobody.
+  if (wrmrdll::STRIPBOTH(a.name, ' ').empty()) return "Fill in the name to forward the message to";
+  const std::size_t colon = a.aka.find(':');
+  const std::size_t slash = a.aka.find('/');
+  if (colon == std::string::npos || slash == std::string::npos || slash < colon || slash + 1 >= a.aka.size()) {
+    return "The Aka must be a full address: zone:net/node, for example 2:280/464";
+  }
+  return std::nullopt;
+}
+
+WritingOutcome ForwardShownMessage(WritingDesk& desk, ForwardDialog& dialog, const SaveClocks& clocks) {
+  const WritingContext& c = desk.Context();
+  const MessageDisplay& d = c.shown;
+  const auto box = [&c](const std::string& text, const std::string& caption, MessageBoxIcon icon) {
+    platform::ShowMessageBox(c.owner, text, caption, MessageBoxButtons::Ok, icon);
+  };
+  const auto decodeDefault = [&c](const std::string& bytes) { return charset::TextToUtf8(bytes, c.defaultCharset); };
+
+  std::size_t targetArea = c.currentArea;
+  if (platform::ShowMessageBox(c.owner, "Forward to another area ???\r\nWrenmoor", "Question",
+                               MessageBoxButtons::YesNo, MessageBoxIcon::Exclamation) == MessageBoxAnswer::Yes) {
+    if (const std::size_t chosen = desk.PickArea(AreaPickKind::ChangeArea); chosen != 0) targetArea = chosen;
+  }
+  const std::optional<ForwardAddressee> addressee = dialog.AskAddressee([&box](const ForwardAddressee& a) {
+    const std::optional<std::string> problem = ForwardAddresseeProblem(a);
+    if (problem) box(*problem, "Data error", MessageBoxIcon::Exclamation);
+    return !problem;
+  });
+  if (!addressee) return {};
+
+  // The forwarded message is the one shown; the base may have been moved.
+  msgbase::MessageBase* source = desk.FindShownMessage();
+  if (source == nullptr) {
+    box("Message " + wrmrdll::LONG2STR(d.messageNumber) + " is not in this area (any more).", "Error",
+        MessageBoxIcon::Exclamation);
+    WritingOutcome gone;
+    gone.result = WritingResult::Failed;
+    return gone;
+  }
+  source->ReadHeader();
+  const areas::AreaEntry& sourceArea = desk.Area(c.currentArea);
+  ForwardValues v;
+  v.fromName = c.Decode(d.fromName);
+  v.toName = addressee->name;
+  v.areaName = decodeDefault(sourceArea.AreaName);
+  v.msgbaseStyle = sourceArea.MsgbaseStyle;
+  v.mailType = sourceArea.MailType;
+  v.date = c.Decode(d.date);
+  std::vector<std::string> templates;
+  for (int n = 1; n <= settings::kForwardLineCount; ++n) {
+    templates.push_back(decodeDefault(settings::Read(settings::reader::ForwardLine(n))));
+  }
+  Draft draft;
+  draft.body = BuildForwardText(*source, d.charset.empty() ? c.defaultCharset : d.charset, templates, v);
+  draft.toName = addressee->name;
+  draft.toAddress = addressee->aka;
+  draft.fromName = decodeDefault(c.userName);
+  draft.subject = c.Decode(d.subject);
+  draft.date = c.Decode(d.date);
+  const std::string charset = AnsweredCharset(c);
+
+  WritingOutcome outcome;
+  outcome.result = WritingResult::Failed;
+  desk.WithCurrentAreaClosed([&] {
+    const areas::AreaEntry& target = desk.Area(targetArea);
+    draft.fromAddress = target.Aka;
+    std::unique_ptr<msgbase::MessageBase> base;
+    if (!msgbase::OpenArea(msgbase::BuildAreaId(target), base)) {
+      box("Unable to save message \r\nThe message base of " + decodeDefault(target.AreaName) + " cannot be opened.",
+          "Error", MessageBoxIcon::Stop);
+      return;
+    }
+    SaveTarget t;
+    t.base = base.get();
+    t.area = target;
+    t.charset = charset;
+    t.recordCharset = c.defaultCharset;
+    t.clock = clocks.now;
+    t.tzutc = c.tzutc;
+    t.utcOffset = clocks.utcOffset;
+    if (const std::optional<EncodingProblem> problem = CheckEncodable(draft, t)) {
+      box("The forwarded message holds a character (U+" + CodePointText(problem->character) + ", in the " +
+              problem->field + ") that the character set " + charset + " cannot hold.\r\nThe message is not forwarded.",
+          "error", MessageBoxIcon::Stop);
+    } else if (const SaveResult saved = SaveForward(t, draft); saved.saved) {
+      // A failed store has said "Unable to save message " itself.
+      outcome.result = WritingResult::Saved;
+      outcome.savedNumber = saved.number;
+    }
+    (void)msgbase::CloseArea(base);
+  });
+  return outcome;
+}
+
+}  // namespace reader

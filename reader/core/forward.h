@@ -1,0 +1,31 @@
+// Forwarding the shown message (603): into the current area or, when the user
+// asks, another one; to an addressee the forward dialog checks; with the
+// [Forward] header lines above the forwarded text, stored as a private local
+// netmail-style message (composition.h). No editor is involved.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "msgbase/common/date_time.h"
+#include "reader/core/writing_commands.h"
+#include "reader/core/writing_ports.h"
+
+namespace reader {
+
+// Why the forward dialog refuses an addressee, or nothing when it is fine.
+std::optional<std::string> ForwardAddresseeProblem(const ForwardAddressee& addressee);
+
+// The clocks a stored message is dated with.
+struct SaveClocks {
+  std::function<msgbase::DateTime()> now;                  // the local time
+  std::function<int(const msgbase::DateTime&)> utcOffset;  // minutes; the system's zone rules when empty
+};
+
+// The whole command: the question "Forward to another area ???", the area pick,
+// the forward dialog, then the stored forward. Cancelled when the dialog was;
+// Failed (with a box saying why) when the message has gone or was not stored.
+WritingOutcome ForwardShownMessage(WritingDesk& desk, ForwardDialog& dialog, const SaveClocks& clocks);
+
+}  // namespace reader

@@ -1,0 +1,43 @@
+// Moving between the messages of the current area: next (108, Right), previous
+// (109, Left), first (Home), the reply links (numeric-pad + and -), a jump to a
+// number (the message list, after writing), and deleting the shown message
+// (403, Delete), after which the message before it becomes current.
+#pragma once
+
+#include "msgbase/message_base.h"
+#include "reader/core/area_opening.h"
+#include "reader/core/ports.h"
+#include "reader/core/reader_state.h"
+#include "reader/core/screen.h"
+
+namespace reader {
+
+class Navigation {
+ public:
+  Navigation(ReaderState& state, Screen& screen, AreaOpening& opening, ReaderView& view)
+      : s_(state), screen_(screen), opening_(opening), view_(view) {}
+
+  void Next();
+  void Prev();
+  // The first message of the area, then a redraw.
+  void First();
+  // Follows a reply link of the shown message (0: none, nothing happens).
+  void FollowLink(msgbase::MessageNumber number);
+  // Shows message `number` and redraws; when it is not there a box says so and
+  // the current message stays. An area that was empty may hold it now.
+  void GoToNumber(msgbase::MessageNumber number);
+  void DeleteShown();
+
+ private:
+  // GoToNumber without the redraw.
+  void GoTo(msgbase::MessageNumber number);
+  // The number of the last message below `number`, or 0.
+  msgbase::MessageNumber LastBelow(msgbase::MessageNumber number);
+
+  ReaderState& s_;
+  Screen& screen_;
+  AreaOpening& opening_;
+  ReaderView& view_;
+};
+
+}  // namespace reader

@@ -1,0 +1,73 @@
+#include "reader/core/reply.h"
+
+#include "shared/charset.h"
+#include "shared/settings.h"
+
+namespace reader {
+namespace {
+
+// The MSGID field of a shown message holds ": 2:280/1 1a2b3c4d"; the REPLY
+// kludge wants the value alone.
+std::string MsgidValue(const std::string& field) {
+  std::size_t start = 0;
+  while (start < field.size() && (field[start] == ':' || field[start] == ' ')) ++start;
+  return field.substr(start);
+}
+
+// Every line of the shown message as "> " + line; Ctrl-A lines left out, or
+// quoted with an "@" in place of the Ctrl-A.
+std::string QuotedBody(const WritingContext& c, bool withKludges) {
+  std::string body;
+  for (const std::string& line : c.lines) {
+    if (!line.empty() && line[0] == msgbase::kCtrlA) {
+      if (withKludges) body += "> @" + c.Decode(line.substr(1)) + "\n";
+    } else {
+      body += "> " + c.Decode(line) + "\n";
+    }
+  }
+  return body;
+}
+
+}  // namespace
+
+std::string AnsweredCharset(const WritingContext& c) {
+  return CharsetForWriting(charset::CharsetFromKludges(c.lines), c.defaultCharset);
+}
+
+EditorJob PrepareReply(const WritingDesk& desk, ReplyKind kind) {
+  const WritingContext& c = desk.Context();
+  const MessageDisplay& d = c.shown;
+  const areas::AreaEntry& area = desk.Area(c.currentArea);
+  const auto decodeDefault = [&c](const std::string& bytes) { return charset::TextToUtf8(bytes, c.defaultCharset); };
+  EditorJob job;
+  job.mode = SaveMode::Reply;
+  job.targetArea = c.currentArea;
+  job.answered = d.messageNumber;
+  job.answeredMsgid = MsgidValue(d.msgid);
+  job.charset = AnsweredCharset(c);
+  job.buffer.fromName = decodeDefault(c.userName);
+  job.buffer.toName = c.Decode(d.fromName);
+  job.buffer.subject = c.Decode(d.subject);
+  job.buffer.toAddress = d.fromAddress;
+  if (kind == ReplyKind::Netmail) {
+    // Into the netmail area, not linked to the message it answers.
+    job.netmailReply = true;
+    job.targetArea = kNetmailArea;
+    job.buffer.fromAddress = desk.Area(kNetmailArea).Aka;
+    job.buffer.body = "Replying to a message written in area : " + decodeDefault(area.AreaName) + "\n" +
+                      QuotedBody(c, false);
+  } else {
+    job.buffer.fromAddress = area.Aka;
+    GreetingValues g;
+    g.userName = decodeDefault(c.userName);
+    g.answeredFrom = c.Decode(d.fromName);
+    g.areaName = decodeDefault(area.AreaName);
+    g.msgbaseStyle = area.MsgbaseStyle;
+    g.answeredDate = c.Decode(d.date);
+    const std::string greeting = BuildReplyGreeting(decodeDefault(settings::Read(settings::reader::Reply)), g);
+    job.buffer.body = charset::WithLineEnds(greeting, "\n") + "\n" + QuotedBody(c, kind == ReplyKind::WithHidden);
+  }
+  return job;
+}
+
+}  // namespace reader

@@ -40,6 +40,7 @@ struct MessageBaseFormat {
   const char* captionLabel;    // the reader's area caption: "[ JAM ]  "
   const char* greetingLabel;   // @Astyl in a reply greeting: "[Jam]"
   const char* forwardLabel;    // @Astyl in a forward's header: "[JAM]"
+  const char* scanLabel;       // the new-mail scan's "Type :": "Jam"
   const char* boardLabelShown;    // the area editor's label over the board field for a record shown
   const char* boardLabelClicked;  // … after the user picks the style
   std::uint16_t boardCount;       // boards 1 to boardCount; 0: the format has none

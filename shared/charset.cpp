@@ -68,48 +68,62 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+// One UTF-8 sequence at `at`, checked as the Unicode standard's table of
+// well-formed byte sequences does: the lead byte names the length, and the
+// second byte's range excludes overlong forms (E0 80-9F, F0 80-8F), surrogates
+// (ED A0-BF) and values past U+10FFFF (F4 90-BF, F5-FF). Every walk over UTF-8
+// in the programs goes through this one function, so they all agree on what a
+// character is.
+struct Utf8Sequence {
+  enum class Kind { Character, Malformed, Cut } kind = Kind::Malformed;
+  std::size_t length = 1;  // bytes of a Character; 1 for a Malformed byte; what is there of a Cut one
+  char32_t value = kReplacement;
+};
+
+Utf8Sequence ScanUtf8(std::string_view s, std::size_t at) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char lead = byte(at);
+  if (lead < 0x80) return {Utf8Sequence::Kind::Character, 1, lead};
+  std::size_t length = 0;
+  char32_t value = 0;
+  unsigned char secondLow = 0x80;
+  unsigned char secondHigh = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, value = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, value = lead & 0x0F;
+    if (lead == 0xE0) secondLow = 0xA0;
+    if (lead == 0xED) secondHigh = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, value = lead & 0x07;
+    if (lead == 0xF0) secondLow = 0x90;
+    if (lead == 0xF4) secondHigh = 0x8F;
+  } else {
+    return {};
+  }
+  for (std::size_t k = 1; k < length; ++k) {
+    if (at + k >= s.size()) return {Utf8Sequence::Kind::Cut, k, kReplacement};
+    const unsigned char b = byte(at + k);
+    const unsigned char low = k == 1 ? secondLow : 0x80;
+    const unsigned char high = k == 1 ? secondHigh : 0xBF;
+    if (b < low || b > high) return {};
+    value = (value << 6) | (b & 0x3F);
+  }
+  return {Utf8Sequence::Kind::Character, length, value};
+}
+
 // Reads one character at `i` and advances `i`. A malformed sequence (a stray
 // continuation byte, a cut sequence, an overlong form, a surrogate, a value
 // past U+10FFFF) gives U+FFFD and advances by one byte only, so the bytes after
 // it are read again as what they are.
 char32_t ReadUtf8(std::string_view s, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char b0 = byte(i);
-  if (b0 < 0x80) {
-    ++i;
-    return b0;
-  }
-  std::size_t length = 0;
-  char32_t c = 0;
-  char32_t minimum = 0;
-  if ((b0 & 0xE0) == 0xC0) {
-    length = 2, c = b0 & 0x1F, minimum = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    length = 3, c = b0 & 0x0F, minimum = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    length = 4, c = b0 & 0x07, minimum = 0x10000;
-  } else {
+  const Utf8Sequence sequence = ScanUtf8(s, i);
+  if (sequence.kind != Utf8Sequence::Kind::Character) {
     ++i;
     return kReplacement;
   }
-  if (i + length > s.size()) {
-    ++i;
-    return kReplacement;
-  }
-  for (std::size_t k = 1; k < length; ++k) {
-    const unsigned char b = byte(i + k);
-    if ((b & 0xC0) != 0x80) {
-      ++i;
-      return kReplacement;
-    }
-    c = (c << 6) | (b & 0x3F);
-  }
-  if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-    ++i;
-    return kReplacement;
-  }
-  i += length;
-  return c;
+  i += sequence.length;
+  return sequence.value;
 }
 
 // --- One-byte sets -------------------------------------------------------------------------
@@ -220,20 +234,13 @@ std::string TextToUtf8(std::string_view bytes, std::string_view fallbackCharset)
 }
 
 std::size_t Utf8CharacterLength(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  std::size_t length = 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
+  const Utf8Sequence sequence = ScanUtf8(text, at);
+  switch (sequence.kind) {
+    case Utf8Sequence::Kind::Character: return sequence.length;
+    case Utf8Sequence::Kind::Cut: return 0;
+    case Utf8Sequence::Kind::Malformed: break;
   }
-  for (std::size_t k = 1; k < length; ++k) {
-    if (at + k >= text.size()) return 0;
-    if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return 1;
-  }
-  return length;
+  return 1;
 }
 
 std::size_t Utf8Length(std::string_view text) {
@@ -253,6 +260,27 @@ std::string Utf8Prefix(std::string_view text, std::size_t n) {
     i += length;
   }
   return std::string(text.substr(0, i));
+}
+
+std::vector<std::size_t> Utf8CharacterStarts(std::string_view text) {
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < text.size();) {
+    starts.push_back(i);
+    const std::size_t length = Utf8CharacterLength(text, i);
+    i += length == 0 ? text.size() - i : length;
+  }
+  starts.push_back(text.size());
+  return starts;
+}
+
+std::string Utf8CutToBytes(std::string_view text, std::size_t maxBytes) {
+  std::size_t end = 0;
+  while (end < text.size()) {
+    const std::size_t length = Utf8CharacterLength(text, end);
+    if (length == 0 || end + length > maxBytes) break;
+    end += length;
+  }
+  return std::string(text.substr(0, end));
 }
 
 std::string Utf8Of(char32_t c) {

@@ -58,6 +58,11 @@ std::size_t Utf8Length(std::string_view text);
 // The first `n` characters of `text` (all of it when shorter); a sequence cut
 // by the end of a byte buffer is left out rather than shown as garbage.
 std::string Utf8Prefix(std::string_view text, std::size_t n);
+// The byte offset of every character of `text`, then the size of `text`: one
+// entry more than Utf8Length counts.
+std::vector<std::size_t> Utf8CharacterStarts(std::string_view text);
+// `text` cut to at most `maxBytes` bytes without splitting a character.
+std::string Utf8CutToBytes(std::string_view text, std::size_t maxBytes);
 // The character `c` in UTF-8.
 std::string Utf8Of(char32_t c);
 

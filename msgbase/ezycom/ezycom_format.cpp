@@ -35,7 +35,7 @@ std::string HeaderFile(const areas::AreaRecord& record) {
 extern const MessageBaseFormat ezycom;
 const MessageBaseFormat ezycom{
     'E', areas::kStyleEzycom, "Ezycom", "E<board:4><dir>/",
-    "[ EZYCOM ]  ", "[Ezycom]", "[EZYCOM]", "base number ", "base number ", kAreas,
+    "[ EZYCOM ]  ", "[Ezycom]", "[EZYCOM]", "Ezycom", "base number ", "base number ", kAreas,
     BuildId, Parse, Problem, HeaderFile, CreateEzycomBase,
 };
 

@@ -25,7 +25,7 @@ std::string Directory(const areas::AreaRecord& record) { return AreaIdDirectory(
 extern const MessageBaseFormat fido;
 const MessageBaseFormat fido{
     'F', areas::kStyleFido, "*.MSG", "F<dir>",
-    "[ *.MSG ]  ", "[Fido *.msg]", "[FIDO]", "Not needed by *.MSG files", "Not needed by *.MSG file", 0,
+    "[ *.MSG ]  ", "[Fido *.msg]", "[FIDO]", "Fido", "Not needed by *.MSG files", "Not needed by *.MSG file", 0,
     BuildId, Parse, NoProblem, Directory, CreateFidoBase,
 };
 

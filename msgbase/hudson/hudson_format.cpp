@@ -29,7 +29,7 @@ std::string InfoFile(const areas::AreaRecord& record) { return AreaIdDirectory(r
 extern const MessageBaseFormat hudson;
 const MessageBaseFormat hudson{
     'H', areas::kStyleHudson, "Hudson", "H<board:3><dir>",
-    "[ HUDSON ]  ", "[Hudson]", "[HUDSON]", "Hudson Base Number", "Hudson Base Number", kBoards,
+    "[ HUDSON ]  ", "[Hudson]", "[HUDSON]", "Hudson", "Hudson Base Number", "Hudson Base Number", kBoards,
     BuildId, Parse, Problem, InfoFile, CreateHudsonBase,
 };
 

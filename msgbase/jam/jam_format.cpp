@@ -33,7 +33,7 @@ std::string DataFile(const areas::AreaRecord& record) {
 extern const MessageBaseFormat jam;
 const MessageBaseFormat jam{
     'J', areas::kStyleJam, "JAM", "J<dir>/<base>",
-    "[ JAM ]  ", "[Jam]", "[JAM]", "Real Base Name", "Real Base Name", 0,
+    "[ JAM ]  ", "[Jam]", "[JAM]", "Jam", "Real Base Name", "Real Base Name", 0,
     BuildId, Parse, Problem, DataFile, CreateJamBase,
 };
 

@@ -33,7 +33,7 @@ std::string DataFile(const areas::AreaRecord& record) {
 extern const MessageBaseFormat squish;
 const MessageBaseFormat squish{
     'S', areas::kStyleSquish, "Squish", "S<dir>/<base>",
-    "[ SQUISH ]  ", "[Squish]", "[SQUISH]", "Real Base Name", "Real Base Name", 0,
+    "[ SQUISH ]  ", "[Squish]", "[SQUISH]", "Squish", "Real Base Name", "Real Base Name", 0,
     BuildId, Parse, Problem, DataFile, CreateSquishBase,
 };
 

@@ -1,22 +1,17 @@
 #include "reader/core/area_opening.h"
 
-#include <algorithm>
 #include <string>
 
 #include "msgbase/area_id.h"
 #include "msgbase/open_area.h"
 #include "platform/program_exit.h"
-#include "reader/core/hudson_lastread.h"
 #include "reader/core/message_view.h"
-#include "util/wrmrdll.h"
 
 namespace reader {
 namespace {
 
 // The program cannot open even the netmail area.
 constexpr int kHaltExitCode = 1;
-
-bool IsHudsonId(const std::string& id) { return !id.empty() && (id[0] == 'H' || id[0] == 'h'); }
 
 }  // namespace
 
@@ -27,8 +22,6 @@ void AreaOpening::Close() {
 bool AreaOpening::OpenId() {
   s_.currentAreaId =
       s_.currentArea >= 1 && s_.currentArea <= s_.areas.Count() ? msgbase::BuildAreaId(s_.areas[s_.currentArea]) : "";
-  s_.hudsonBoard = static_cast<std::uint16_t>(
-      std::max(0, wrmrdll::STR2LONG(s_.currentAreaId.size() > 1 ? s_.currentAreaId.substr(1, 3) : "")));
   return msgbase::OpenArea(s_.currentAreaId, s_.base);
 }
 
@@ -45,7 +38,6 @@ bool AreaOpening::Open() {
 }
 
 msgbase::MessageNumber AreaOpening::LastRead() {
-  if (IsHudsonId(s_.currentAreaId)) return ReadHudsonLastRead(HudsonDirectory(s_.currentAreaId), s_.hudsonBoard);
   return s_.base->GetLastRead(0);
 }
 

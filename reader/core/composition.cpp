@@ -5,6 +5,7 @@
 
 #include "msgbase/common/address.h"
 #include "msgbase/common/text_helpers.h"
+#include "msgbase/format_registry.h"
 #include "platform/message_box.h"
 #include "shared/charset.h"
 #include "util/wrmrdll.h"
@@ -23,18 +24,6 @@ constexpr int kGreetingPasses = 5;
 constexpr msgbase::Status kStatusUnencodable = 13;  // DOS "invalid data"
 
 std::string Trimmed(const std::string& text) { return wrmrdll::STRIPBOTH(text, ' '); }
-
-// --- UTF-8 code points ---------------------------------------------------------------
-
-// The byte offset of every code point of `text`, plus its size at the end.
-std::vector<std::size_t> CodePointStarts(const std::string& text) {
-  std::vector<std::size_t> starts;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
-  }
-  starts.push_back(text.size());
-  return starts;
-}
 
 // Each word begins with a capital and goes on in lower case; a character that
 // is not a letter starts a new word. Letters outside ASCII count as letters
@@ -90,7 +79,7 @@ std::string Expand(const std::string& text, const std::vector<Macro>& macros, in
     }
   }
   if (charset::Utf8Length(out) > kGreetingBreakLength) {
-    const std::vector<std::size_t> starts = CodePointStarts(out);  // n characters, n + 1 entries
+    const std::vector<std::size_t> starts = charset::Utf8CharacterStarts(out);  // n characters, n + 1 entries
     const std::size_t secondToLast = starts.size() - 3;
     for (std::size_t i = secondToLast + 1; i > 0; --i) {
       if (out[starts[i - 1]] == ' ') {
@@ -223,20 +212,22 @@ SaveResult SaveForward(const SaveTarget& target, Draft& draft) {
 }
 
 std::string BuildReplyGreeting(const std::string& replyTemplate, const GreetingValues& v) {
-  static const char* const kStyles[] = {"[Fido *.msg]", "[Hudson]", "[Squish]", "[Ezycom]", "[Jam]"};
   std::vector<Macro> macros = {{"@Fname", Trimmed(v.userName)}, {"@Tname", Trimmed(v.answeredFrom)},
                                {"@Aname", v.areaName}};
-  if (v.msgbaseStyle >= 1 && v.msgbaseStyle <= 5) macros.push_back({"@Astyl", kStyles[v.msgbaseStyle - 1]});
+  if (const msgbase::MessageBaseFormat* format = msgbase::FormatByStyle(v.msgbaseStyle)) {
+    macros.push_back({"@Astyl", format->greetingLabel});
+  }
   macros.push_back({"@TDate", v.answeredDate});
   return Expand(replyTemplate, macros, kGreetingPasses);
 }
 
 std::string ExpandForwardLine(const std::string& lineTemplate, const ForwardValues& v) {
-  static const char* const kStyles[] = {"[FIDO]", "[HUDSON]", "[SQUISH]", "[EZYCOM]", "[JAM]"};
   static const char* const kKinds[] = {"[ECHOMAIL]", "[LOCAL]", "[NETMAIL]"};
   std::vector<Macro> macros = {{"@Fname", Trimmed(v.fromName)}, {"@Tname", Trimmed(v.toName)},
                                {"@Aname", v.areaName}};
-  if (v.msgbaseStyle >= 1 && v.msgbaseStyle <= 5) macros.push_back({"@Astyl", kStyles[v.msgbaseStyle - 1]});
+  if (const msgbase::MessageBaseFormat* format = msgbase::FormatByStyle(v.msgbaseStyle)) {
+    macros.push_back({"@Astyl", format->forwardLabel});
+  }
   if (v.mailType >= 1 && v.mailType <= 3) macros.push_back({"@AEcho", kKinds[v.mailType - 1]});
   macros.push_back({"@TDate", charset::Utf8Prefix(v.date, 41)});
   return Expand(lineTemplate, macros, kForwardPasses);

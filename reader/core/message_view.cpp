@@ -7,8 +7,8 @@
 #include "fidonet/composition.h"
 #include "fidonet/shown_addresses.h"
 #include "msgbase/common/address.h"
+#include "msgbase/format_registry.h"
 #include "shared/charset.h"
-#include "reader/core/hudson_lastread.h"
 #include "util/wrmrdll.h"
 
 namespace reader {
@@ -126,24 +126,18 @@ void ReadBody(ReaderState& s, KludgeScan& scan) {
   }
 }
 
-void StoreLastRead(ReaderState& s, msgbase::MessageNumber number) {
-  if (!s.currentAreaId.empty() && (s.currentAreaId[0] == 'H' || s.currentAreaId[0] == 'h')) {
-    (void)WriteHudsonLastRead(HudsonDirectory(s.currentAreaId), s.hudsonBoard, static_cast<std::uint32_t>(number));
-  } else {
-    s.base->SetLastRead(0, number);
-  }
-}
+// The reader is user 0 of every base's last-read file (a Hudson board's word of
+// LastRead.Bbs, JAM's .JLR, ...).
+void StoreLastRead(ReaderState& s, msgbase::MessageNumber number) { s.base->SetLastRead(0, number); }
 
 }  // namespace
 
 std::string AreaCaption(const areas::AreaRecord& area) {
   std::string caption = area.AreaName.substr(0, kCaptionNameLength);
-  static constexpr const char* kStyles[] = {"[ *.MSG ]  ", "[ HUDSON ]  ", "[ SQUISH ]  ", "[ EZYCOM ]  ",
-                                            "[ JAM ]  "};
   static constexpr const char* kMailTypes[] = {"[ EchoMail ]", "[ Local Mail ]", "[ NetMail ]"};
-  if (area.MsgbaseStyle >= 1 && area.MsgbaseStyle <= 5) {
+  if (const msgbase::MessageBaseFormat* format = msgbase::FormatByStyle(area.MsgbaseStyle)) {
     caption += "  ";
-    caption += kStyles[area.MsgbaseStyle - 1];
+    caption += format->captionLabel;
   }
   if (area.MailType >= 1 && area.MailType <= 3) {
     caption += "  ";

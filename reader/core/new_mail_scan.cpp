@@ -1,5 +1,6 @@
 #include "reader/core/new_mail_scan.h"
 
+#include "msgbase/format_registry.h"
 #include "reader/core/clock_texts.h"
 
 namespace reader {
@@ -14,7 +15,6 @@ void NewMailScan::Run() {
 }
 
 void NewMailScan::ScanAreas(ScanDisplay& display) {
-  static constexpr const char* kTypes[] = {"Fido", "Hudson", "Squish", "Ezycom", "Jam"};
   s_.scanRunning = true;
   int lastType = 0;
   for (std::size_t k = 1; k <= s_.areas.Count(); ++k) {
@@ -27,8 +27,9 @@ void NewMailScan::ScanAreas(ScanDisplay& display) {
       continue;
     }
     const int style = area.MsgbaseStyle;
-    if (style != lastType && style >= 1 && style <= 5) {
-      display.SetType(kTypes[style - 1]);
+    const msgbase::MessageBaseFormat* format = msgbase::FormatByStyle(style);
+    if (style != lastType && format != nullptr) {
+      display.SetType(format->scanLabel);
       lastType = style;
     }
     display.SetArea(screen_.DecodeDefault(area.AreaName));

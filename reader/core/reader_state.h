@@ -91,7 +91,6 @@ struct ReaderState {
   std::size_t currentArea = 1;                 // 1-based; 1 is the netmail area
   std::string currentAreaId;
   std::unique_ptr<msgbase::MessageBase> base;  // the current area's open base, or none
-  std::uint16_t hudsonBoard = 0;
   bool boardEmpty = false;
   bool countsStale = true;
   msgbase::MessageNumber targetNumber = 0;     // the message a jump goes to (links, the list, after writing)

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shared/charset.h"
+
 namespace reader::ui {
 namespace {
 
@@ -47,14 +49,6 @@ std::uint8_t FamilyBitsFor(QFont::StyleHint hint, bool fixedPitch, std::uint8_t 
   // unless that family meant a fixed pitch one.
   const std::uint8_t kept = previous & 0xF0;
   return kept == family::kModern ? family::kDontCare : kept;
-}
-
-// Cuts UTF-8 text to at most `bytes` bytes without splitting a character.
-std::string CutUtf8(const std::string& text, std::size_t bytes) {
-  if (text.size() <= bytes) return text;
-  std::size_t end = bytes;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
 }
 
 }  // namespace
@@ -107,7 +101,7 @@ LogFont FromQFont(const QFont& font, const LogFont& previous, double dpi) {
   const bool fixed = QFontInfo(font).fixedPitch();
   description.pitchAndFamily = static_cast<std::uint8_t>(
       FamilyBitsFor(font.styleHint(), fixed, previous.pitchAndFamily) | (fixed ? pitch::kFixed : pitch::kVariable));
-  description.faceName = CutUtf8(font.family().toStdString(), kFaceNameSize - 1);
+  description.faceName = charset::Utf8CutToBytes(font.family().toStdString(), kFaceNameSize - 1);
   return description;
 }
 

@@ -39,7 +39,7 @@ std::string ToyFile(const areas::AreaRecord& record) { return record.Path + reco
 
 const MessageBaseFormat kToy{
     'T', kToyStyle, "Toy", "T<dir>/<base>",
-    "[ TOY ]  ", "[Toy]", "[TOY]", "Toy Base Name", "Toy base name, please", 0,
+    "[ TOY ]  ", "[Toy]", "[TOY]", "Toy", "Toy Base Name", "Toy base name, please", 0,
     ToyId, ToyLocation, ToyProblem, ToyFile, msgbase::CreateJamBase,
 };
 

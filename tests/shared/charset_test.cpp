@@ -122,3 +122,40 @@ TEST(CharsetEncode, RoundTripsAndReportsWhatDoesNotFit) {
 
 }  // namespace
 }  // namespace charset
+
+// Counting, cutting and decoding walk UTF-8 the same way: a sequence that
+// decoding replaces by U+FFFD byte by byte (an overlong form, a surrogate, a
+// value past U+10FFFF, a stray continuation byte) counts as one character per
+// byte everywhere, and only a sequence cut by the end of the text is left out.
+TEST(CharsetUtf8Walk, CountCutAndDecodeAgree) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::size_t characters;
+    std::vector<std::size_t> starts;
+  };
+  const std::vector<Case> cases = {
+      {"ASCII and a two-byte letter", "a\xC3\xBC" "b", 3, {0, 1, 3, 4}},
+      {"overlong slash", "\xC0\xAF", 2, {0, 1, 2}},
+      {"overlong three-byte NUL", "\xE0\x80\x80", 3, {0, 1, 2, 3}},
+      {"surrogate D800", "\xED\xA0\x80", 3, {0, 1, 2, 3}},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", 4, {0, 1, 2, 3, 4}},
+      {"stray continuation bytes", "\x80\x80x", 3, {0, 1, 2, 3}},
+      {"a four-byte emoji", "\xF0\x9F\x98\x80", 1, {0, 4}},
+      {"cut at the end", "x\xE2\x82", 2, {0, 1, 3}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(charset::Utf8Length(c.text), c.characters) << c.what;
+    EXPECT_EQ(charset::Utf8CharacterStarts(c.text), c.starts) << c.what;
+    // Decoding as UTF-8 gives one character (a replacement or the real one) per
+    // counted character; a cut sequence at the end, one replacement per byte.
+    const std::size_t last = c.starts[c.starts.size() - 2];
+    const std::size_t cutBytes = charset::Utf8CharacterLength(c.text, last) == 0 ? c.text.size() - last : 0;
+    EXPECT_EQ(charset::Utf8Length(charset::DecodeToUtf8(c.text, "UTF-8")), c.characters + (cutBytes > 0 ? cutBytes - 1 : 0))
+        << c.what;
+  }
+  EXPECT_EQ(charset::Utf8CutToBytes("a\xC3\xBC" "b", 2), "a");
+  EXPECT_EQ(charset::Utf8CutToBytes("a\xC3\xBC" "b", 3), "a\xC3\xBC");
+  EXPECT_EQ(charset::Utf8CutToBytes("x\xE2\x82", 10), "x");
+  EXPECT_EQ(charset::Utf8Prefix("\xE0\x80\x80z", 2), "\xE0\x80");
+}

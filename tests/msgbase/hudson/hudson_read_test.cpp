@@ -2,6 +2,7 @@
 // last-read, opening and its consistency checks.
 #include <gtest/gtest.h>
 
+#include "msgbase/area_id.h"
 #include "tests/msgbase/hudson/hudson_fixture.h"
 
 namespace hudsontest {
@@ -274,6 +275,57 @@ TEST(HudsonLastRead, OneWordPerBoardPerUser) {
   base->SetLastRead(70000, 1);
   EXPECT_NE(base->LastStatus(), 0) << "no user record that far";
   EXPECT_EQ(testsupport::ReadFileBytes(dir / "LastRead.Bbs").size(), 1200u);
+}
+
+// The reader keeps its place in a board as user 0 of LastRead.Bbs, through the
+// base: a missing or short file reads 0, and the first write grows it to one
+// whole record of zeros, keeping what the short file held.
+TEST(HudsonLastRead, MissingOrShortFileReadsZeroAndTheFirstWriteExtendsIt) {
+  TempDir dir;
+  auto board5 = NewBase(dir, 5);
+  ASSERT_EQ(board5->OpenBase(), 0);
+  EXPECT_EQ(board5->GetLastRead(0), 0);
+  testsupport::WriteFileBytes(dir / "LastRead.Bbs", std::string(200, '\x07'));
+  auto board1 = NewBase(dir, 1);
+  EXPECT_EQ(board1->GetLastRead(0), 0);
+  auto board3 = NewBase(dir, 3);
+  board3->SetLastRead(0, 0x1234);
+  ASSERT_EQ(board3->LastStatus(), 0);
+  const std::string bytes = testsupport::ReadFileBytes(dir / "LastRead.Bbs");
+  ASSERT_EQ(bytes.size(), 400u);
+  EXPECT_EQ(bytes.substr(0, 4), std::string(4, '\x07'));  // what was there stays
+  EXPECT_EQ(bytes.substr(4, 2), "\x34\x12");
+  EXPECT_EQ(bytes.substr(200), std::string(200, '\0'));
+  EXPECT_EQ(board3->GetLastRead(0), 0x1234);
+  EXPECT_EQ(NewBase(dir, 200)->GetLastRead(0), 0);
+}
+
+TEST(HudsonLastRead, OnlyTheBoardsWordChangesAndOtherUsersStay) {
+  TempDir dir;
+  std::string bytes(800, '\x01');
+  testsupport::WriteFileBytes(dir / "LastRead.Bbs", bytes);
+  auto board200 = NewBase(dir, 200);
+  board200->SetLastRead(0, 0x10005);  // low 16 bits
+  ASSERT_EQ(board200->LastStatus(), 0);
+  bytes[398] = '\x05';
+  bytes[399] = '\x00';
+  EXPECT_EQ(testsupport::ReadFileBytes(dir / "LastRead.Bbs"), bytes);
+  EXPECT_EQ(board200->GetLastRead(0), 5);
+  EXPECT_EQ(NewBase(dir, 1)->GetLastRead(0), 0x0101);
+}
+
+TEST(HudsonLastRead, BoardsOutsideOneToTwoHundredAreNeverTouched) {
+  TempDir dir;
+  for (const int board : {0, 201}) {
+    auto base = NewBase(dir, board);
+    base->SetLastRead(0, 1);
+    EXPECT_NE(base->LastStatus(), 0) << board;
+  }
+  EXPECT_FALSE(testsupport::PathExists(dir / "LastRead.Bbs"));
+  // The reader finds a board's directory from its area id.
+  EXPECT_EQ(msgbase::ParseAreaId("H005C:\\HUDSON")->directory, "C:\\HUDSON");
+  EXPECT_EQ(msgbase::ParseAreaId("H005C:\\HUDSON")->board, 5);
+  EXPECT_EQ(msgbase::ParseAreaId("H005")->directory, "");
 }
 
 TEST(HudsonOpen, BoardsOutsideOneToTwoHundredAreRefused) {

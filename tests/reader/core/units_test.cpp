@@ -9,7 +9,6 @@
 #include "platform/program_exit.h"
 #include "platform/user_dirs.h"
 #include "reader/core/font_file.h"
-#include "reader/core/hudson_lastread.h"
 #include "reader/core/message_view.h"
 #include "reader/core/reader.h"
 #include "tests/support/test_support.h"
@@ -89,46 +88,6 @@ TEST(MessageViewRules, AttributeWordsInTheirOrder) {
   f.deleted = true;  // never shown
   f.unsent = true;   // never shown
   EXPECT_EQ(AttributeWords(f), (std::vector<std::string>{"PVT ", "Crash ", "RCVD ", "Xmail "}));
-}
-
-class HudsonLastReadTest : public ::testing::Test {
- protected:
-  std::string File() const { return dir_.Path() + "LastRead.Bbs"; }
-  testsupport::ScratchHome home_;
-  testsupport::TempDir dir_;
-};
-
-TEST_F(HudsonLastReadTest, MissingOrShortFileReadsZeroAndTheFirstWriteExtendsIt) {
-  EXPECT_EQ(ReadHudsonLastRead(dir_.Path(), 5), 0);
-  testsupport::WriteFileBytes(File(), std::string(200, '\x07'));
-  EXPECT_EQ(ReadHudsonLastRead(dir_.Path(), 1), 0);
-  ASSERT_TRUE(WriteHudsonLastRead(dir_.Path(), 3, 0x1234));
-  const std::string bytes = testsupport::ReadFileBytes(File());
-  ASSERT_EQ(bytes.size(), 400u);
-  EXPECT_EQ(bytes.substr(0, 4), std::string(4, '\x07'));  // what was there stays
-  EXPECT_EQ(bytes.substr(4, 2), "\x34\x12");
-  EXPECT_EQ(bytes.substr(200), std::string(200, '\0'));
-  EXPECT_EQ(ReadHudsonLastRead(dir_.Path(), 3), 0x1234);
-  EXPECT_EQ(ReadHudsonLastRead(dir_.Path(), 200), 0);
-}
-
-TEST_F(HudsonLastReadTest, OnlyTheBoardsWordChangesAndOtherUsersStay) {
-  std::string bytes(800, '\x01');
-  testsupport::WriteFileBytes(File(), bytes);
-  ASSERT_TRUE(WriteHudsonLastRead(dir_.Path(), 200, 0x10005));  // low 16 bits
-  bytes[398] = '\x05';
-  bytes[399] = '\x00';
-  EXPECT_EQ(testsupport::ReadFileBytes(File()), bytes);
-  EXPECT_EQ(ReadHudsonLastRead(dir_.Path(), 200), 5);
-  EXPECT_EQ(ReadHudsonLastRead(dir_.Path(), 1), 0x0101);
-}
-
-TEST_F(HudsonLastReadTest, BoardsOutsideOneToTwoHundredAreNeverTouched) {
-  EXPECT_FALSE(WriteHudsonLastRead(dir_.Path(), 0, 1));
-  EXPECT_FALSE(WriteHudsonLastRead(dir_.Path(), 201, 1));
-  EXPECT_FALSE(testsupport::PathExists(File()));
-  EXPECT_EQ(HudsonDirectory("H005C:\\HUDSON"), "C:\\HUDSON");
-  EXPECT_EQ(HudsonDirectory("H005"), "");
 }
 
 class FontFileTest : public ::testing::Test {

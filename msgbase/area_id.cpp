@@ -50,4 +50,26 @@ AreaLocation BoardAndDirectory(const std::string& location, std::size_t digits, 
   return where;
 }
 
+std::string DirectoryAndNameId(char letter, const areas::AreaRecord& record) {
+  return letter + wrmrdll::UPPER(AreaIdDirectory(record.Path)) + wrmrdll::UPPER(record.BoardName);
+}
+
+AreaLocation DirectoryAndName(const std::string& location) {
+  AreaLocation where;
+  const std::size_t slash = location.find_last_of("\\/");
+  where.directory = slash == std::string::npos ? std::string() : location.substr(0, slash + 1);
+  return where;
+}
+
+std::optional<std::string> BaseNameMissing(const areas::AreaRecord& record) {
+  if (wrmrdll::STRIPBOTH(record.BoardName, ' ').empty()) {
+    return std::string("No base name is given in the field for the real base name.");
+  }
+  return std::nullopt;
+}
+
+std::string NamedBaseFile(const areas::AreaRecord& record, const char* extension) {
+  return AreaIdDirectory(record.Path) + wrmrdll::STRIPBOTH(record.BoardName, ' ') + extension;
+}
+
 }  // namespace msgbase

@@ -39,4 +39,15 @@ std::string AreaIdDirectory(const std::string& path);
 // a board outside 1..boardCount reads as 0.
 AreaLocation BoardAndDirectory(const std::string& location, std::size_t digits, std::uint16_t boardCount);
 
+// Formats whose base is a set of files named after the base in a directory
+// (Squish, JAM): the id is the letter, the directory with a separator and the
+// base name, upper-cased; the location's directory is everything up to its
+// last separator.
+std::string DirectoryAndNameId(char letter, const areas::AreaRecord& record);
+AreaLocation DirectoryAndName(const std::string& location);
+// Such a record without a base name cannot name a base.
+std::optional<std::string> BaseNameMissing(const areas::AreaRecord& record);
+// The base's file with `extension` (".JHR") as the record names it.
+std::string NamedBaseFile(const areas::AreaRecord& record, const char* extension);
+
 }  // namespace msgbase

@@ -34,6 +34,9 @@ enum MailKind : std::uint8_t { kMailLocal = 0, kMailEcho = 1, kMailNet = 2 };
 inline constexpr char kCtrlA = '\x01';
 inline constexpr char kCarriageReturn = '\r';
 inline constexpr char kSoftReturn = '\x8D';
+// A line of the 80-column screens FidoNet texts are written for, the last column
+// left free: the width a text-mode view (wrmrmsg, the tests) asks GetLine for.
+inline constexpr std::uint16_t kScreenLineLength = 79;
 
 class MessageBase {
  public:

@@ -245,7 +245,7 @@ std::string BuildForwardText(msgbase::MessageBase& source, const std::string& so
   std::size_t length = charset::Utf8Length(body);
   source.StartText();
   while (!source.EndOfText()) {
-    const std::string stored = source.GetLine(80);
+    const std::string stored = source.GetLine(kLineWidth);
     if (!stored.empty() && stored[0] == kCtrlA) continue;
     const std::string line = "\r\n" + charset::DecodeToUtf8(stored, sourceCharset);
     const std::size_t lineLength = charset::Utf8Length(line);

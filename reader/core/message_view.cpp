@@ -20,7 +20,6 @@ using wrmrdll::STRIPBOTH;
 using wrmrdll::UPPER;
 
 constexpr std::size_t kCaptionNameLength = 55;
-constexpr std::uint16_t kLineWidth = 80;
 constexpr std::size_t kStoredLineLength = 255;
 constexpr std::size_t kFromNameLength = 45;
 constexpr std::size_t kQuoteColumns = 7;

@@ -71,6 +71,9 @@ struct BodyLine {
   LineKind kind = LineKind::Text;
 };
 
+// The width the reader asks message lines in: the 80 columns of the screen the
+// texts were written for (the view and a forwarded text alike).
+inline constexpr std::uint16_t kLineWidth = 80;
 // The most lines of one message the view holds; a longer message is cut there
 // and a Note line says so.
 inline constexpr std::size_t kMaxBodyLines = 2000;

@@ -134,7 +134,7 @@ void BM_Walk(benchmark::State& state, const Format* format) {
       chars += a.node + base->IsPrivate() + base->IsReceived();
       if (kTexts) {
         base->StartText();
-        while (!base->EndOfText()) chars += base->GetLine(79).size();
+        while (!base->EndOfText()) chars += base->GetLine(msgbase::kScreenLineLength).size();
       }
       ++messages;
     }

@@ -56,7 +56,7 @@ void ReadEverything(msgbase::MessageBase& base) {
     std::size_t lines = 0;
     while (!base.EndOfText() && lines < 1000000) {
       const std::uint32_t before = base.GetTextPosition();
-      const std::string line = base.GetLine(79);
+      const std::string line = base.GetLine(msgbase::kScreenLineLength);
       Check(line.size() <= 79, "a line is never longer than asked");
       Check(base.GetTextPosition() >= before, "reading never goes backwards");
       ++lines;

@@ -45,7 +45,7 @@ void ReadEverything(msgbase::MessageBase& base) {
            base.IsReceived() || base.IsPrivate() || base.IsDeleted() || base.IsUnsent());
     base.StartText();
     std::size_t lines = 0;
-    while (!base.EndOfText() && ++lines < 100000) (void)base.GetLine(79);
+    while (!base.EndOfText() && ++lines < 100000) (void)base.GetLine(msgbase::kScreenLineLength);
     base.SetTextPosition(0);
     while (!base.EndOfText()) (void)base.GetChar();
   }

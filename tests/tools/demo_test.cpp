@@ -36,7 +36,7 @@ struct OpenedArea {
   std::vector<std::string> Text() {
     std::vector<std::string> lines;
     base->StartText();
-    while (!base->EndOfText()) lines.push_back(base->GetLine(79));
+    while (!base->EndOfText()) lines.push_back(base->GetLine(msgbase::kScreenLineLength));
     return lines;
   }
 };

@@ -21,7 +21,6 @@ using msgbase::MessageNumber;
 
 // Lines are read whole: a kludge or a paragraph is never cut for a screen.
 constexpr std::uint16_t kWholeLine = 0xFFFF;
-constexpr std::uint16_t kScreenLine = 79;
 
 struct Attribute {
   bool (MessageBase::*is)();
@@ -225,7 +224,7 @@ int ShowMessage(MessageBase& base, const CommandLine& line, std::ostream& out, s
     out << bytes;
     return kExitOk;
   }
-  while (!base.EndOfText()) out << Visible(base.GetLine(kScreenLine)) << "\n";
+  while (!base.EndOfText()) out << Visible(base.GetLine(msgbase::kScreenLineLength)) << "\n";
   return kExitOk;
 }
 

@@ -445,13 +445,13 @@ TEST_P(Conformance, TextPositionGoesBackToALine) {
   base_->StartText();
   std::string first;
   do {
-    first = base_->GetLine(79);
+    first = base_->GetLine(msgbase::kScreenLineLength);
   } while (!first.empty() && first[0] == '\x01');
   const std::uint32_t position = base_->GetTextPosition();
-  const std::string second = base_->GetLine(79);
-  base_->GetLine(79);
+  const std::string second = base_->GetLine(msgbase::kScreenLineLength);
+  base_->GetLine(msgbase::kScreenLineLength);
   base_->SetTextPosition(position);
-  EXPECT_EQ(base_->GetLine(79), second);
+  EXPECT_EQ(base_->GetLine(msgbase::kScreenLineLength), second);
   EXPECT_EQ(second, " > quoted line");
 }
 

@@ -33,7 +33,7 @@ class GoldenRead : public ::testing::TestWithParam<NamingCase> {
   std::vector<std::string> Lines() {
     base_->StartText();
     std::vector<std::string> lines;
-    while (!base_->EndOfText() && lines.size() < 50) lines.push_back(base_->GetLine(79));
+    while (!base_->EndOfText() && lines.size() < 50) lines.push_back(base_->GetLine(msgbase::kScreenLineLength));
     return lines;
   }
 

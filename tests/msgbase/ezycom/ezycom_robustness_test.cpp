@@ -41,7 +41,7 @@ Walk ReadAll(MessageBase& base) {
     base.StartText();
     walk.textStatus.push_back(base.LastStatus());
     std::string text;
-    while (!base.EndOfText() && text.size() < 10000) text += base.GetLine(79) + "|";
+    while (!base.EndOfText() && text.size() < 10000) text += base.GetLine(msgbase::kScreenLineLength) + "|";
     walk.texts.push_back(text);
   }
   (void)base.CountMessages();
@@ -174,13 +174,13 @@ TEST(EzycomText, SetTextPositionGoesBackAfterTheEnd) {
   base->SeekFirst(1);
   base->ReadHeader();
   base->StartText();
-  EXPECT_EQ(base->GetLine(79), "ab");
+  EXPECT_EQ(base->GetLine(msgbase::kScreenLineLength), "ab");
   const std::uint32_t second = base->GetTextPosition();
   EXPECT_EQ(second, 3u);
-  while (!base->EndOfText()) base->GetLine(79);
+  while (!base->EndOfText()) base->GetLine(msgbase::kScreenLineLength);
   base->SetTextPosition(second);
   EXPECT_FALSE(base->EndOfText());
-  EXPECT_EQ(base->GetLine(79), "cd");
+  EXPECT_EQ(base->GetLine(msgbase::kScreenLineLength), "cd");
   base->SetTextPosition(1000);  // beyond the text: stays at its end
   EXPECT_EQ(base->GetChar(), '\0');
   EXPECT_TRUE(base->EndOfText());
@@ -263,7 +263,7 @@ TEST(EzycomFaults, AFailingWriteAtEachStepOfStoring) {
     for (base->SeekFirst(1); base->SeekFound(); base->SeekNext()) {
       base->ReadHeader();
       base->StartText();
-      std::string line = base->GetLine(79);
+      std::string line = base->GetLine(msgbase::kScreenLineLength);
       EXPECT_EQ(line, "Body of " + base->GetSubject()) << c.failingWrite;
       subjects.push_back(base->GetSubject());
     }

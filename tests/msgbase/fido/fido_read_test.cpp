@@ -145,7 +145,7 @@ TEST_F(FidoRead, LinesWrapAndTextPositionGoesBack) {
   // Back into the text: the end of text is no longer sticky.
   base->SetTextPosition(198);
   EXPECT_FALSE(base->EndOfText());
-  EXPECT_EQ(base->GetLine(79), "three");
+  EXPECT_EQ(base->GetLine(msgbase::kScreenLineLength), "three");
   // A position in the header is taken as the text's start.
   base->SetTextPosition(5);
   EXPECT_EQ(base->GetTextPosition(), 190u);

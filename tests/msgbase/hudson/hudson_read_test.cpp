@@ -151,8 +151,8 @@ TEST_F(GoldenRead, TextComesWholeAcrossBlocksWithoutTheTrailingNul) {
   EXPECT_EQ(WholeText(*base_), golden_.firstText);
   EXPECT_EQ(base_->LastStatus(), 0);
   base_->StartText();
-  EXPECT_EQ(base_->GetLine(79), "\x01MSGID: 2:280/1 12345678");
-  EXPECT_EQ(base_->GetLine(79), std::string(79, 'a'));
+  EXPECT_EQ(base_->GetLine(msgbase::kScreenLineLength), "\x01MSGID: 2:280/1 12345678");
+  EXPECT_EQ(base_->GetLine(msgbase::kScreenLineLength), std::string(79, 'a'));
 
   base_->SeekFirst(3);
   base_->ReadHeader();
@@ -171,7 +171,7 @@ TEST_F(GoldenRead, TextPositionSpansBlocksAndClearsTheEnd) {
   while (!base_->EndOfText()) base_->GetChar();
   base_->SetTextPosition(secondLine);
   EXPECT_FALSE(base_->EndOfText());
-  EXPECT_EQ(base_->GetLine(79), "Second line");
+  EXPECT_EQ(base_->GetLine(msgbase::kScreenLineLength), "Second line");
   base_->SetTextPosition((9u << 16) | 1u);  // past the last block
   EXPECT_TRUE(base_->EndOfText());
 }
@@ -215,7 +215,7 @@ TEST(HudsonTextBlocks, HeaderBlockFieldsAgainstTheTextFile) {
     EXPECT_EQ(base->LastStatus(), c.status) << c.name;
     EXPECT_EQ(WholeText(*base), c.expected) << c.name;
     base->StartText();
-    for (int i = 0; i < 10 && !base->EndOfText(); ++i) base->GetLine(79);
+    for (int i = 0; i < 10 && !base->EndOfText(); ++i) base->GetLine(msgbase::kScreenLineLength);
     EXPECT_TRUE(base->EndOfText()) << c.name;
     base.reset();
     EXPECT_EQ(Snapshot(dir), before) << c.name << ": reading wrote";

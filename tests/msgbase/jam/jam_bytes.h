@@ -127,7 +127,7 @@ struct BaseFiles {
 inline std::vector<std::string> AllLines(msgbase::MessageBase& base) {
   std::vector<std::string> lines;
   base.StartText();
-  while (!base.EndOfText() && lines.size() < 100000) lines.push_back(base.GetLine(79));
+  while (!base.EndOfText() && lines.size() < 100000) lines.push_back(base.GetLine(msgbase::kScreenLineLength));
   return lines;
 }
 

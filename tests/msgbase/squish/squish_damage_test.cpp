@@ -52,7 +52,7 @@ std::vector<Status> ReadEverything(MessageBase& base) {
     }
     base.StartText();
     std::string text;
-    while (!base.EndOfText() && text.size() < 100000) text += base.GetLine(79);
+    while (!base.EndOfText() && text.size() < 100000) text += base.GetLine(msgbase::kScreenLineLength);
     statuses.push_back(base.LastStatus());
   }
   base.FindFirstTo("Jan Smit", "All");

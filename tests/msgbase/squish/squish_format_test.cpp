@@ -35,7 +35,7 @@ using squishtest::MakePeer;
 std::vector<std::string> Lines(MessageBase& base) {
   std::vector<std::string> lines;
   base.StartText();
-  while (!base.EndOfText() && lines.size() < 1000) lines.push_back(base.GetLine(79));
+  while (!base.EndOfText() && lines.size() < 1000) lines.push_back(base.GetLine(msgbase::kScreenLineLength));
   // The end of the text shows when a read finds nothing: a text ending in a
   // carriage return gives one empty line at its end.
   if (!lines.empty() && lines.back().empty()) lines.pop_back();

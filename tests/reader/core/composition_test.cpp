@@ -125,7 +125,7 @@ class StoreEveryFormat : public ::testing::TestWithParam<conformance::FormatTrai
     base->ReadHeader();
     base->StartText();
     while (!base->EndOfText()) {
-      const std::string line = base->GetLine(79);
+      const std::string line = base->GetLine(msgbase::kScreenLineLength);
       if (!line.empty() && line[0] == kA) {
         if (!s.text.empty()) s.kludgesFirst = false;
         const bool rebuilt = std::any_of(GetParam().rebuiltKludges.begin(), GetParam().rebuiltKludges.end(),

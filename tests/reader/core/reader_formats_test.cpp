@@ -42,7 +42,7 @@ TEST_P(EveryFormatTest, ReadNextMarkAndDelete) {
   StartReader();
   EXPECT_EQ(Subject(), "Message 1");
   EXPECT_EQ(R().Header().messageCount, "3");
-  R().Command(108);
+  R().Command(reader::command::kNext);
   EXPECT_EQ(Subject(), "Message 2");
   EXPECT_EQ(LastRead(area), n[1]);
   EXPECT_TRUE(R().Attributes().received);
@@ -54,9 +54,9 @@ TEST_P(EveryFormatTest, ReadNextMarkAndDelete) {
     EXPECT_EQ(base->GetSubject(), "Message 2");  // the rewrite kept the header
   }
   // Deleting the first: the box, then the message that followed it.
-  R().Command(109);
+  R().Command(reader::command::kPrev);
   boxes_.Answer(platform::MessageBoxAnswer::Yes);
-  R().Command(403);
+  R().Command(reader::command::kDelete);
   EXPECT_EQ(Subject(), "Message 2");
   EXPECT_EQ(BoxTexts().back(), " No more message's found");
   EXPECT_EQ(R().Header().messageCount, "2");

@@ -21,7 +21,7 @@ class NavigationTest : public ReaderTest {
   }
   bool HasNewMark(const std::string& name) {
     dialogs_.pickAnswers.push_back(std::nullopt);
-    R().Command(401);
+    R().Command(reader::command::kChangeArea);
     for (const std::string& row : dialogs_.pickRows.back()) {
       if (row.rfind(name + " ", 0) == 0) return row.find("(NEW)") != std::string::npos;
     }
@@ -39,7 +39,7 @@ TEST_F(NavigationTest, NextAndPrevMoveAndMoveTheLastReadMark) {
   R().KeyPressed(Key::Right);
   EXPECT_EQ(Subject(), "Message 2");
   EXPECT_EQ(LastRead(netmail_), nm_[1]);
-  R().Command(108);
+  R().Command(reader::command::kNext);
   EXPECT_EQ(Subject(), "Message 3");
   R().KeyPressed(Key::Left);
   EXPECT_EQ(Subject(), "Message 2");
@@ -53,10 +53,10 @@ TEST_F(NavigationTest, NextAtTheLastMessageOfANewMailAreaSaysSoAndDropsTheMark) 
   Ini("Main", "Newmail", "Yes");
   StartReader();
   EXPECT_TRUE(HasNewMark("NETMAIL"));
-  R().Command(108);
-  R().Command(108);
+  R().Command(reader::command::kNext);
+  R().Command(reader::command::kNext);
   sound_.played.clear();
-  R().Command(108);
+  R().Command(reader::command::kNext);
   EXPECT_EQ(Subject(), "Message 3");
   EXPECT_EQ(sound_.Names(), (std::vector<std::string>{"Next.wav", "Nomore.wav"}));
   ASSERT_EQ(boxes_.Shown().size(), 1u);
@@ -72,7 +72,7 @@ TEST_F(NavigationTest, PrevAtTheFirstMessageSaysSoWithoutNomoreAndKeepsTheMark) 
   Ini("Main", "Newmail", "Yes");
   StartReader();
   sound_.played.clear();
-  R().Command(109);
+  R().Command(reader::command::kPrev);
   EXPECT_EQ(Subject(), "Message 1");
   EXPECT_EQ(sound_.Names(), (std::vector<std::string>{"Prev.wav"}));
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{" No more message's found"}));
@@ -119,17 +119,17 @@ TEST_F(NavigationTest, KeysScrollAndReachTheirCommands) {
   EXPECT_EQ(view_.scrolledLines, (std::vector<int>{1, -1}));
   R().KeyPressed(Key::Insert);
   R().ClickInClientArea();
-  R().Command(602);
-  R().Command(607);
-  R().Command(608);
-  R().Command(603);
-  R().Command(500);
+  R().Command(reader::command::kReply);
+  R().Command(reader::command::kReplyHidden);
+  R().Command(reader::command::kNetmailReply);
+  R().Command(reader::command::kForward);
+  R().Command(reader::command::kListMessages);
   EXPECT_EQ(editor_.calls,
             (std::vector<std::string>{"new", "change", "reply0", "reply1", "reply2", "forward", "list"}));
   R().KeyPressed(Key::F1);
-  R().Command(1010);
-  R().Command(1024);
-  R().Command(1025);
+  R().Command(reader::command::kAbout);
+  R().Command(reader::command::kPrinterSetup);
+  R().Command(reader::command::kPrinterConfigure);
   EXPECT_EQ(dialogs_.helps, 1);
   EXPECT_EQ(dialogs_.abouts, 1);
   EXPECT_EQ(dialogs_.printerSetups, 1);
@@ -215,7 +215,7 @@ TEST_F(NavigationTest, AnsweringNoToTheUnsentQuestionDeletesNothing) {
   ThreeAreas();
   StartReader();
   boxes_.Answer(platform::MessageBoxAnswer::No);
-  R().Command(403);
+  R().Command(reader::command::kDelete);
   EXPECT_TRUE(testsupport::PathExists(netmail_.Path + std::to_string(nm_[0]) + ".msg"));
   EXPECT_EQ(Subject(), "Message 1");
 }
@@ -225,7 +225,7 @@ TEST_F(NavigationTest, ChangeAreaOpensTheChosenAreaAtItsLastRead) {
   SetLastRead(echo_, en_[1]);
   StartReader();
   dialogs_.pickAnswers.push_back("ECHO");
-  R().Command(401);
+  R().Command(reader::command::kChangeArea);
   ASSERT_EQ(dialogs_.pickRows.size(), 1u);
   // Sorted rows: name padded to 25, then the description; the current area preselected.
   EXPECT_EQ(dialogs_.pickRows[0],
@@ -241,11 +241,11 @@ TEST_F(NavigationTest, ChangeAreaOpensTheChosenAreaAtItsLastRead) {
   EXPECT_EQ(view_.titles.back(), "Wrenmoor 0.04...  Area : ECHO");
   // Cancel changes nothing but still redraws.
   const int redraws = view_.redraws;
-  R().Command(401);
+  R().Command(reader::command::kChangeArea);
   EXPECT_EQ(R().CurrentArea(), 2u);
   EXPECT_GT(view_.redraws, redraws);
   dialogs_.pickAnswers.push_back("EMPTY");
-  R().Command(401);
+  R().Command(reader::command::kChangeArea);
   EXPECT_TRUE(R().BoardEmpty());
 }
 
@@ -255,9 +255,9 @@ TEST_F(NavigationTest, AnAreaThatCannotOpenFallsBackToArea1) {
   broken.Path = home_.Dir() / "gone/";
   WriteAreas({netmail_, echo_, empty_, broken});
   StartReader();
-  R().Command(108);
+  R().Command(reader::command::kNext);
   dialogs_.pickAnswers.push_back("BROKEN");
-  R().Command(401);
+  R().Command(reader::command::kChangeArea);
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
                             "unable to open msgbase type\r\nor msgbase not found\r\nSwitching to area number 1"}));
   EXPECT_EQ(R().CurrentArea(), 1u);
@@ -273,9 +273,9 @@ TEST_F(NavigationTest, AreasWithASpaceAsSecondCharacterAreNeverListed) {
   StartReader();
   EXPECT_EQ(R().Areas()[4].NewMail, 1);  // scanned like any other
   dialogs_.pickAnswers.push_back(std::nullopt);
-  R().Command(401);
+  R().Command(reader::command::kChangeArea);
   dialogs_.pickAnswers.push_back(std::nullopt);
-  R().Command(906);
+  R().Command(reader::command::kNewMailAreas);
   for (const auto& rows : dialogs_.pickRows) {
     for (const std::string& row : rows) EXPECT_NE(row.rfind("A B", 0), 0u) << row;
   }
@@ -293,7 +293,7 @@ TEST_F(NavigationTest, TwoAreasSharingAFirstWordStayTwoAreas) {
   Post(second, news);
   StartReader();
   dialogs_.pickAnswers.push_back("LOCAL NEWS");
-  R().Command(401);
+  R().Command(reader::command::kChangeArea);
   EXPECT_EQ(R().CurrentArea(), 3u);
   EXPECT_EQ(Subject(), "News item");
 }
@@ -305,7 +305,7 @@ TEST_F(NavigationTest, NewMailAreasListsOnlyMarkedAreasOrSaysThereAreNone) {
   SetLastRead(echo_, en_[1]);
   Ini("Main", "Newmail", "Yes");
   StartReader();
-  R().Command(906);
+  R().Command(reader::command::kNewMailAreas);
   EXPECT_TRUE(dialogs_.pickRows.empty());
   ASSERT_EQ(boxes_.Shown().size(), 1u);
   EXPECT_EQ(boxes_.Shown()[0].text, "Sorry no new mail found in any of the area's");
@@ -318,7 +318,7 @@ TEST_F(NavigationTest, NewMailAreasListsOnlyMarkedAreasOrSaysThereAreNone) {
   SetLastRead(echo_, en_[0]);
   StartReader();
   dialogs_.pickAnswers.push_back("ECHO");
-  R().Command(906);
+  R().Command(reader::command::kNewMailAreas);
   ASSERT_EQ(dialogs_.pickRows.size(), 1u);
   EXPECT_EQ(dialogs_.pickRows[0], (std::vector<std::string>{"ECHO                     (NEW) Area ECHO"}));
   EXPECT_EQ(dialogs_.preselections[0], 0u);
@@ -371,20 +371,20 @@ TEST_F(NavigationTest, RecentAreasKeepFiveAndTheirItemsOpenThem) {
   StartReader();
   for (const char* name : {"A1", "A2", "A3", "A1"}) {
     dialogs_.pickAnswers.push_back(std::string(name) + " ");
-    R().Command(401);
+    R().Command(reader::command::kChangeArea);
   }
   EXPECT_EQ(view_.recentItems, (std::vector<std::string>{"&1. NETMAIL", "&2. A1", "&3. A2", "&4. A3"}));
-  R().Command(802);
+  R().Command(reader::command::kFirstRecentArea + 1);
   EXPECT_EQ(R().CurrentArea(), 2u);
-  R().Command(801);
+  R().Command(reader::command::kFirstRecentArea);
   EXPECT_EQ(R().CurrentArea(), 1u);
   for (const char* name : {"A4", "A5"}) {
     dialogs_.pickAnswers.push_back(std::string(name) + " ");
-    R().Command(401);
+    R().Command(reader::command::kChangeArea);
   }
   // Full: the newest comes first and the oldest goes.
   EXPECT_EQ(view_.recentItems, (std::vector<std::string>{"&1. A5", "&2. NETMAIL", "&3. A1", "&4. A2", "&5. A3"}));
-  R().Command(805);
+  R().Command(reader::command::kLastRecentArea);
   EXPECT_EQ(R().CurrentArea(), 4u);
   EXPECT_EQ(R().RecentAreas()[4].area, 4u);
 }
@@ -403,19 +403,19 @@ TEST_F(HudsonNavigationTest, AShortLastReadBbsReadsZeroAndIsExtendedByTheFirstMe
   testsupport::WriteFileBytes(LastReadFile(), std::string(200, '\0'));
   StartReader();
   dialogs_.pickAnswers.push_back("HUDSON5");
-  R().Command(401);
+  R().Command(reader::command::kChangeArea);
   EXPECT_EQ(Subject(), "Message 1");
   std::string bytes = testsupport::ReadFileBytes(LastReadFile());
   ASSERT_EQ(bytes.size(), 400u);
   EXPECT_EQ(bytes.substr(8, 2), std::string("\x01\x00", 2));
-  R().Command(108);
+  R().Command(reader::command::kNext);
   bytes = testsupport::ReadFileBytes(LastReadFile());
   EXPECT_EQ(bytes.substr(8, 2), std::string("\x02\x00", 2));
   EXPECT_EQ(bytes.substr(0, 8), std::string(8, '\0'));
   // Opening the board again starts at the message last read.
-  R().Command(801);
+  R().Command(reader::command::kFirstRecentArea);
   dialogs_.pickAnswers.push_back("HUDSON5");
-  R().Command(401);
+  R().Command(reader::command::kChangeArea);
   EXPECT_EQ(Subject(), "Message 2");
 }
 

@@ -61,7 +61,7 @@ TEST_F(StartupTest, SoundsComeFromTheSoundPath) {
   OneArea();
   Ini("Main", "SoundPath", "/usr/share/wrenmoor/sound");
   StartReader();
-  R().Command(108);
+  R().Command(reader::command::kNext);
   EXPECT_EQ(sound_.played,
             (std::vector<std::string>{"/usr/share/wrenmoor/sound\\Startup.wav", "/usr/share/wrenmoor/sound\\Next.wav"}));
 }
@@ -99,7 +99,7 @@ TEST_F(StartupTest, AnAreaFileOf250RecordsGives200Areas) {
   StartReader();
   EXPECT_EQ(R().Areas().Count(), 200u);
   dialogs_.pickAnswers.push_back(std::nullopt);
-  R().Command(401);
+  R().Command(reader::command::kChangeArea);
   ASSERT_EQ(dialogs_.pickRows.size(), 1u);
   EXPECT_EQ(dialogs_.pickRows[0].size(), 200u);
 }
@@ -155,15 +155,15 @@ TEST_F(StartupTest, SoundAndTossingTogglesWriteTheirKeys) {
   Ini("Tossing", "Alr", "off");
   StartReader();
   EXPECT_FALSE(R().TossingOn());
-  R().Command(902);
+  R().Command(reader::command::kSound);
   EXPECT_FALSE(R().SoundOn());
   EXPECT_FALSE(view_.checks.at(902));
   EXPECT_EQ(IniValue("Main", "Sound"), "Off");
-  R().Command(108);
+  R().Command(reader::command::kNext);
   EXPECT_EQ(sound_.played, (std::vector<std::string>{"Startup.wav"}));  // nothing more while off
-  R().Command(902);
+  R().Command(reader::command::kSound);
   EXPECT_EQ(IniValue("Main", "Sound"), "On");
-  R().Command(905);
+  R().Command(reader::command::kTossing);
   EXPECT_TRUE(R().TossingOn());
   EXPECT_TRUE(view_.checks.at(905));
   EXPECT_EQ(IniValue("Tossing", "Alr"), "On");
@@ -187,7 +187,7 @@ TEST_F(StartupTest, AChosenBodyColourLastsUntilTheProgramEnds) {
   reader::FontChoice choice{reader::DefaultBodyFont(), 0x0000FF};
   choice.font.faceName = "DejaVu Sans Mono";
   dialogs_.fontAnswer = choice;
-  R().Command(904);
+  R().Command(reader::command::kBodyFont);
   EXPECT_EQ(R().State().bodyColour, 0x0000FFu);
   EXPECT_EQ(view_.fonts.back().second.faceName, "DejaVu Sans Mono");
   reader_->Shutdown();
@@ -199,7 +199,7 @@ TEST_F(StartupTest, AChosenBodyColourLastsUntilTheProgramEnds) {
   // Cancelling the dialog changes nothing.
   dialogs_.fontAnswer.reset();
   const std::size_t applied = view_.fonts.size();
-  R().Command(903);
+  R().Command(reader::command::kHeaderFont);
   EXPECT_EQ(view_.fonts.size(), applied);
 }
 
@@ -216,14 +216,14 @@ TEST_F(StartupTest, ShutdownClosesEverythingBehindAWaitWindow) {
   OneArea();
   StartReader();
   wait_.calls.clear();
-  R().Command(1011);
+  R().Command(reader::command::kExit);
   EXPECT_EQ(view_.closeRequests, 1);
   R().Shutdown();
   EXPECT_EQ(wait_.calls, (std::vector<std::string>{"str:Stopping Program|Please wait a moment", "done"}));
   EXPECT_EQ(R().State().base, nullptr);
   EXPECT_EQ(R().Areas().Count(), 0u);
   R().Shutdown();  // twice is harmless
-  R().Command(108);
+  R().Command(reader::command::kNext);
   EXPECT_EQ(wait_.calls.size(), 2u);
 }
 

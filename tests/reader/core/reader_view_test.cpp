@@ -137,10 +137,10 @@ TEST_F(ViewTest, AMessageToTheUserIsMarkedReceivedOnce) {
     EXPECT_TRUE(base->IsReceived());
   }
   const std::string marked1 = testsupport::ReadFileBytes(MsgFile(n1));
-  R().Command(108);
-  R().Command(108);
-  R().Command(109);
-  R().Command(109);
+  R().Command(reader::command::kNext);
+  R().Command(reader::command::kNext);
+  R().Command(reader::command::kPrev);
+  R().Command(reader::command::kPrev);
   EXPECT_EQ(Number(), std::to_string(n1));
   EXPECT_TRUE(R().Attributes().received);
   // Already received, or to someone else: never rewritten; the first not again.
@@ -182,7 +182,7 @@ TEST_F(ViewTest, TwentyFiveKludgesKeepNineteenAndTheDialogShowsTen) {
   StartWith({m});
   EXPECT_EQ(R().State().hiddenLines.size(), 19u);
   EXPECT_EQ(R().State().hiddenLines.back(), "\x01X-KLUDGE-19: value");
-  R().Command(111);
+  R().Command(reader::command::kHiddenInfo);
   ASSERT_EQ(dialogs_.hiddenInfos.size(), 1u);
   const std::vector<std::string>& texts = dialogs_.hiddenInfos[0];
   ASSERT_EQ(texts.size(), 10u);
@@ -246,7 +246,7 @@ TEST_F(ViewTest, LongMessagesAreCutAt2000LinesAndSaySo) {
   StartReader();
   EXPECT_LT(R().Body().size(), 2000u);
   EXPECT_NE(R().Body().back().kind, reader::LineKind::Note);
-  R().Command(108);
+  R().Command(reader::command::kNext);
   ASSERT_EQ(R().Body().size(), 2001u);
   EXPECT_EQ(R().Body()[1999].text, "line 2000");
   EXPECT_EQ(R().Body().back().kind, reader::LineKind::Note);
@@ -263,7 +263,7 @@ TEST_F(ViewTest, AnEmptyAreaShowsBoardIsEmptyAndNothingWorksOnIt) {
   EXPECT_TRUE(R().Body().empty());
   EXPECT_EQ(R().Header().areaCaption, "NETMAIL  [ *.MSG ]    [ EchoMail ]");
   sound_.played.clear();
-  R().Command(108);  // the sound, nothing more
+  R().Command(reader::command::kNext);  // the sound, nothing more
   EXPECT_EQ(sound_.Names(), (std::vector<std::string>{"Next.wav"}));
   R().KeyPressed(reader::Key::Home);
   EXPECT_TRUE(R().BoardEmpty());
@@ -276,7 +276,7 @@ TEST_F(ViewTest, AnEmptyAreaShowsBoardIsEmptyAndNothingWorksOnIt) {
     EXPECT_EQ(box.icon, platform::MessageBoxIcon::Exclamation);
   }
   EXPECT_TRUE(editor_.calls.empty());
-  R().Command(601);  // a new message needs no message
+  R().Command(reader::command::kNewMessage);  // a new message needs no message
   EXPECT_EQ(editor_.calls, (std::vector<std::string>{"new"}));
   // The editor stores one: going to its number shows it, with fresh counts.
   const MessageNumber stored = Post(area_, Msg{});
@@ -292,16 +292,16 @@ TEST_F(ViewTest, WriteToFileAndPrintGiveTheMessageAsText) {
   m.lines = {"\x01PID: x", "Rain."};
   StartWith({m});
   dialogs_.saveName = home_.Dir() / "out.txt";
-  R().Command(604);
+  R().Command(reader::command::kWriteToFile);
   const std::string text = testsupport::ReadFileBytes(*dialogs_.saveName);
   EXPECT_NE(text.find("Subject : Weather\n"), std::string::npos);
   EXPECT_NE(text.find("\nRain.\n"), std::string::npos);
   EXPECT_EQ(text.find("PID"), std::string::npos);
-  R().Command(1023);
+  R().Command(reader::command::kPrint);
   ASSERT_EQ(dialogs_.printed.size(), 1u);
   EXPECT_EQ(dialogs_.printed[0].first, "Wrenmoor 0.04 - Weather");
   dialogs_.saveName = home_.Dir() / "no/such/dir/out.txt";
-  R().Command(604);
+  R().Command(reader::command::kWriteToFile);
   ASSERT_EQ(boxes_.Shown().size(), 1u);
   EXPECT_EQ(boxes_.Shown()[0].caption, "Write To File");
 }

@@ -154,11 +154,7 @@ std::optional<OutgoingMessage> Compose(const MessageToCompose& m) {
   out.kind = message.kind;
   out.orig = message.from;
   out.dest = message.to;
-  out.dateText = msgbase::FormatDate("MM-DD-YY", message.written);
-  char time[16];
-  (void)std::snprintf(time, sizeof time, "%02u:%02u:%02u", message.written.hour % 100u,
-                      message.written.minute % 100u, message.written.second % 100u);
-  out.timeText = time;
+  out.written = message.written;
   out.replyTo = message.replyTo;
   out.attributes = message.attributes;
   out.unsent = true;

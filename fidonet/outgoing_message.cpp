@@ -22,8 +22,7 @@ StoreResult StoreMessage(msgbase::MessageBase& base, const OutgoingMessage& m) {
   base.SetFromName(m.fromName);
   base.SetToName(m.toName);
   base.SetSubject(m.subject);
-  base.SetDateText(m.dateText);
-  base.SetTimeText(m.timeText);
+  base.SetWritten(m.written);
   base.SetOrigAddress(m.orig);
   base.SetDestAddress(m.dest);
   base.SetReplyTo(m.replyTo);

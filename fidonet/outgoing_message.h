@@ -36,8 +36,7 @@ struct OutgoingMessage {
   std::string subject;
   msgbase::MessageAddress orig;
   msgbase::MessageAddress dest;
-  std::string dateText;  // "MM-DD-YY"
-  std::string timeText;  // "HH:MM" or "HH:MM:SS"
+  msgbase::DateTime written;  // local time; each format keeps what its stamp holds
   msgbase::MessageNumber replyTo = 0;
   Attributes attributes;
   bool unsent = true;  // waits for the tosser to export it

@@ -50,4 +50,16 @@ std::string MessageBase::GetLine(std::uint16_t maxLength) {
   return line;
 }
 
+void MessageBase::SetDateText(const std::string& mmddyy) {
+  DateTime when = GetWritten();
+  ReadDateText(mmddyy, when);
+  SetWritten(when);
+}
+
+void MessageBase::SetTimeText(const std::string& time) {
+  DateTime when = GetWritten();
+  ReadTimeText(time, TimeTextWithSeconds(), when);
+  SetWritten(when);
+}
+
 }  // namespace msgbase

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "msgbase/common/address.h"
+#include "msgbase/common/date_time.h"
 #include "msgbase/common/file_helpers.h"
 
 namespace msgbase {
@@ -67,8 +68,14 @@ class MessageBase {
   virtual void SetCost(std::uint16_t) {}
   virtual void SetReplyTo(MessageNumber number) = 0;
   virtual void SetFirstReply(MessageNumber number) = 0;
-  virtual void SetDateText(const std::string& mmddyy) = 0;
-  virtual void SetTimeText(const std::string& hhmm) = 0;
+  // The date and time the message was written (local time). Each format keeps
+  // it in its own stamp, with the seconds where the stamp has them (JAM to the
+  // second, the DOS stamps of Squish, Ezycom and *.MSG in 2-second steps, the
+  // *.MSG date text to the second, Hudson without seconds). What a format stores
+  // for a date that is not valid (IsValid) is the format's own business: Squish,
+  // JAM and Ezycom store the time of writing instead, Hudson and *.MSG keep the
+  // numbers given in their texts.
+  virtual void SetWritten(const DateTime& when) = 0;
   virtual void SetLocal(bool on) = 0;
   virtual void SetReceived(bool on) = 0;
   virtual void SetPrivate(bool on) = 0;
@@ -103,10 +110,11 @@ class MessageBase {
   virtual std::string GetToName() = 0;
   virtual std::string GetSubject() = 0;
   virtual std::uint16_t GetCost() { return 0; }
-  // "MM-DD-YY".
-  virtual std::string GetDateText() = 0;
-  // "HH:MM" ("HH:MM:SS" in Squish).
-  virtual std::string GetTimeText() = 0;
+  // The date written of the current message as its stamp holds it; after
+  // StartNewMessage, of the message being built: what SetWritten gave, until
+  // then what the format presets (the time of StartNewMessage; Hudson's blank
+  // header has 00-00-00 00:00). DateTime{} when there is no message.
+  virtual DateTime GetWritten() = 0;
   virtual MessageNumber GetReplyTo() = 0;
   virtual MessageNumber GetFirstReply() = 0;
   virtual MessageNumber GetNextReply() { return 0; }
@@ -162,6 +170,20 @@ class MessageBase {
   // Not one of the format's operations: the last error an operation without a
   // result left behind (0 when it went well).
   Status LastStatus() const { return status_; }
+
+  // --- The date written as the old texts, for callers that hold texts ----------
+  // Built on GetWritten and SetWritten; the texts are read and made by the
+  // helpers of date_time.h. A time text carries seconds only in the formats
+  // whose display shows them (TimeTextWithSeconds: Squish); elsewhere the seconds
+  // of a given "HH:MM:SS" are dropped, as they always were.
+  // "MM-DD-YY" into the date written; its time stays.
+  void SetDateText(const std::string& mmddyy);
+  // "HH:MM" (or "HH:MM:SS") into the date written; its date stays.
+  void SetTimeText(const std::string& time);
+  std::string GetDateText() { return DateText(GetWritten()); }
+  std::string GetTimeText() { return TimeText(GetWritten(), TimeTextWithSeconds()); }
+  // The time text of the format's display has seconds ("HH:MM:SS").
+  virtual bool TimeTextWithSeconds() const { return false; }
 
  protected:
   // GetLine sets it when the line it returned ended without a carriage return.

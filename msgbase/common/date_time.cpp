@@ -4,6 +4,96 @@
 
 namespace msgbase {
 
+namespace {
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// The two characters at `at` as a number, or kNotANumber.
+std::uint16_t TwoDigitField(const std::string& text, std::size_t at) {
+  if (text.size() < at + 2) return kNotANumber;
+  const char a = text[at];
+  const char b = text[at + 1];
+  if (a < '0' || a > '9' || b < '0' || b > '9') return kNotANumber;
+  return static_cast<std::uint16_t>((a - '0') * 10 + (b - '0'));
+}
+
+// The text filled with zeros in front to `width` characters (an empty text stays
+// empty: it holds no number).
+std::string Filled(const std::string& text, std::size_t width) {
+  if (text.empty() || text.size() >= width) return text;
+  return std::string(width - text.size(), '0') + text;
+}
+
+std::string TwoDigitText(unsigned value) {
+  value %= 100;
+  return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+}
+
+}  // namespace
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+bool IsValidDate(const DateTime& dt) {
+  return dt.year >= kFirstYear && dt.year <= kLastYear && dt.day >= 1 && dt.day <= DaysInMonth(dt.year, dt.month);
+}
+
+bool IsValidTime(const DateTime& dt) { return dt.hour < 24 && dt.minute < 60 && dt.second < 60; }
+
+std::uint16_t YearOfTwoDigits(int twoDigits) {
+  return static_cast<std::uint16_t>(twoDigits <= 79 ? 2000 + twoDigits : 1900 + twoDigits);
+}
+
+void ReadDateText(const std::string& mmddyy, DateTime& into) {
+  const std::string text = Filled(mmddyy, 8);
+  into.month = TwoDigitField(text, 0);
+  into.day = TwoDigitField(text, 3);
+  const std::uint16_t year = TwoDigitField(text, 6);
+  into.year = year == kNotANumber ? kNotANumber : YearOfTwoDigits(year);
+}
+
+void ReadTimeText(const std::string& time, bool withSeconds, DateTime& into) {
+  const std::string text = Filled(time, 5);
+  into.hour = TwoDigitField(text, 0);
+  into.minute = TwoDigitField(text, 3);
+  into.second = 0;
+  if (withSeconds && text.size() >= 8) {
+    const std::uint16_t second = TwoDigitField(text, 6);
+    if (second != kNotANumber) into.second = second;
+  }
+}
+
+std::optional<DateTime> ParseDateTimeTexts(const std::string& mmddyy, const std::string& time) {
+  DateTime dt;
+  ReadDateText(mmddyy, dt);
+  ReadTimeText(time, true, dt);
+  if (!IsValid(dt)) return std::nullopt;
+  return dt;
+}
+
+std::string DateText(const DateTime& dt) {
+  if (dt.year == 0 && dt.month == 0 && dt.day == 0) return {};
+  return TwoDigitText(dt.month) + "-" + TwoDigitText(dt.day) + "-" + TwoDigitText(dt.year);
+}
+
+std::string TimeText(const DateTime& dt, bool withSeconds) {
+  if (dt == DateTime{}) return {};
+  std::string text = TwoDigitText(dt.hour) + ":" + TwoDigitText(dt.minute);
+  if (withSeconds) text += ":" + TwoDigitText(dt.second);
+  return text;
+}
+
+std::string IsoDateText(const DateTime& dt) {
+  if (dt.year == 0 && dt.month == 0 && dt.day == 0) return {};
+  // A year that is no four-digit year (a field that held no number) is read from
+  // its two digits, as the "MM-DD-YY" text shows it.
+  const unsigned year = dt.year >= 1000 && dt.year <= 9999 ? dt.year : YearOfTwoDigits(dt.year % 100);
+  return std::to_string(year) + "-" + TwoDigitText(dt.month) + "-" + TwoDigitText(dt.day);
+}
+
 std::uint32_t PackDosDateTime(const DateTime& dt) {
   const int year = dt.year < 1980 ? 0 : (dt.year > 2107 ? 127 : dt.year - 1980);
   const std::uint32_t date = (static_cast<std::uint32_t>(year) << 9) | ((dt.month & 0x0Fu) << 5) | (dt.day & 0x1Fu);

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace msgbase {
 
@@ -17,6 +19,49 @@ struct DateTime {
   std::uint16_t second = 0;
   bool operator==(const DateTime&) const = default;
 };
+// A DateTime is carried as the numbers it was given or read: a damaged file or a
+// careless caller may hand over month 13 or minute 76, and each format decides
+// what it stores for a date that is not valid. DateTime{} (all zero) is "no date
+// at all" (no message read).
+
+// --- What a real date is ------------------------------------------------------
+// The one decision, used by every format and every caller. Years run 1980..2079:
+// every format can hold them (DOS stamps start in 1980, the two-digit texts of
+// Hudson and *.MSG name each of them once), and it is the window in which a
+// two-digit year is read (00..79 are 20YY, 80..99 are 19YY).
+inline constexpr std::uint16_t kFirstYear = 1980;
+inline constexpr std::uint16_t kLastYear = 2079;
+int DaysInMonth(int year, int month);  // 0 for a month outside 1..12
+bool IsValidDate(const DateTime& dt);  // year, month, day in the month
+bool IsValidTime(const DateTime& dt);  // hour < 24, minute and second < 60
+inline bool IsValid(const DateTime& dt) { return IsValidDate(dt) && IsValidTime(dt); }
+// 00..79 give 2000..2079, 80..99 give 1980..1999.
+std::uint16_t YearOfTwoDigits(int twoDigits);
+
+// --- The texts "MM-DD-YY" and "HH:MM[:SS]" --------------------------------------
+// Read by position, as the old texts are: characters 1-2, 4-5 and 7-8; the
+// separators are not looked at ("03/01/94" is 03-01-94), a text shorter than its
+// form is filled with zeros in front first ("9:05" is 09:05). A field that is
+// not two digits reads as kNotANumber, valid for no field and shown as "00"; an
+// empty text is no number at all. The numbers are kept whatever they are:
+// IsValid decides.
+inline constexpr std::uint16_t kNotANumber = 100;
+// Sets year, month and day of `into`.
+void ReadDateText(const std::string& mmddyy, DateTime& into);
+// Sets hour, minute and second of `into`; the seconds only where `withSeconds`
+// (a time text "HH:MM:SS" whose seconds are not two digits has second 0),
+// otherwise second 0.
+void ReadTimeText(const std::string& time, bool withSeconds, DateTime& into);
+// Both texts, seconds read; the date only when it is valid.
+std::optional<DateTime> ParseDateTimeTexts(const std::string& mmddyy, const std::string& time);
+
+// "MM-DD-YY" (two digits each, year modulo 100); "" for a DateTime without a
+// date (year, month and day 0).
+std::string DateText(const DateTime& dt);
+// "HH:MM", or "HH:MM:SS" with `withSeconds`; "" for DateTime{}.
+std::string TimeText(const DateTime& dt, bool withSeconds);
+// "YYYY-MM-DD"; "" for a DateTime without a date.
+std::string IsoDateText(const DateTime& dt);
 
 // DOS packing: bits 31-25 year - 1980, 24-21 month, 20-16 day, 15-11 hour, 10-5
 // minute, 4-0 seconds / 2. Years outside 1980..2107 are clamped into the field.

@@ -123,10 +123,10 @@ Status EzycomBase::ReadRecord(std::uint32_t number, HeaderRecord& record) {
 
 // --- Header of the current message --------------------------------------------
 
-std::string EzycomBase::GetDateText() { return header_.Posted() == 0 ? std::string() : DosDateText(header_.Posted()); }
-
-std::string EzycomBase::GetTimeText() {
-  return header_.Posted() == 0 ? std::string() : DosTimeText(header_.Posted()).substr(0, 5);
+// The DOS stamp "posted" of the current message (zero: none); a message being
+// built answers the date it was given until it is stored.
+DateTime EzycomBase::GetWritten() {
+  return header_.Posted() != 0 ? UnpackDosDateTime(header_.Posted()) : written_;
 }
 
 // The two export bits say by themselves which kind of mail waits, so a stored
@@ -144,6 +144,7 @@ void EzycomBase::SetUnsent(bool on) {
 }
 
 void EzycomBase::ReadHeader() {
+  written_ = {};
   if (const Status status = index_.Refresh(headers_, Check::Recent); status != kDosOk) {
     status_ = status;
     header_.Clear();

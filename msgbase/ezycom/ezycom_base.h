@@ -53,8 +53,7 @@ class EzycomBase final : public MessageBase {
   void SetFirstReply(MessageNumber number) override {
     header_.SetFirstReply(static_cast<std::uint16_t>(number));
   }
-  void SetDateText(const std::string& mmddyy) override { dateText_ = mmddyy.substr(0, 8); }
-  void SetTimeText(const std::string& hhmm) override { timeText_ = hhmm.substr(0, 5); }
+  void SetWritten(const DateTime& when) override { written_ = when; }
   void SetLocal(bool on) override { header_.SetMsgAttr(msg::kLocal, on); }
   void SetReceived(bool on) override { header_.SetMsgAttr(msg::kReceived, on); }
   void SetPrivate(bool on) override { header_.SetMsgAttr(msg::kPrivate, on); }
@@ -79,8 +78,7 @@ class EzycomBase final : public MessageBase {
   std::string GetToName() override { return header_.ToName(); }
   std::string GetSubject() override { return header_.Subject(); }
   std::uint16_t GetCost() override { return header_.Cost(); }
-  std::string GetDateText() override;
-  std::string GetTimeText() override;
+  DateTime GetWritten() override;
   MessageNumber GetReplyTo() override { return header_.ReplyTo(); }
   MessageNumber GetFirstReply() override { return header_.FirstReply(); }
   MessageNumber GetMessageNumber() override { return current_; }
@@ -160,8 +158,9 @@ class EzycomBase final : public MessageBase {
   // The message being built.
   std::string newText_;
   std::uint8_t mailKind_ = kMailLocal;
-  std::string dateText_;
-  std::string timeText_;
+  // The date written of the message being built (the stored stamp counts for a
+  // message read).
+  DateTime written_;
   bool lastWasReturn_ = false;
 
   std::int32_t current_ = 0;  // current message number, 0 = none

@@ -45,17 +45,6 @@ std::array<std::uint32_t, 256> MakeCrcTable() {
   return table;
 }
 
-// The digits of text[from, from + count) as a number; false when one is not a digit.
-bool Digits(const std::string& text, std::size_t from, std::size_t count, int& value) {
-  if (text.size() < from + count) return false;
-  value = 0;
-  for (std::size_t i = from; i < from + count; ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
-    value = value * 10 + (text[i] - '0');
-  }
-  return true;
-}
-
 }  // namespace
 
 std::uint32_t ToNameCrc(const std::string& name) {
@@ -67,21 +56,6 @@ std::uint32_t ToNameCrc(const std::string& name) {
     crc = table[(crc ^ c) & 0xFF] ^ (crc >> 8);
   }
   return crc;
-}
-
-bool PackDateTexts(const std::string& date, const std::string& time, std::uint32_t& packed) {
-  int month = 0, day = 0, year = 0, hour = 0, minute = 0;
-  if (!Digits(date, 0, 2, month) || !Digits(date, 3, 2, day) || !Digits(date, 6, 2, year)) return false;
-  if (!Digits(time, 0, 2, hour) || !Digits(time, 3, 2, minute)) return false;
-  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59) return false;
-  DateTime dt;
-  dt.year = static_cast<std::uint16_t>(year + (year < 80 ? 2000 : 1900));
-  dt.month = static_cast<std::uint16_t>(month);
-  dt.day = static_cast<std::uint16_t>(day);
-  dt.hour = static_cast<std::uint16_t>(hour);
-  dt.minute = static_cast<std::uint16_t>(minute);
-  packed = PackDosDateTime(dt);
-  return true;
 }
 
 }  // namespace msgbase::ezycom_detail

@@ -6,7 +6,6 @@
 //   attribute bits    message attributes (byte 30) and net attributes (byte 31)
 //   FastRecord        one 8-byte record of MSGFAST.BBS
 //   ToNameCrc         the CRC that MSGFAST.BBS keys the to name by
-//   PackDateTexts     "MM-DD-YY" and "HH:MM" as a DOS packed stamp
 #pragma once
 
 #include <array>
@@ -143,10 +142,5 @@ std::array<std::uint8_t, kFastSize> EncodeFastRecord(std::uint32_t toCrc, std::u
 // The CRC-32 (reflected polynomial 0xEDB88320) of the name with A-Z upper-cased,
 // seeded with 0xFFFFFFFF and without the final inversion, as Ezycom keys it.
 std::uint32_t ToNameCrc(const std::string& name);
-
-// --- Dates ----------------------------------------------------------------------
-// "MM-DD-YY" and "HH:MM" packed the DOS way, seconds 0; a two-digit year below 80
-// is 20YY. A text that does not give a real date or time gives nothing (false).
-bool PackDateTexts(const std::string& date, const std::string& time, std::uint32_t& packed);
 
 }  // namespace msgbase::ezycom_detail

@@ -84,10 +84,7 @@ void EzycomBase::StartNewMessage() {
   ClearText();
   endOfText_ = true;
   // Preset to now, so that a caller that sets no date stores a real one.
-  const DateTime now = CurrentDateTime();
-  const auto two = [](int n) { return PadLeft(NumberToText(n % 100), '0', 2); };
-  dateText_ = two(now.month) + "-" + two(now.day) + "-" + two(now.year);
-  timeText_ = two(now.hour) + ":" + two(now.minute);
+  written_ = CurrentDateTime();
 }
 
 void EzycomBase::PutChar(char c) {
@@ -118,8 +115,12 @@ Status EzycomBase::WriteMessage() {
   if (!lastWasReturn_) body += kCarriageReturn;
   body += '\0';
 
+  // A DOS stamp: seconds in 2-second steps. A date that is not valid is stored
+  // as the time of writing.
   std::uint32_t posted = 0;
-  if (!PackDateTexts(dateText_, timeText_, posted)) {
+  if (IsValid(written_)) {
+    posted = PackDosDateTime(written_);
+  } else {
     DateTime now = CurrentDateTime();
     now.second = 0;
     posted = PackDosDateTime(now);

@@ -47,8 +47,6 @@ DosStatus RenameNoReplace(const std::string& from, const std::string& to) {
   return errno == EEXIST ? platform::kDosFileExists : platform::DosErrorForPath(errno, from.c_str());
 }
 
-std::string TwoDigitText(int value) { return PadLeft(std::to_string(value), '0', 2); }
-
 // A message number as a 16-bit header link: 0 (no link) for numbers the field
 // cannot hold, rather than another message's number.
 std::uint16_t LinkWord(MessageNumber number) {
@@ -226,16 +224,13 @@ void FidoBase::SetCost(std::uint16_t cost) { WriteWord(kCostOffset, cost); }
 void FidoBase::SetReplyTo(MessageNumber number) { WriteWord(kReplyToOffset, LinkWord(number)); }
 void FidoBase::SetFirstReply(MessageNumber number) { WriteWord(kFirstReplyOffset, LinkWord(number)); }
 
-void FidoBase::SetDateText(const std::string& mmddyy) {
-  dateText_ = mmddyy.substr(0, 8);
-  const std::string bytes = HeaderDateBytes(dateText_);
+// The date text of the header is the message's date for every reader; the
+// numbers given are written as they are (a month that is none as "???"), so a
+// date that is not valid reads back as what was given.
+void FidoBase::SetWritten(const DateTime& when) {
+  written_ = when;
+  const std::string bytes = HeaderDateField(when);
   WriteField(kDateOffset, bytes.data(), bytes.size());
-}
-
-void FidoBase::SetTimeText(const std::string& hhmm) {
-  timeText_ = hhmm.substr(0, 5);
-  const std::string bytes = HeaderTimeBytes(timeText_);
-  WriteField(kTimeFieldOffset, bytes.data(), bytes.size());
 }
 
 void FidoBase::SetDestAddress(const MessageAddress& address) {
@@ -268,8 +263,7 @@ void FidoBase::RewriteHeader() {
 // ---------------------------------------------------------------------------
 
 void FidoBase::ClearHeaderState() {
-  dateText_.clear();
-  timeText_.clear();
+  written_ = {};
   dest_ = {};
   orig_ = {};
   textPosition_ = kTextOffset;
@@ -335,9 +329,7 @@ void FidoBase::ReadHeader() {
   }
   scanner.Finish();
 
-  const HeaderDate date = ParseHeaderDate(std::span(header).subspan<kDateOffset, kDateSize>());
-  dateText_ = date.date;
-  timeText_ = date.time;
+  written_ = ParseHeaderDate(std::span(header).subspan<kDateOffset, kDateSize>());
   const KludgeAddresses& found = scanner.Found();
   dest_.zone = found.destZone.value_or(kDefaultZone);
   orig_.zone = found.origZone.value_or(kDefaultZone);
@@ -420,10 +412,8 @@ void FidoBase::StartNewMessage() {
   pending_ = true;
   const std::uint8_t zeros[kHeaderSize] = {};
   WriteField(0, zeros, sizeof zeros);
-  // Callers set both; a message stored without them still carries a real date.
-  const DateTime now = CurrentDateTime();
-  SetDateText(TwoDigitText(now.month) + "-" + TwoDigitText(now.day) + "-" + TwoDigitText(now.year % 100));
-  SetTimeText(TwoDigitText(now.hour) + ":" + TwoDigitText(now.minute));
+  // Callers set it; a message stored without it still carries a real date.
+  SetWritten(CurrentDateTime());
 }
 
 void FidoBase::PutBytes(const char* bytes, std::size_t count) {
@@ -461,10 +451,12 @@ Status FidoBase::WriteMessage() {
     status_ = platform::kDosInvalidHandle;
     return status_;
   }
-  // The two stamps, date word first: date written from the message's date and
-  // time texts, date arrived now.
-  std::uint8_t stamps[2 * kStampSize];
-  PutStamp(std::span(stamps).first<kStampSize>(), DateWrittenFromTexts(dateText_, timeText_));
+  // The two stamps, date word first: date written from the message's date,
+  // date arrived now. A date that is not valid gets no stamp (zero, as before
+  // programs wrote stamps at all) rather than a wrong one; the date text keeps
+  // what was given.
+  std::uint8_t stamps[2 * kStampSize] = {};
+  if (IsValid(written_)) PutStamp(std::span(stamps).first<kStampSize>(), written_);
   PutStamp(std::span(stamps).last<kStampSize>(), CurrentDateTime());
   WriteField(kDateWrittenOffset, stamps, sizeof stamps);
   // FTS-0001 ends the text with a NUL.

@@ -46,8 +46,7 @@ class FidoBase final : public MessageBase {
   void SetCost(std::uint16_t cost) override;
   void SetReplyTo(MessageNumber number) override;
   void SetFirstReply(MessageNumber number) override;
-  void SetDateText(const std::string& mmddyy) override;
-  void SetTimeText(const std::string& hhmm) override;
+  void SetWritten(const DateTime& when) override;
   void SetLocal(bool on) override { SetFlag(attr::kLocal, on); }
   void SetReceived(bool on) override { SetFlag(attr::kReceived, on); }
   void SetPrivate(bool on) override { SetFlag(attr::kPrivate, on); }
@@ -72,8 +71,7 @@ class FidoBase final : public MessageBase {
   std::string GetToName() override;
   std::string GetSubject() override;
   std::uint16_t GetCost() override;
-  std::string GetDateText() override { return dateText_; }
-  std::string GetTimeText() override { return timeText_; }
+  DateTime GetWritten() override { return written_; }
   MessageNumber GetReplyTo() override;
   MessageNumber GetFirstReply() override;
   MessageNumber GetMessageNumber() override { return current_; }
@@ -156,8 +154,8 @@ class FidoBase final : public MessageBase {
   std::uint32_t textPosition_ = kTextOffset;
   std::uint32_t textEnd_ = kTextOffset;
   bool endOfText_ = true;
-  std::string dateText_;
-  std::string timeText_;
+  // The date written as the header's date text holds it.
+  DateTime written_;
   MessageAddress dest_;
   MessageAddress orig_;
   std::string findName_;

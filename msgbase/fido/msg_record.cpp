@@ -18,79 +18,94 @@ std::string Chars(const std::string& text, std::size_t first, std::size_t count)
   return part;
 }
 
-// "01".."12" for the month's three letters in any case, "00" for anything else.
-std::string MonthNumberText(const std::string& letters) {
+// 1..12 for the month's three letters in any case, 0 for anything else.
+std::uint16_t MonthNumber(const std::string& letters) {
   static constexpr std::array<const char*, 12> kMonths = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                                           "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
   const std::string upper = UpperText(letters);
   for (std::size_t i = 0; i < kMonths.size(); ++i) {
-    if (upper == kMonths[i]) return PadLeft(std::to_string(i + 1), '0', 2);
+    if (upper == kMonths[i]) return static_cast<std::uint16_t>(i + 1);
   }
-  return "00";
+  return 0;
 }
 
-// A two-character number of a date or time text; what is not one reads as 0.
-int TwoDigits(const std::string& text, std::size_t first) {
-  const std::int32_t value = TextToNumber(Chars(text, first, 2));
-  return value < 0 ? 0 : value;
+// The two characters `first`, `first + 1` (1-based) as a number; a space counts
+// as 0 (one-digit days and hours are written with a space in front), anything
+// else that is no digit makes it kNotANumber.
+std::uint16_t Number(const std::string& text, std::size_t first) {
+  int value = 0;
+  for (const char c : Chars(text, first, 2)) {
+    if (c == ' ') {
+      value *= 10;
+    } else if (c >= '0' && c <= '9') {
+      value = value * 10 + (c - '0');
+    } else {
+      return kNotANumber;
+    }
+  }
+  return static_cast<std::uint16_t>(value);
+}
+
+std::uint16_t TwoDigitYear(const std::string& text, std::size_t first) {
+  const std::uint16_t year = Number(text, first);
+  return year == kNotANumber ? kNotANumber : YearOfTwoDigits(year);
+}
+
+// "HH:MM" at `first`, and ":SS" behind it where `withSeconds` and it is there.
+void ReadTime(const std::string& text, std::size_t first, bool withSeconds, DateTime& when) {
+  when.hour = Number(text, first);
+  when.minute = Number(text, first + 3);
+  when.second = 0;
+  if (withSeconds && Chars(text, first + 5, 1) == ":") {
+    const std::uint16_t second = Number(text, first + 6);
+    if (second != kNotANumber) when.second = second;
+  }
+}
+
+std::string TwoDigitText(unsigned value) {
+  value %= 100;
+  return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
 }
 
 }  // namespace
 
-HeaderDate ParseHeaderDate(std::span<const std::uint8_t> field) {
+DateTime ParseHeaderDate(std::span<const std::uint8_t> field) {
   std::string text = ByteReader(field).ZeroText(0, kDateSize);
   text.resize(kDateSize, ' ');
-  HeaderDate parsed;
   if (text.find_first_not_of(' ') == std::string::npos) {
     // No date at all is none of the layouts (not the day 00-00-00).
-    return {kUnknownDateText, kUnknownTimeText};
+    return kUnknownDate;
   }
+  DateTime when;
   if (text[2] == ' ') {
     // "DD Mon YY  HH:MM:SS": the time after one or two spaces.
-    parsed.time = text[10] == ' ' ? Chars(text, 12, 5) : Chars(text, 11, 5);
-    parsed.date = MonthNumberText(Chars(text, 4, 3)) + "-" + Chars(text, 1, 2) + "-" + Chars(text, 8, 2);
+    ReadTime(text, text[10] == ' ' ? 12 : 11, true, when);
+    when.month = MonthNumber(Chars(text, 4, 3));
+    when.day = Number(text, 1);
+    when.year = TwoDigitYear(text, 8);
   } else if (text[3] == ' ') {
     // "Ddd DD Mon YY HH:MM" (SEAdog).
-    parsed.time = Chars(text, 15, 5);
-    parsed.date = MonthNumberText(Chars(text, 8, 3)) + "-" + Chars(text, 5, 2) + "-" + Chars(text, 12, 2);
+    ReadTime(text, 15, false, when);
+    when.month = MonthNumber(Chars(text, 8, 3));
+    when.day = Number(text, 5);
+    when.year = TwoDigitYear(text, 12);
   } else if (text[2] == '-') {
-    // "DD-MM-YYYY HH:MM".
-    parsed.time = Chars(text, 12, 5);
-    parsed.date = Chars(text, 4, 3) + Chars(text, 1, 3) + Chars(text, 9, 2);
+    // "DD-MM-YYYY HH:MM": the year's last two digits, as everywhere else.
+    ReadTime(text, 12, false, when);
+    when.month = Number(text, 4);
+    when.day = Number(text, 1);
+    when.year = TwoDigitYear(text, 9);
   } else {
-    return {kUnknownDateText, kUnknownTimeText};
+    return kUnknownDate;
   }
-  // One-digit days and hours are written with a space in front.
-  for (char& c : parsed.date) {
-    if (c == ' ') c = '0';
-  }
-  for (char& c : parsed.time) {
-    if (c == ' ') c = '0';
-  }
-  return parsed;
-}
-
-std::string HeaderDateBytes(const std::string& mmddyy) {
-  const std::int32_t month = TextToNumber(Chars(mmddyy, 1, 2));
-  return Chars(mmddyy, 4, 2) + " " + MonthName(month) + " " + Chars(mmddyy, 7, 2) + "  ";
-}
-
-std::string HeaderTimeBytes(const std::string& hhmm) {
-  std::string text = hhmm.substr(0, 5) + ":00";
-  text.resize(std::min<std::size_t>(text.size(), 8));
-  text += '\0';
-  return text;
-}
-
-DateTime DateWrittenFromTexts(const std::string& mmddyy, const std::string& hhmm) {
-  DateTime when;
-  const int year = TwoDigits(mmddyy, 7);
-  when.year = static_cast<std::uint16_t>(year <= 79 ? 2000 + year : 1900 + year);
-  when.month = static_cast<std::uint16_t>(TwoDigits(mmddyy, 1));
-  when.day = static_cast<std::uint16_t>(TwoDigits(mmddyy, 4));
-  when.hour = static_cast<std::uint16_t>(TwoDigits(hhmm, 1));
-  when.minute = static_cast<std::uint16_t>(TwoDigits(hhmm, 4));
   return when;
+}
+
+std::string HeaderDateField(const DateTime& when) {
+  std::string field = TwoDigitText(when.day) + " " + MonthName(when.month) + " " + TwoDigitText(when.year) + "  " +
+                      TwoDigitText(when.hour) + ":" + TwoDigitText(when.minute) + ":" + TwoDigitText(when.second);
+  field += '\0';
+  return field;
 }
 
 void PutStamp(std::span<std::uint8_t> field, const DateTime& when) {

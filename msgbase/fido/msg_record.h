@@ -74,31 +74,21 @@ inline std::uint8_t AttributeByteMask(std::uint16_t mask) {
   return static_cast<std::uint8_t>(mask > 0xFF ? mask >> 8 : mask);
 }
 
-// The header's date text parsed into the interface's "MM-DD-YY" and "HH:MM".
-// Three layouts are known:
+// The header's date text read into a DateTime. Three layouts are known:
 //   "DD Mon YY  HH:MM:SS"    (FTS-0001, what nearly every program writes)
 //   "Ddd DD Mon YY HH:MM"    (SEAdog)
 //   "DD-MM-YYYY HH:MM"       (some older writers)
-// Anything else gives the well-known stand-in "09-06-89" / "19:76".
-struct HeaderDate {
-  std::string date;
-  std::string time;
-};
-inline constexpr const char* kUnknownDateText = "09-06-89";
-inline constexpr const char* kUnknownTimeText = "19:76";
+// Only the first has seconds. A month name that is none reads as month 0, a
+// number that is none as kNotANumber (one-digit days and hours may have a space
+// in front). A text of no layout gives the well-known stand-in 09-06-89 19:76.
+inline constexpr DateTime kUnknownDate{1989, 9, 6, 19, 76, 0};
 // `field` is the 20-byte date field; a shorter one reads as no date.
-HeaderDate ParseHeaderDate(std::span<const std::uint8_t> field);
+DateTime ParseHeaderDate(std::span<const std::uint8_t> field);
 
-// The 11 bytes "DD Mon YY  " that the date text "MM-DD-YY" puts at offset 144
-// (a month outside 1..12 is written "???").
-std::string HeaderDateBytes(const std::string& mmddyy);
-// The 9 bytes "HH:MM:00" and a NUL that the time text "HH:MM" puts at offset 155.
-std::string HeaderTimeBytes(const std::string& hhmm);
-inline constexpr std::size_t kTimeFieldOffset = kDateOffset + 11;
+// The 20 bytes "DD Mon YY  HH:MM:SS" and a NUL that a date puts at offset 144 (a
+// month outside 1..12 is written "???"; each number as two digits, modulo 100).
+std::string HeaderDateField(const DateTime& when);
 
-// The date written of a message from its date and time texts (two-digit years
-// up to 79 are 20YY, from 80 on 19YY; seconds 0).
-DateTime DateWrittenFromTexts(const std::string& mmddyy, const std::string& hhmm);
 // An Opus stamp: the DOS date word, then the DOS time word, each little-endian,
 // into the 4-byte `field` (a shorter one is left alone).
 void PutStamp(std::span<std::uint8_t> field, const DateTime& when);

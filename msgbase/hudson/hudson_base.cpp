@@ -286,27 +286,32 @@ void HudsonBase::SetFirstReply(MessageNumber number) {
   ByteWriter(header_).U16(hdr::kFirstReply, static_cast<std::uint16_t>(number & 0xFFFF));
 }
 
-// "MM-DD-YY": padded on the left with zeros (or cut) to 8 characters, with the
-// dashes forced where other programs parse them.
-void HudsonBase::SetDateText(const std::string& mmddyy) {
-  std::string date = PadLeft(mmddyy, '0', hdr::kDateLength);
-  date[2] = '-';
-  date[5] = '-';
-  PutHeaderText(hdr::kDate, hdr::kDateLength, date);
+// The header holds the texts "MM-DD-YY" and "HH:MM", no seconds. The numbers
+// are written as given, two digits each (other programs parse the texts by
+// position), so a date that is not valid reads back as it was given; no date at
+// all is written "00-00-00" and "00:00".
+void HudsonBase::SetWritten(const DateTime& when) {
+  const std::string date = DateText(when);
+  const std::string time = TimeText(when, false);
+  PutHeaderText(hdr::kDate, hdr::kDateLength, date.empty() ? "00-00-00" : date);
+  PutHeaderText(hdr::kTime, hdr::kTimeLength, time.empty() ? "00:00" : time);
 }
 
-void HudsonBase::SetTimeText(const std::string& hhmm) {
-  std::string time = PadLeft(hhmm, '0', hdr::kTimeLength);
-  time[2] = ':';
-  PutHeaderText(hdr::kTime, hdr::kTimeLength, time);
+// An empty text (a header never written) is no date and no time.
+DateTime HudsonBase::GetWritten() {
+  ByteReader in(header_);
+  const std::string date = in.LengthText(hdr::kDate, hdr::kDateLength);
+  const std::string time = in.LengthText(hdr::kTime, hdr::kTimeLength);
+  DateTime when;
+  if (!date.empty()) ReadDateText(date, when);
+  if (!time.empty()) ReadTimeText(time, false, when);
+  return when;
 }
 
 std::string HudsonBase::GetFromName() { return ByteReader(header_).LengthText(hdr::kFromName, hdr::kNameLength); }
 std::string HudsonBase::GetToName() { return ByteReader(header_).LengthText(hdr::kToName, hdr::kNameLength); }
 std::string HudsonBase::GetSubject() { return ByteReader(header_).LengthText(hdr::kSubject, hdr::kSubjectLength); }
 std::uint16_t HudsonBase::GetCost() { return ByteReader(header_).U16(hdr::kCost); }
-std::string HudsonBase::GetDateText() { return ByteReader(header_).LengthText(hdr::kDate, hdr::kDateLength); }
-std::string HudsonBase::GetTimeText() { return ByteReader(header_).LengthText(hdr::kTime, hdr::kTimeLength); }
 MessageNumber HudsonBase::GetReplyTo() { return ByteReader(header_).U16(hdr::kReplyTo); }
 MessageNumber HudsonBase::GetFirstReply() { return ByteReader(header_).U16(hdr::kFirstReply); }
 // A seek makes a message current before its header is read: its number is then

@@ -62,8 +62,7 @@ class HudsonBase final : public MessageBase {
   void SetCost(std::uint16_t cost) override;
   void SetReplyTo(MessageNumber number) override;
   void SetFirstReply(MessageNumber number) override;
-  void SetDateText(const std::string& mmddyy) override;
-  void SetTimeText(const std::string& hhmm) override;
+  void SetWritten(const DateTime& when) override;
   void SetLocal(bool on) override { SetMsgAttr(msgattr::kLocal, on); }
   void SetReceived(bool on) override { SetMsgAttr(msgattr::kReceived, on); }
   void SetPrivate(bool on) override { SetMsgAttr(msgattr::kPrivate, on); }
@@ -94,8 +93,7 @@ class HudsonBase final : public MessageBase {
   std::string GetToName() override;
   std::string GetSubject() override;
   std::uint16_t GetCost() override;
-  std::string GetDateText() override;
-  std::string GetTimeText() override;
+  DateTime GetWritten() override;
   MessageNumber GetReplyTo() override;
   MessageNumber GetFirstReply() override;
   MessageNumber GetMessageNumber() override;

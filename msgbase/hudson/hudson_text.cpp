@@ -111,8 +111,7 @@ void HudsonBase::StartNewMessage() {
   lastWasReturn_ = true;
   unsent_ = false;
   ClearHeader();
-  SetTimeText("00:00");
-  SetDateText("00-00-00");
+  SetWritten({});  // "00-00-00" "00:00" until the caller gives the date
   SetToName("* Blank *");
   SetFromName("* Blank *");
   SetSubject("* Blank *");

@@ -22,18 +22,7 @@ namespace {
 constexpr std::uint64_t kLockOffset = 0;
 constexpr std::uint64_t kLockLength = 1;
 
-std::string TwoDigits(unsigned n) {
-  n %= 100;
-  return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
-}
-
 }  // namespace
-
-std::string DateText(const DateTime& dt) {
-  return TwoDigits(dt.month) + "-" + TwoDigits(dt.day) + "-" + TwoDigits(dt.year);
-}
-
-std::string TimeText(const DateTime& dt) { return TwoDigits(dt.hour) + ":" + TwoDigits(dt.minute); }
 
 JamBase::JamBase() { StartNewMessage(); }
 
@@ -183,8 +172,7 @@ void JamBase::ClearHeader() {
   fromName_.clear();
   toName_.clear();
   subject_.clear();
-  dateText_.clear();
-  timeText_.clear();
+  written_ = {};
   orig_ = dest_ = MessageAddress{};
   isReceipt_ = false;
   kludgeText_.clear();
@@ -244,9 +232,7 @@ Status JamBase::LoadHeader(std::int64_t number) {
   kludgeText_ = std::move(texts.kludgeText);
   trailerText_ = std::move(texts.trailerText);
   // Local time as the writer saw it: no time zone is applied.
-  const DateTime written = UnixTimeToDateTime(fixed.dateWritten);
-  dateText_ = DateText(written);
-  timeText_ = TimeText(written);
+  written_ = UnixTimeToDateTime(fixed.dateWritten);
   headerDamaged_ = length < fixed.subfieldLen || !texts.complete;
   return headerDamaged_ ? kDamaged : kDosOk;
 }

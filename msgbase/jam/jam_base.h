@@ -45,10 +45,6 @@ inline constexpr const char* kLastReadExt = ".jlr";
 // temporary file in the base's directory.
 inline constexpr std::size_t kTextBufferSize = 4000;
 
-// "MM-DD-YY" and "HH:MM" of a date, each number with two digits.
-std::string DateText(const DateTime& dt);
-std::string TimeText(const DateTime& dt);
-
 class JamBase final : public MessageBase {
  public:
   JamBase();
@@ -70,8 +66,7 @@ class JamBase final : public MessageBase {
   void SetCost(std::uint16_t cost) override { header_.cost = cost; }
   void SetReplyTo(MessageNumber number) override { header_.replyTo = static_cast<std::uint32_t>(number); }
   void SetFirstReply(MessageNumber number) override { header_.reply1st = static_cast<std::uint32_t>(number); }
-  void SetDateText(const std::string& mmddyy) override { dateText_ = mmddyy.substr(0, 8); }
-  void SetTimeText(const std::string& hhmm) override { timeText_ = hhmm.substr(0, 5); }
+  void SetWritten(const DateTime& when) override { written_ = when; }
   void SetLocal(bool on) override { SetAttribute(attr::kLocal, on); }
   void SetReceived(bool on) override { SetAttribute(attr::kRead, on); }
   void SetPrivate(bool on) override { SetAttribute(attr::kPrivate, on); }
@@ -97,8 +92,7 @@ class JamBase final : public MessageBase {
   std::string GetToName() override { return toName_; }
   std::string GetSubject() override { return subject_; }
   std::uint16_t GetCost() override { return static_cast<std::uint16_t>(header_.cost & 0xFFFF); }
-  std::string GetDateText() override { return dateText_; }
-  std::string GetTimeText() override { return timeText_; }
+  DateTime GetWritten() override { return written_; }
   MessageNumber GetReplyTo() override { return static_cast<MessageNumber>(header_.replyTo); }
   MessageNumber GetFirstReply() override { return static_cast<MessageNumber>(header_.reply1st); }
   MessageNumber GetNextReply() override { return static_cast<MessageNumber>(header_.replyNext); }
@@ -207,7 +201,9 @@ class JamBase final : public MessageBase {
   std::uint32_t headerOffset_ = 0;
   bool headerLoaded_ = false;
   bool headerDamaged_ = false;  // read, but its subfields disagree with the file
-  std::string fromName_, toName_, subject_, dateText_, timeText_;
+  std::string fromName_, toName_, subject_;
+  // Date written: seconds since 1970 in the header, so kept to the second.
+  DateTime written_;
   MessageAddress orig_, dest_;
   bool isReceipt_ = false;
   std::string kludgeText_;

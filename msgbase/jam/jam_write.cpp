@@ -25,24 +25,6 @@ using platform::kDosOk;
 
 namespace {
 
-std::string Part(const std::string& text, std::size_t from, std::size_t count) {
-  return from < text.size() ? text.substr(from, count) : std::string();
-}
-
-// "MM-DD-YY" and "HH:MM" as seconds since 1970, local time; a two-digit year
-// below 80 is 20YY.
-std::uint32_t DateWrittenFromTexts(const std::string& date, const std::string& time) {
-  DateTime dt;
-  int year = TextToNumber(Part(date, 6, 2));
-  year += year < 80 ? 2000 : 1900;
-  dt.year = static_cast<std::uint16_t>(year);
-  dt.month = static_cast<std::uint16_t>(std::clamp(TextToNumber(Part(date, 0, 2)), 0, 99));
-  dt.day = static_cast<std::uint16_t>(std::clamp(TextToNumber(Part(date, 3, 2)), 0, 99));
-  dt.hour = static_cast<std::uint16_t>(std::clamp(TextToNumber(Part(time, 0, 2)), 0, 99));
-  dt.minute = static_cast<std::uint16_t>(std::clamp(TextToNumber(Part(time, 3, 2)), 0, 99));
-  return DateTimeToUnixTime(dt);
-}
-
 std::uint32_t MailKindBit(std::uint8_t kind) {
   switch (kind) {
     case kMailLocal: return attr::kTypeLocal;
@@ -70,9 +52,7 @@ void JamBase::StartNewMessage() {
   subfields_.clear();
   receiptWordPut_ = false;
   lastLineWrapped_ = false;
-  const DateTime now = CurrentDateTime();
-  dateText_ = DateText(now);
-  timeText_ = TimeText(now);
+  written_ = CurrentDateTime();
 }
 
 void JamBase::DiscardBuiltText() {
@@ -198,7 +178,11 @@ Status JamBase::StoreMessage() {
   fixed.reservedWord = 0;
   fixed.subfieldLen = static_cast<std::uint32_t>(subfields.size());
   fixed.timesRead = 0;
-  fixed.dateWritten = DateWrittenFromTexts(dateText_, timeText_);
+  // Local time as the writer sees it, to the second; a date that is not valid
+  // is stored as the time of writing rather than as a count that names another
+  // day.
+  written_ = IsValid(written_) ? written_ : CurrentDateTime();
+  fixed.dateWritten = DateTimeToUnixTime(written_);
   fixed.dateReceived = 0;
   fixed.dateProcessed = DateTimeToUnixTime(CurrentDateTime());
   fixed.attribute |= MailKindBit(mailKind_);

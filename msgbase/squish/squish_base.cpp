@@ -372,6 +372,7 @@ Status SquishBase::ReadCurrentFrame(IndexEntry& entry, FrameHeader& frame) {
 void SquishBase::ReadHeader() {
   status_ = 0;
   ClearHeader();
+  written_ = {};
   IndexEntry entry;
   FrameHeader frame;
   Status status = ReadCurrentFrame(entry, frame);
@@ -545,10 +546,6 @@ MessageNumber SquishBase::GetFirstReply() {
   return static_cast<MessageNumber>(ByteReader(msg_).U32(mh::kReplies));
 }
 
-void SquishBase::SetDateText(const std::string& mmddyy) { dateText_ = mmddyy.substr(0, 8); }
-
-void SquishBase::SetTimeText(const std::string& hhmm) { timeText_ = hhmm.substr(0, 8); }
-
 namespace {
 
 // Date written, stored as the DOS date word followed by the DOS time word (the
@@ -560,14 +557,12 @@ std::uint32_t StampAt(const MessageHeader& msg, std::size_t offset) {
 
 }  // namespace
 
-std::string SquishBase::GetDateText() {
+// The stored stamp of the current message (zero: none); a message being built
+// has none until it is stored, and answers the date it was given (none after a
+// read).
+DateTime SquishBase::GetWritten() {
   const std::uint32_t stamp = StampAt(msg_, mh::kDateWritten);
-  return stamp == 0 ? std::string() : DosDateText(stamp);
-}
-
-std::string SquishBase::GetTimeText() {
-  const std::uint32_t stamp = StampAt(msg_, mh::kDateWritten);
-  return stamp == 0 ? std::string() : DosTimeText(stamp);
+  return stamp != 0 ? UnpackDosDateTime(stamp) : written_;
 }
 
 }  // namespace squish

@@ -56,8 +56,7 @@ class SquishBase final : public MessageBase {
   void SetSubject(const std::string& subject) override;
   void SetReplyTo(MessageNumber number) override;
   void SetFirstReply(MessageNumber number) override;
-  void SetDateText(const std::string& mmddyy) override;
-  void SetTimeText(const std::string& hhmm) override;
+  void SetWritten(const DateTime& when) override { written_ = when; }
   void SetLocal(bool on) override { SetAttribute(kAttrLocal, on); }
   void SetReceived(bool on) override { SetAttribute(kAttrReceived, on); }
   void SetPrivate(bool on) override { SetAttribute(kAttrPrivate, on); }
@@ -82,8 +81,9 @@ class SquishBase final : public MessageBase {
   std::string GetFromName() override;
   std::string GetToName() override;
   std::string GetSubject() override;
-  std::string GetDateText() override;
-  std::string GetTimeText() override;
+  DateTime GetWritten() override;
+  // Squish shows the seconds of its stamps.
+  bool TimeTextWithSeconds() const override { return true; }
   MessageNumber GetReplyTo() override;
   MessageNumber GetFirstReply() override;
   MessageNumber GetMessageNumber() override;
@@ -237,8 +237,9 @@ class SquishBase final : public MessageBase {
   std::uint32_t frameOffset_ = 0;
   std::uint32_t currentUid_ = 0;
   MessageHeader msg_{};
-  std::string dateText_;
-  std::string timeText_;
+  // The date written of the message being built (the stored stamp counts for a
+  // message read).
+  DateTime written_;
   std::string outText_;
 
   // The readable text of the current message: its control information as

@@ -194,39 +194,27 @@ Status SquishBase::RunChange(const std::function<Status(WriteTransaction&)>& cha
 
 namespace {
 
-bool TwoDigits(const std::string& text, std::size_t at, int& value) {
-  if (text.size() < at + 2) return false;
-  const auto a = static_cast<unsigned char>(text[at]);
-  const auto b = static_cast<unsigned char>(text[at + 1]);
-  if (!std::isdigit(a) || !std::isdigit(b)) return false;
-  value = (a - '0') * 10 + (b - '0');
-  return true;
-}
-
 std::string TwoDigitText(int value) {
   return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10);
 }
 
 }  // namespace
 
-// The date written from the date text "MM-DD-YY" (below 80 is 20YY) and the time
-// text "HH:MM" (or "HH:MM:SS"); a text that is missing or not a date falls back
-// to now, so no message is stored with a nonsense stamp. Date arrived is now.
+// The date written as given (seconds in 2-second steps: a DOS stamp); a date
+// or a time that is not valid falls back to now, each on its own, so no message
+// is stored with a nonsense stamp. Date arrived is now.
 void SquishBase::FillDates() {
   const DateTime now = CurrentDateTime();
   DateTime written = now;
-  int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
-  if (TwoDigits(dateText_, 0, month) && TwoDigits(dateText_, 3, day) && TwoDigits(dateText_, 6, year) &&
-      month >= 1 && month <= 12 && day >= 1 && day <= 31) {
-    written.year = static_cast<std::uint16_t>(year < 80 ? 2000 + year : 1900 + year);
-    written.month = static_cast<std::uint16_t>(month);
-    written.day = static_cast<std::uint16_t>(day);
+  if (IsValidDate(written_)) {
+    written.year = written_.year;
+    written.month = written_.month;
+    written.day = written_.day;
   }
-  if (TwoDigits(timeText_, 0, hour) && TwoDigits(timeText_, 3, minute) && hour <= 23 && minute <= 59) {
-    if (!TwoDigits(timeText_, 6, second) || second > 59) second = 0;
-    written.hour = static_cast<std::uint16_t>(hour);
-    written.minute = static_cast<std::uint16_t>(minute);
-    written.second = static_cast<std::uint16_t>(second);
+  if (IsValidTime(written_)) {
+    written.hour = written_.hour;
+    written.minute = written_.minute;
+    written.second = written_.second;
   }
   const std::uint32_t writtenStamp = PackDosDateTime(written);
   const std::uint32_t arrivedStamp = PackDosDateTime(now);

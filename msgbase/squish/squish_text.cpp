@@ -138,8 +138,7 @@ void SquishBase::SetTextPosition(std::uint32_t position) {
 void SquishBase::StartNewMessage() {
   ClearHeader();
   outText_.clear();
-  dateText_.clear();
-  timeText_.clear();
+  written_ = CurrentDateTime();
 }
 
 void SquishBase::PutChar(char c) { outText_ += c; }

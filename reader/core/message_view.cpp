@@ -171,8 +171,9 @@ void LoadCurrentMessage(ReaderState& s) {
   const msgbase::MessageNumber number = b.GetMessageNumber();
   d.number = LONG2STR(number).substr(0, 7);
   d.messageNumber = number;
-  d.date = wrmrdll::REFORMATDATE(b.GetDateText(), "DD/MM/YY");
-  d.time = b.GetTimeText();
+  const msgbase::DateTime written = b.GetWritten();
+  d.date = wrmrdll::REFORMATDATE(msgbase::DateText(written), "DD/MM/YY");
+  d.time = msgbase::TimeText(written, b.TimeTextWithSeconds());
   d.replyToNumber = b.GetReplyTo();
   d.firstReplyNumber = b.GetFirstReply();
   d.replyTo = LONG2STR(d.replyToNumber);

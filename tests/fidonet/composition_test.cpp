@@ -79,8 +79,8 @@ TEST(Compose, NetmailBetweenPointsOfTwoZonesKeepsZonesAndPoints) {
   EXPECT_EQ(out->orig, (MessageAddress{2, 5020, 1234, 5}));
   EXPECT_EQ(out->dest, (MessageAddress{1, 261, 38, 7}));
   EXPECT_EQ(out->kind, msgbase::kMailNet);
-  EXPECT_EQ(out->dateText, "03-01-94");
-  EXPECT_EQ(out->timeText, "12:00:00");
+  EXPECT_EQ(msgbase::DateText(out->written), "03-01-94");
+  EXPECT_EQ(msgbase::TimeText(out->written, true), "12:00:00");
   EXPECT_TRUE(out->unsent);
 }
 

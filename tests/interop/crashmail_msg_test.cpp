@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct LocalMessage {
   std::uint8_t kind = msgbase::kMailNet;
   std::string from, to, subject;
   std::string dateText, timeText;  // "MM-DD-YY", "HH:MM"
+  std::optional<msgbase::DateTime> written;  // given as one value instead of the texts
   MessageAddress orig, dest;
   bool isPrivate = false;
   std::vector<std::string> kludges;  // with their Ctrl-A
@@ -79,8 +81,12 @@ msgbase::MessageNumber StoreLocal(MessageBase& base, const LocalMessage& m) {
   base.SetFromName(m.from);
   base.SetToName(m.to);
   base.SetSubject(m.subject);
-  base.SetDateText(m.dateText);
-  base.SetTimeText(m.timeText);
+  if (m.written) {
+    base.SetWritten(*m.written);
+  } else {
+    base.SetDateText(m.dateText);
+    base.SetTimeText(m.timeText);
+  }
   base.SetOrigAddress(m.orig);
   base.SetDestAddress(m.dest);
   for (const std::string& k : m.kludges) base.PutKludgeLine(k);
@@ -248,6 +254,18 @@ TEST_F(CrashmailInteropMsg, LocalNetmailIsExportedAsStored) {
   EXPECT_EQ(lines.back().rfind("\x01Via 2:280/1.7 @", 0), 0u) << ShowLines({lines.back()});
   lines.pop_back();
   EXPECT_EQ(lines, expected) << "exported:\n" << ShowLines(lines) << "stored:\n" << ShowLines(expected);
+}
+
+// The date written given as one value keeps its seconds in the *.MSG date text,
+// and crashmail carries that text into the packet as it stands.
+TEST_F(CrashmailInteropMsg, TheSecondsOfTheDateWrittenReachThePacket) {
+  LocalMessage local = LocalNetmail();
+  local.written = msgbase::DateTime{2024, 2, 29, 23, 59, 37};
+  PacketHeader header;
+  PackedMessage exported;
+  ASSERT_NO_FATAL_FAILURE(StoreAndExport(harness_->NetmailAreaId(), local, header, exported));
+  EXPECT_EQ(exported.dateTime, "29 Feb 24  23:59:37");
+  EXPECT_EQ(exported.subject, local.subject);
 }
 
 TEST_F(CrashmailInteropMsg, LocalEchomailIsExportedAsStored) {

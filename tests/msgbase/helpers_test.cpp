@@ -1,6 +1,9 @@
 // The text, date, address and file helpers the formats share.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "msgbase/common/address.h"
 #include "msgbase/common/date_time.h"
 #include "msgbase/common/file_helpers.h"
@@ -39,6 +42,110 @@ TEST(TextHelpers, FormatDateUpperCasesTheMask) {
   EXPECT_EQ(msgbase::FormatDate("HH:II", date), " 9:07");
   EXPECT_EQ(msgbase::FormatDate("dd-mm-yyyy", date), "05-03-1996");
   EXPECT_EQ(msgbase::FormatDate("no tokens", date), "NO TOKENS");
+}
+
+// The one decision of what a real date is, as every format and caller uses it.
+TEST(DateTime, ValidDatesAndTimes) {
+  struct Case {
+    const char* name;
+    DateTime when;
+    bool date, time;
+  };
+  const std::vector<Case> cases = {
+      {"ordinary", {1994, 3, 1, 12, 34, 56}, true, true},
+      {"first day of the window", {1980, 1, 1, 0, 0, 0}, true, true},
+      {"last second of the window", {2079, 12, 31, 23, 59, 59}, true, true},
+      {"before the window", {1979, 12, 31, 12, 0, 0}, false, true},
+      {"after the window", {2080, 1, 1, 12, 0, 0}, false, true},
+      {"leap day of a leap year", {2024, 2, 29, 12, 0, 0}, true, true},
+      {"leap day of 2000 (divisible by 400)", {2000, 2, 29, 12, 0, 0}, true, true},
+      {"no leap day in 2023", {2023, 2, 29, 12, 0, 0}, false, true},
+      {"no leap day in 2100", {2100, 2, 29, 12, 0, 0}, false, true},
+      {"February 30", {1996, 2, 30, 12, 0, 0}, false, true},
+      {"April 31", {1994, 4, 31, 12, 0, 0}, false, true},
+      {"December 31", {1994, 12, 31, 12, 0, 0}, true, true},
+      {"day 0", {1994, 3, 0, 12, 0, 0}, false, true},
+      {"month 0", {1994, 0, 1, 12, 0, 0}, false, true},
+      {"month 13", {1994, 13, 1, 12, 0, 0}, false, true},
+      {"hour 24", {1994, 3, 1, 24, 0, 0}, true, false},
+      {"minute 60", {1994, 3, 1, 23, 60, 0}, true, false},
+      {"second 60", {1994, 3, 1, 23, 59, 60}, true, false},
+      {"the *.MSG stand-in 19:76", {1989, 9, 6, 19, 76, 0}, true, false},
+      {"a field that held no number", {1994, msgbase::kNotANumber, 1, 12, 0, 0}, false, true},
+      {"no date at all", {}, false, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(msgbase::IsValidDate(c.when), c.date) << c.name;
+    EXPECT_EQ(msgbase::IsValidTime(c.when), c.time) << c.name;
+    EXPECT_EQ(msgbase::IsValid(c.when), c.date && c.time) << c.name;
+  }
+  EXPECT_EQ(msgbase::DaysInMonth(1900, 2), 28);
+  EXPECT_EQ(msgbase::DaysInMonth(2000, 2), 29);
+  EXPECT_EQ(msgbase::DaysInMonth(1994, 13), 0);
+}
+
+// The texts "MM-DD-YY" and "HH:MM[:SS]" read by position, the two-digit year in
+// its window; what is no number stays recognisably so.
+TEST(DateTime, DateAndTimeTextsAreReadByPosition) {
+  struct Case {
+    const char* date;
+    const char* time;
+    bool withSeconds;
+    DateTime expected;
+  };
+  constexpr std::uint16_t N = msgbase::kNotANumber;
+  const std::vector<Case> cases = {
+      {"03-01-94", "12:30", false, {1994, 3, 1, 12, 30, 0}},
+      {"01-01-79", "00:00", false, {2079, 1, 1, 0, 0, 0}},  // 00..79 are 20YY
+      {"01-01-80", "00:00", false, {1980, 1, 1, 0, 0, 0}},  // 80..99 are 19YY
+      {"01-01-00", "00:00", false, {2000, 1, 1, 0, 0, 0}},
+      {"12-31-99", "23:59", false, {1999, 12, 31, 23, 59, 0}},
+      {"03/01/94", "12.05", false, {1994, 3, 1, 12, 5, 0}},      // separators are not looked at
+      {"03-01-1994", "12:30", false, {2019, 3, 1, 12, 30, 0}},   // characters 7-8: "19"
+      {"3-1-94", "9:05", false, {1994, 0, N, 9, 5, 0}},          // zeros in front: "003-1-94"
+      {"02-29-24", "12:00:59", true, {2024, 2, 29, 12, 0, 59}},  // seconds where asked for
+      {"02-29-24", "12:00:59", false, {2024, 2, 29, 12, 0, 0}},  // and only there
+      {"02-29-24", "12:00:xx", true, {2024, 2, 29, 12, 0, 0}},   // seconds that are none: 0
+      {"13-45-94", "99:99", false, {1994, 13, 45, 99, 99, 0}},   // numbers kept, not valid
+      {"xx-yy-zz", "ab:cd", false, {N, N, N, N, N, 0}},
+      {"", "", true, {N, N, N, N, N, 0}},
+  };
+  for (const Case& c : cases) {
+    DateTime got;
+    msgbase::ReadDateText(c.date, got);
+    msgbase::ReadTimeText(c.time, c.withSeconds, got);
+    EXPECT_EQ(got, c.expected) << c.date << " " << c.time;
+  }
+  // ParseDateTimeTexts gives real dates only.
+  EXPECT_EQ(msgbase::ParseDateTimeTexts("02-29-24", "23:59:58"), (DateTime{2024, 2, 29, 23, 59, 58}));
+  EXPECT_FALSE(msgbase::ParseDateTimeTexts("02-29-23", "23:59").has_value());
+  EXPECT_FALSE(msgbase::ParseDateTimeTexts("03-01-94", "24:00").has_value());
+  EXPECT_FALSE(msgbase::ParseDateTimeTexts("", "12:00").has_value());
+}
+
+TEST(DateTime, TextsOfADateAsTheDisplayShowsThem) {
+  const DateTime when{2024, 2, 29, 7, 5, 9};
+  EXPECT_EQ(msgbase::DateText(when), "02-29-24");
+  EXPECT_EQ(msgbase::TimeText(when, false), "07:05");
+  EXPECT_EQ(msgbase::TimeText(when, true), "07:05:09");
+  EXPECT_EQ(msgbase::IsoDateText(when), "2024-02-29");
+  EXPECT_EQ(msgbase::IsoDateText({1989, 9, 6, 19, 76, 0}), "1989-09-06");
+  // No message: no texts.
+  EXPECT_EQ(msgbase::DateText({}), "");
+  EXPECT_EQ(msgbase::TimeText({}, true), "");
+  EXPECT_EQ(msgbase::IsoDateText({}), "");
+  // Midnight of a real day is a time, not "no time".
+  EXPECT_EQ(msgbase::TimeText({1994, 3, 1, 0, 0, 0}, false), "00:00");
+  // What a damaged stamp holds is shown in two digits each, never wider.
+  const DateTime damaged{msgbase::kNotANumber, 13, 45, 99, 123, 0};
+  EXPECT_EQ(msgbase::DateText(damaged), "13-45-00");
+  EXPECT_EQ(msgbase::TimeText(damaged, true), "99:23:00");
+  EXPECT_EQ(msgbase::IsoDateText(damaged), "2000-13-45");
+  // Each valid date read back from its own texts is the same date.
+  for (const DateTime d : {DateTime{1980, 1, 1, 0, 0, 0}, DateTime{2079, 12, 31, 23, 59, 59},
+                           DateTime{2000, 2, 29, 12, 30, 1}}) {
+    EXPECT_EQ(msgbase::ParseDateTimeTexts(msgbase::DateText(d), msgbase::TimeText(d, true)), d);
+  }
 }
 
 TEST(DateTime, DosPackingUnixTimeAndDayNumbers) {

@@ -42,8 +42,7 @@ class TextOnlyBase : public msgbase::MessageBase {
   void SetSubject(const std::string&) override {}
   void SetReplyTo(msgbase::MessageNumber) override {}
   void SetFirstReply(msgbase::MessageNumber) override {}
-  void SetDateText(const std::string&) override {}
-  void SetTimeText(const std::string&) override {}
+  void SetWritten(const msgbase::DateTime&) override {}
   void SetLocal(bool) override {}
   void SetReceived(bool) override {}
   void SetPrivate(bool) override {}
@@ -62,8 +61,7 @@ class TextOnlyBase : public msgbase::MessageBase {
   std::string GetFromName() override { return {}; }
   std::string GetToName() override { return {}; }
   std::string GetSubject() override { return {}; }
-  std::string GetDateText() override { return {}; }
-  std::string GetTimeText() override { return {}; }
+  msgbase::DateTime GetWritten() override { return {}; }
   msgbase::MessageNumber GetReplyTo() override { return 0; }
   msgbase::MessageNumber GetFirstReply() override { return 0; }
   msgbase::MessageNumber GetMessageNumber() override { return 0; }

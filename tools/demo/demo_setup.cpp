@@ -46,8 +46,8 @@ fidonet::StoreResult Store(MessageBase& base, std::uint8_t kind, const DemoMessa
   out.fromName = Encoded(m.from, m.charset);
   out.toName = Encoded(m.to, m.charset);
   out.subject = Encoded(m.subject, m.charset);
-  out.dateText = m.date;
-  out.timeText = m.time;
+  // The demo's dates are all real ones; a slip in them shows as today.
+  out.written = msgbase::ParseDateTimeTexts(m.date, m.time).value_or(msgbase::CurrentDateTime());
   out.orig = m.orig;
   out.dest = m.dest;
   out.replyTo = replyTo;

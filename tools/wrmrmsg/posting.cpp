@@ -31,39 +31,34 @@ struct PostOptions {
   fidonet::Attributes attributes;
 };
 
-bool TwoDigits(const std::string& text, std::size_t at, int& value) {
-  if (text.size() < at + 2 || !std::isdigit(static_cast<unsigned char>(text[at])) ||
-      !std::isdigit(static_cast<unsigned char>(text[at + 1]))) {
-    return false;
+// The text has the form of `shape`: a digit for each '9', the other characters
+// as they stand.
+bool Shaped(const std::string& text, const std::string& shape) {
+  if (text.size() != shape.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool digit = std::isdigit(static_cast<unsigned char>(text[i])) != 0;
+    if (shape[i] == '9' ? !digit : text[i] != shape[i]) return false;
   }
-  value = (text[at] - '0') * 10 + (text[at + 1] - '0');
   return true;
 }
 
-// "MM-DD-YY" (below 80 is 20YY) into `when`.
+// "MM-DD-YY" (below 80 is 20YY) into `when`, a real date only.
 bool ParseDate(const std::string& text, msgbase::DateTime& when) {
-  int month = 0, day = 0, year = 0;
-  if (text.size() != 8 || text[2] != '-' || text[5] != '-' || !TwoDigits(text, 0, month) ||
-      !TwoDigits(text, 3, day) || !TwoDigits(text, 6, year) || month < 1 || month > 12 || day < 1 || day > 31) {
-    return false;
-  }
-  when.year = static_cast<std::uint16_t>(year < 80 ? 2000 + year : 1900 + year);
-  when.month = static_cast<std::uint16_t>(month);
-  when.day = static_cast<std::uint16_t>(day);
+  msgbase::DateTime date = when;
+  if (!Shaped(text, "99-99-99")) return false;
+  msgbase::ReadDateText(text, date);
+  if (!msgbase::IsValidDate(date)) return false;
+  when = date;
   return true;
 }
 
-// "HH:MM" or "HH:MM:SS" into `when`.
+// "HH:MM" or "HH:MM:SS" into `when`, a real time only.
 bool ParseTime(const std::string& text, msgbase::DateTime& when) {
-  int hour = 0, minute = 0, second = 0;
-  if ((text.size() != 5 && text.size() != 8) || text[2] != ':' || !TwoDigits(text, 0, hour) ||
-      !TwoDigits(text, 3, minute) || hour > 23 || minute > 59) {
-    return false;
-  }
-  if (text.size() == 8 && (text[5] != ':' || !TwoDigits(text, 6, second) || second > 59)) return false;
-  when.hour = static_cast<std::uint16_t>(hour);
-  when.minute = static_cast<std::uint16_t>(minute);
-  when.second = static_cast<std::uint16_t>(second);
+  msgbase::DateTime time = when;
+  if (!Shaped(text, "99:99") && !Shaped(text, "99:99:99")) return false;
+  msgbase::ReadTimeText(text, true, time);
+  if (!msgbase::IsValidTime(time)) return false;
+  when = time;
   return true;
 }
 
@@ -134,7 +129,7 @@ GivenText ReadGivenText(std::istream& in, bool textKludgesStayInText) {
   return given;
 }
 
-// --raw: the text and kludges as given, the date and time texts as given.
+// --raw: the text and kludges as given, the date and time as given (or now).
 fidonet::OutgoingMessage RawMessage(const CommandLine& line, const PostOptions& o, std::istream& in) {
   fidonet::OutgoingMessage m;
   m.kind = o.kind;
@@ -143,9 +138,7 @@ fidonet::OutgoingMessage RawMessage(const CommandLine& line, const PostOptions& 
   m.subject = line.Option("--subject").value_or("");
   m.orig = o.orig;
   m.dest = o.dest;
-  m.dateText = line.Option("--date").value_or(msgbase::FormatDate("MM-DD-YY", o.written));
-  m.timeText = line.Option("--time").value_or(msgbase::PadLeft(std::to_string(o.written.hour), '0', 2) + ":" +
-                                              msgbase::PadLeft(std::to_string(o.written.minute), '0', 2));
+  m.written = o.written;
   m.replyTo = o.replyTo;
   m.attributes = o.attributes;
   GivenText given = ReadGivenText(in, true);

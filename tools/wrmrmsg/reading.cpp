@@ -104,14 +104,6 @@ FullText ReadFullText(MessageBase& base) {
   return full;
 }
 
-// "MM-DD-YY" as "YYYY-MM-DD" (below 80 is 20YY); any other text as it is.
-std::string IsoDate(const std::string& mmddyy) {
-  if (mmddyy.size() != 8 || mmddyy[2] != '-' || mmddyy[5] != '-') return mmddyy;
-  const int year = msgbase::TextToNumber(mmddyy.substr(6, 2));
-  return std::to_string(year < 80 ? 2000 + year : 1900 + year) + "-" + mmddyy.substr(0, 2) + "-" +
-         mmddyy.substr(3, 2);
-}
-
 // The current message (header read) as one JSON object on one line.
 std::string JsonObject(MessageBase& base) {
   const FullText full = ReadFullText(base);
@@ -122,8 +114,9 @@ std::string JsonObject(MessageBase& base) {
   o += ",\"to\":" + text(base.GetToName());
   o += ",\"toAddress\":" + JsonString(msgbase::AddressToText(full.to.value));
   o += ",\"subject\":" + text(base.GetSubject());
-  o += ",\"date\":" + JsonString(IsoDate(base.GetDateText()));
-  o += ",\"time\":" + JsonString(base.GetTimeText());
+  const msgbase::DateTime written = base.GetWritten();
+  o += ",\"date\":" + JsonString(msgbase::IsoDateText(written));
+  o += ",\"time\":" + JsonString(msgbase::TimeText(written, base.TimeTextWithSeconds()));
   o += ",\"tzutc\":" + (full.utcOffset ? JsonString(fidonet::TzutcValue(*full.utcOffset)) : std::string("null"));
   o += ",\"attributes\":[";
   bool first = true;

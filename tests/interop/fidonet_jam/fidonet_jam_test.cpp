@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -48,6 +49,7 @@ std::string Hex(const std::string& bytes) {
 struct Written {
   std::uint8_t kind = msgbase::kMailEcho;
   std::string from, to, subject, date = "03-01-94", time = "12:00";
+  std::optional<msgbase::DateTime> written;  // given as one value instead of the texts
   MessageAddress orig, dest;
   std::uint16_t cost = 0;
   std::uint32_t replyTo = 0;
@@ -93,6 +95,7 @@ std::vector<Written> Messages() {
 
   Written longOne = echo;
   longOne.subject = "long";
+  longOne.written = msgbase::DateTime{2024, 2, 29, 23, 59, 37};  // a leap day, to the second
   longOne.msgid = "2:280/1.7 0badcaff";
   longOne.text.clear();
   for (int i = 0; longOne.text.size() < 9000; ++i) longOne.text += "line " + std::to_string(i) + " of a long text\r";
@@ -137,8 +140,12 @@ class JamInterop : public ::testing::Test {
       base->SetFromName(w.from);
       base->SetToName(w.to);
       base->SetSubject(w.subject);
-      base->SetDateText(w.date);
-      base->SetTimeText(w.time);
+      if (w.written) {
+        base->SetWritten(*w.written);
+      } else {
+        base->SetDateText(w.date);
+        base->SetTimeText(w.time);
+      }
       base->SetOrigAddress(w.orig);
       base->SetDestAddress(w.dest);
       base->SetCost(w.cost);
@@ -202,8 +209,13 @@ TEST_F(JamInterop, FidonetJamReadsEveryFieldWeWrite) {
     EXPECT_EQ(m["TxtLen"], std::to_string(w.text.size()));
     EXPECT_EQ(m["PasswordCRC"], "4294967295");
     EXPECT_EQ(m["TimesRead"], "0");
-    // Local time as written, no zone applied: 03-01-94 12:00 and 12-31-99 23:59.
-    EXPECT_EQ(m["DateWritten"], w.date == "03-01-94" ? "762523200" : "946684740");
+    // Local time as written, no zone applied: 03-01-94 12:00 and 12-31-99 23:59;
+    // the value with seconds keeps them (2024-02-29 23:59:37).
+    if (w.written) {
+      EXPECT_EQ(m["DateWritten"], "1709251177");
+    } else {
+      EXPECT_EQ(m["DateWritten"], w.date == "03-01-94" ? "762523200" : "946684740");
+    }
     EXPECT_EQ(m["from"], Hex(w.from));
     EXPECT_EQ(m["to"], Hex(w.to));
     EXPECT_EQ(m["subj"], Hex(w.subject));

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 namespace conformance {
 namespace {
 
+using msgbase::DateTime;
 using msgbase::MessageAddress;
 using msgbase::MessageBase;
 using msgbase::MessageNumber;
@@ -31,6 +35,7 @@ struct TestMessage {
   std::string subject = "Moorland weather";
   std::string date = "03-01-94";
   std::string time = "12:00";
+  std::optional<DateTime> written;  // given as one value instead of the texts
   MessageAddress orig{2, 280, 1, 7};
   MessageAddress dest{2, 280, 2, 0};
   std::uint16_t cost = 0;
@@ -121,8 +126,12 @@ MessageNumber Store(MessageBase& base, const TestMessage& m) {
   base.SetFromName(m.from);
   base.SetToName(m.to);
   base.SetSubject(m.subject);
-  base.SetDateText(m.date);
-  base.SetTimeText(m.time);
+  if (m.written) {
+    base.SetWritten(*m.written);
+  } else {
+    base.SetDateText(m.date);
+    base.SetTimeText(m.time);
+  }
   base.SetOrigAddress(m.orig);
   base.SetDestAddress(m.dest);
   base.SetCost(m.cost);
@@ -246,6 +255,87 @@ TEST_P(Conformance, StoresEveryHeaderFieldAndReadsItBack) {
     EXPECT_EQ(dest.point, net.dest.point);
   }
   EXPECT_EQ(WithoutRebuilt(ReadLines(*base_)), ExpectedLines(net));
+}
+
+std::string Show(const DateTime& d) {
+  return msgbase::IsoDateText(d) + " " + msgbase::TimeText(d, true);
+}
+
+// The date written as one value: what the format's stamp keeps of it comes back
+// (the seconds exactly, in 2-second steps or not at all), leap days and both
+// ends of the two-digit window included.
+TEST_P(Conformance, TheDateWrittenComesBackWithTheSecondsTheFormatKeeps) {
+  const FormatTraits& t = GetParam();
+  const std::vector<DateTime> dates = {{1994, 3, 1, 12, 34, 57}, {2024, 2, 29, 23, 59, 59},
+                                       {1980, 1, 1, 0, 0, 0},    {2079, 12, 31, 23, 59, 58},
+                                       {2000, 2, 29, 6, 7, 1},   {1999, 12, 31, 0, 0, 3}};
+  std::vector<MessageNumber> numbers;
+  for (const DateTime& when : dates) {
+    TestMessage m = Echomail(Show(when));
+    m.written = when;
+    numbers.push_back(Store(*base_, m));
+  }
+  Reopen();
+  for (std::size_t i = 0; i < dates.size(); ++i) {
+    Select(numbers[i]);
+    DateTime expected = dates[i];
+    expected.second = t.secondsStep == 0 ? 0 : expected.second - expected.second % t.secondsStep;
+    const DateTime got = base_->GetWritten();
+    EXPECT_EQ(got, expected) << Show(dates[i]) << " came back as " << Show(got);
+    // The texts the display shows are made from the same value.
+    EXPECT_EQ(base_->GetDateText(), msgbase::DateText(dates[i]));
+    EXPECT_EQ(base_->GetTimeText().substr(0, 5), msgbase::TimeText(dates[i], false));
+  }
+}
+
+// A date that is not valid is never stored as another real day: a format whose
+// stamp is a text keeps the numbers given (they read back as given), the others
+// store the time of writing for what is not valid.
+TEST_P(Conformance, ADateThatIsNotValidIsNeverStoredAsAnotherDay) {
+  const FormatTraits& t = GetParam();
+  const std::vector<DateTime> dates = {{1994, 2, 30, 12, 0, 0}, {2023, 2, 29, 12, 0, 0}, {1994, 13, 1, 12, 0, 0},
+                                       {1994, 3, 1, 24, 0, 0},  {1994, 3, 1, 12, 60, 0}, {1970, 1, 1, 12, 0, 0}};
+  for (const DateTime& when : dates) {
+    const std::time_t before = std::time(nullptr);
+    TestMessage m = Echomail(Show(when));
+    m.written = when;
+    const MessageNumber number = Store(*base_, m);
+    const std::time_t after = std::time(nullptr);
+    Select(number);
+    const DateTime got = base_->GetWritten();
+    if (t.invalidDateKept) {
+      // Not valid, as given (a month that is none may come back as month 0: the
+      // *.MSG text names months). A year outside the window has only its two
+      // digits in such a text.
+      if (when.year >= msgbase::kFirstYear && when.year <= msgbase::kLastYear) {
+        EXPECT_FALSE(msgbase::IsValid(got)) << Show(when) << " came back as " << Show(got);
+      }
+      EXPECT_TRUE(got.month == when.month || (got.month == 0 && (when.month < 1 || when.month > 12))) << Show(got);
+      EXPECT_EQ(got.day, when.day) << Show(when) << " came back as " << Show(got);
+      EXPECT_EQ(got.year % 100, when.year % 100) << Show(when) << " came back as " << Show(got);
+      EXPECT_EQ(msgbase::TimeText(got, false), msgbase::TimeText(when, false)) << Show(when);
+      continue;
+    }
+    ASSERT_TRUE(msgbase::IsValid(got)) << Show(when) << " came back as " << Show(got);
+    // Each part is the one given where that part was valid, or now's.
+    const auto dayOf = [](const DateTime& d) { return d.year * 10000 + d.month * 100 + d.day; };
+    const auto localAt = [](std::time_t at) {
+      std::tm tm{};
+      localtime_r(&at, &tm);
+      return DateTime{static_cast<std::uint16_t>(tm.tm_year + 1900), static_cast<std::uint16_t>(tm.tm_mon + 1),
+                      static_cast<std::uint16_t>(tm.tm_mday), static_cast<std::uint16_t>(tm.tm_hour),
+                      static_cast<std::uint16_t>(tm.tm_min), static_cast<std::uint16_t>(tm.tm_sec)};
+    };
+    const DateTime first = localAt(before), last = localAt(after);
+    const bool givenDay = msgbase::IsValidDate(when) && dayOf(got) == dayOf(when);
+    EXPECT_TRUE(givenDay || dayOf(got) == dayOf(first) || dayOf(got) == dayOf(last))
+        << Show(when) << " came back as " << Show(got);
+    const auto minuteOf = [](const DateTime& d) { return d.hour * 60 + d.minute; };
+    const bool givenTime = msgbase::IsValidTime(when) && minuteOf(got) == minuteOf(when);
+    const bool nowTime = minuteOf(got) >= minuteOf(first) - 1 && minuteOf(got) <= minuteOf(last) + 1;
+    EXPECT_TRUE(givenTime || nowTime || minuteOf(last) < minuteOf(first))  // midnight passed meanwhile
+        << Show(when) << " came back as " << Show(got);
+  }
 }
 
 TEST_P(Conformance, EveryAttributeAloneSurvivesStoring) {

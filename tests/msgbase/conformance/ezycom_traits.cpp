@@ -13,6 +13,7 @@ namespace conformance {
 //     define it;
 //   - the two export bits (0x02 netmail, 0x20 echomail) tell IsUnsent of a
 //     stored message whatever kind was set for writing;
+//   - the date written is a DOS stamp: seconds in 2-second steps;
 //   - texts have no length limit of their own (the length is a longint);
 //   - deleted messages keep their record until Ezycom's packer removes them,
 //     and seeks and CountMessages step over them.
@@ -23,6 +24,7 @@ FormatTraits EzycomTraits() {
   t.location = [](const std::string& dir) { return "0012" + dir; };
   t.nameWidth = 35;
   t.subjectWidth = 72;
+  t.secondsStep = 2;
   return t;
 }
 

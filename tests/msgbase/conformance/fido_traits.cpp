@@ -8,7 +8,9 @@ namespace conformance {
 // field but come back from the INTL, FMPT and TOPT kludge lines that the text
 // carries, so the suite's defaults hold. The one departure: the files have no
 // export mark a reader could keep (tossers go by the Sent bit and their own
-// high-water mark), so every message answers IsUnsent true.
+// high-water mark), so every message answers IsUnsent true. The date written is
+// the header's date text, seconds included; a date that is not valid is kept
+// there as its numbers.
 FormatTraits FidoTraits() {
   FormatTraits t;
   t.name = "Fido";
@@ -17,6 +19,7 @@ FormatTraits FidoTraits() {
   t.nameWidth = 35;
   t.subjectWidth = 71;
   t.unsentReadBack = false;
+  t.invalidDateKept = true;
   return t;
 }
 

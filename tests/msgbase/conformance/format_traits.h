@@ -23,6 +23,12 @@ struct FormatTraits {
   bool pointsReadBack = true;     // points of both addresses survive storing
   bool unsentReadBack = true;     // IsUnsent of a stored message tells its export state
   bool costReadBack = true;       // SetCost survives storing
+  // The date written keeps its seconds in steps of this many (a DOS stamp: 2;
+  // 0: no seconds at all).
+  unsigned secondsStep = 1;
+  // A date that is not valid is stored as the numbers given (a format whose
+  // stamp is a text); otherwise the format stores the time of writing.
+  bool invalidDateKept = false;
   // Kludge lines the format rebuilds from its own fields rather than storing the
   // lines written (their text may differ); the suite then compares the rest.
   std::vector<std::string> rebuiltKludges;

@@ -6,6 +6,8 @@ namespace conformance {
 //  - Names are 35 characters and subjects 72 in MSGHDR.BBS.
 //  - A header has zone (one byte), net and node for each address but no point
 //    field, so points do not come back from a stored message.
+//  - The date written is the texts "MM-DD-YY" and "HH:MM": no seconds, and a
+//    date that is not valid is kept as its numbers.
 //  - The export state does come back: a stored message waiting for the tosser
 //    carries the "netmail/echomail waiting for export" attribute bit.
 FormatTraits HudsonTraits() {
@@ -17,6 +19,8 @@ FormatTraits HudsonTraits() {
   t.subjectWidth = 72;
   t.pointsReadBack = false;
   t.unsentReadBack = true;
+  t.secondsStep = 0;
+  t.invalidDateKept = true;
   return t;
 }
 

@@ -3,6 +3,7 @@
 namespace conformance {
 
 // Squish: base "TEST" (TEST.SQD, .SQI, .SQL) in the directory.
+// The date written is a DOS stamp: seconds in 2-second steps.
 FormatTraits SquishTraits() {
   FormatTraits t;
   t.name = "Squish";
@@ -15,6 +16,7 @@ FormatTraits SquishTraits() {
   // The 238-byte message header has no cost field (nor a mail kind): SetCost
   // has nowhere to go and GetCost answers 0.
   t.costReadBack = false;
+  t.secondsStep = 2;
   return t;
 }
 

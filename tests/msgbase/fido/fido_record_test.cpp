@@ -14,8 +14,10 @@ namespace {
 
 using namespace msgbase::fido_detail;
 
+using msgbase::DateTime;
+
 // The 20-byte date field as a file holds it: the text, then NUL bytes.
-msgbase::fido_detail::HeaderDate Parse(const std::string& text) {
+DateTime Parse(const std::string& text) {
   std::uint8_t field[20] = {};
   std::memcpy(field, text.data(), std::min<std::size_t>(text.size(), sizeof field));
   return ParseHeaderDate(field);
@@ -25,31 +27,40 @@ TEST(FidoHeaderDate, ParsesTheThreeLayoutsAndNothingElse) {
   struct Case {
     const char* name;
     std::string field;
-    const char* date;
+    const char* date;  // as the reader shows it
     const char* time;
+    std::uint16_t second;
   };
   const std::vector<Case> cases = {
-      {"FTS-0001, two spaces", "01 Jan 95  12:34:56", "01-01-95", "12:34"},
-      {"FTS-0001, one space", "01 Jan 95 12:34:56", "01-01-95", "12:34"},
-      {"one-digit day with a space", " 5 Mar 96  09:07:00", "03-05-96", "09:07"},
-      {"month in any case", "24 dEC 99  23:59:00", "12-24-99", "23:59"},
-      {"unknown month gives 00", "01 Xyz 95  12:34:56", "00-01-95", "12:34"},
-      {"SEAdog with weekday", "Sun  1 Jan 95 12:34", "01-01-95", "12:34"},
-      {"SEAdog two-digit day", "Wed 14 Feb 96 08:05", "02-14-96", "08:05"},
-      {"day-month-year", "15-06-1995 10:30", "06-15-95", "10:30"},
-      {"empty field", "", "09-06-89", "19:76"},
-      {"blank field", "          ", "09-06-89", "19:76"},
-      {"no layout", "1995/06/15 10:30", "09-06-89", "19:76"},
+      {"FTS-0001, two spaces", "01 Jan 95  12:34:56", "01-01-95", "12:34", 56},
+      {"FTS-0001, one space", "01 Jan 95 12:34:56", "01-01-95", "12:34", 56},
+      {"FTS-0001 without seconds", "01 Jan 95  12:34", "01-01-95", "12:34", 0},
+      {"one-digit day with a space", " 5 Mar 96  09:07:00", "03-05-96", "09:07", 0},
+      {"month in any case", "24 dEC 99  23:59:00", "12-24-99", "23:59", 0},
+      {"unknown month gives 00", "01 Xyz 95  12:34:56", "00-01-95", "12:34", 56},
+      {"SEAdog with weekday", "Sun  1 Jan 95 12:34", "01-01-95", "12:34", 0},
+      {"SEAdog two-digit day", "Wed 14 Feb 96 08:05", "02-14-96", "08:05", 0},
+      {"day-month-year", "15-06-1995 10:30", "06-15-95", "10:30", 0},
+      {"empty field", "", "09-06-89", "19:76", 0},
+      {"blank field", "          ", "09-06-89", "19:76", 0},
+      {"no layout", "1995/06/15 10:30", "09-06-89", "19:76", 0},
       // crashmail leaves garbage behind the NUL: only the text before it counts.
-      {"text ends at its NUL", std::string("01 Jan 95  12:34\0\xff\xff", 19), "01-01-95", "12:34"},
-      {"a 20-byte field without NUL", "01 Jan 95  12:34:56X", "01-01-95", "12:34"},
-      {"short text padded", "01 Jan 95", "01-01-95", "00000"},
+      {"text ends at its NUL", std::string("01 Jan 95  12:34\0\xff\xff", 19), "01-01-95", "12:34", 0},
+      {"a 20-byte field without NUL", "01 Jan 95  12:34:56X", "01-01-95", "12:34", 56},
+      {"short text padded", "01 Jan 95", "01-01-95", "00:00", 0},
+      {"letters where digits belong", "1a Jan 95  1b:34:5c", "01-00-95", "00:34", 0},
   };
   for (const Case& c : cases) {
-    const HeaderDate got = Parse(c.field);
-    EXPECT_EQ(got.date, c.date) << c.name;
-    EXPECT_EQ(got.time, c.time) << c.name;
+    const DateTime got = Parse(c.field);
+    EXPECT_EQ(msgbase::DateText(got), c.date) << c.name;
+    EXPECT_EQ(msgbase::TimeText(got, false), c.time) << c.name;
+    EXPECT_EQ(got.second, c.second) << c.name;
   }
+  // The years as every two-digit date is read; the stand-in is 1989.
+  EXPECT_EQ(Parse("31 Dec 79  23:59:59"), (DateTime{2079, 12, 31, 23, 59, 59}));
+  EXPECT_EQ(Parse("01 Jan 80  00:00:00"), (DateTime{1980, 1, 1, 0, 0, 0}));
+  EXPECT_EQ(Parse("yesterday"), kUnknownDate);
+  EXPECT_FALSE(msgbase::IsValid(kUnknownDate));
 }
 
 // A date field cut short is no date (the stand-in), and nothing behind the
@@ -58,9 +69,9 @@ TEST(FidoHeaderDate, AFieldCutShortGivesTheStandIn) {
   const std::string text("01 Jan 95  12:34:56", 20);
   for (std::size_t length = 0; length < text.size(); ++length) {
     const std::vector<std::uint8_t> cut(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length));
-    const HeaderDate got = ParseHeaderDate(cut);
-    EXPECT_EQ(got.date, kUnknownDateText) << length;
-    EXPECT_EQ(got.time, kUnknownTimeText) << length;
+    const DateTime got = ParseHeaderDate(cut);
+    EXPECT_EQ(msgbase::DateText(got), "09-06-89") << length;
+    EXPECT_EQ(msgbase::TimeText(got, false), "19:76") << length;
   }
   std::uint8_t stamp[3] = {1, 2, 3};
   PutStamp(stamp, {1994, 3, 1, 12, 30, 0});  // no room for a stamp: nothing written
@@ -68,20 +79,29 @@ TEST(FidoHeaderDate, AFieldCutShortGivesTheStandIn) {
 }
 
 TEST(FidoHeaderDate, WritesDayMonthNameYearAndTheTimeWithSeconds) {
-  EXPECT_EQ(HeaderDateBytes("03-01-94"), "01 Mar 94  ");
-  EXPECT_EQ(HeaderDateBytes("12-31-05"), "31 Dec 05  ");
-  EXPECT_EQ(HeaderDateBytes("13-01-94"), "01 ??? 94  ");
-  EXPECT_EQ(HeaderDateBytes("00-01-94"), "01 ??? 94  ");
-  EXPECT_EQ(HeaderDateBytes(""), "   ???     ");  // no date: no crash, no month
-  EXPECT_EQ(HeaderTimeBytes("14:05"), std::string("14:05:00\0", 9));
-  EXPECT_EQ(HeaderTimeBytes("14:05:33"), std::string("14:05:00\0", 9));
-  // Header date and time together parse back to what was set.
-  std::uint8_t field[20] = {};
-  const std::string bytes = HeaderDateBytes("07-04-01") + HeaderTimeBytes("08:09");
-  std::memcpy(field, bytes.data(), bytes.size());
-  const HeaderDate back = ParseHeaderDate(field);
-  EXPECT_EQ(back.date, "07-04-01");
-  EXPECT_EQ(back.time, "08:09");
+  struct Case {
+    DateTime when;
+    const char* field;  // the 19 characters before the NUL
+  };
+  const std::vector<Case> cases = {
+      {{1994, 3, 1, 14, 5, 33}, "01 Mar 94  14:05:33"},
+      {{2005, 12, 31, 0, 0, 0}, "31 Dec 05  00:00:00"},
+      {{1994, 13, 1, 12, 0, 0}, "01 ??? 94  12:00:00"},  // no such month
+      {{1994, 0, 1, 12, 0, 0}, "01 ??? 94  12:00:00"},
+      {{msgbase::kNotANumber, msgbase::kNotANumber, msgbase::kNotANumber, 99, 99, 0}, "00 ??? 00  99:99:00"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HeaderDateField(c.when), std::string(c.field) + '\0') << c.field;
+  }
+  // Every valid date with its seconds reads back as it was written.
+  for (const DateTime when : {DateTime{2001, 7, 4, 8, 9, 59}, DateTime{1980, 1, 1, 0, 0, 0},
+                              DateTime{2079, 12, 31, 23, 59, 58}, DateTime{2024, 2, 29, 12, 0, 1}}) {
+    std::uint8_t field[20] = {};
+    const std::string bytes = HeaderDateField(when);
+    ASSERT_EQ(bytes.size(), sizeof field);
+    std::memcpy(field, bytes.data(), bytes.size());
+    EXPECT_EQ(ParseHeaderDate(field), when) << bytes;
+  }
 }
 
 TEST(FidoStamps, DateWordFirstThenTimeWord) {
@@ -92,14 +112,6 @@ TEST(FidoStamps, DateWordFirstThenTimeWord) {
   EXPECT_EQ(stamp[1], 0x1C);
   EXPECT_EQ(stamp[2], 0xC0);
   EXPECT_EQ(stamp[3], 0x63);
-}
-
-TEST(FidoStamps, DateWrittenComesFromTheDateAndTimeTexts) {
-  EXPECT_EQ(DateWrittenFromTexts("03-01-94", "12:30"), (msgbase::DateTime{1994, 3, 1, 12, 30, 0}));
-  EXPECT_EQ(DateWrittenFromTexts("01-01-79", "00:00").year, 2079);
-  EXPECT_EQ(DateWrittenFromTexts("01-01-80", "00:00").year, 1980);
-  EXPECT_EQ(DateWrittenFromTexts("01-01-00", "00:00").year, 2000);
-  EXPECT_EQ(DateWrittenFromTexts("xx-yy-zz", "ab:cd"), (msgbase::DateTime{2000, 0, 0, 0, 0, 0}));
 }
 
 TEST(FidoAttributes, EachFlagIsOneBitOfItsByte) {

@@ -84,6 +84,43 @@ TEST_F(FidoStore, WritesAnFts0001StoredMessage) {
                                std::string(1, '\0'));
 }
 
+// The date written as one value: the header's text keeps its seconds, the
+// stamp has them in 2-second steps; a date that is not valid keeps its numbers
+// in the text (readers show what was given) and gets no stamp rather than one
+// that names another day.
+TEST_F(FidoStore, TheDateTextKeepsSecondsAndABadDateGetsNoStamp) {
+  struct Case {
+    msgbase::DateTime when;
+    const char* field;
+    std::uint16_t dateWord, timeWord;
+    const char* shown;  // the date text read back
+  };
+  const std::vector<Case> cases = {
+      // 2024-02-29 = (44 << 9) | (2 << 5) | 29 = 0x585D; 23:59:59 = (23 << 11) | (59 << 5) | 29 = 0xBF7D.
+      {{2024, 2, 29, 23, 59, 59}, "29 Feb 24  23:59:59", 0x585D, 0xBF7D, "02-29-24"},
+      {{1994, 2, 30, 12, 0, 0}, "30 Feb 94  12:00:00", 0, 0, "02-30-94"},
+      {{1994, 13, 1, 12, 0, 0}, "01 ??? 94  12:00:00", 0, 0, "00-01-94"},  // no month name: month 0
+      {{1994, 3, 1, 19, 76, 0}, "01 Mar 94  19:76:00", 0, 0, "03-01-94"},
+  };
+  auto base = OpenFido(dir_.Path());
+  for (const Case& c : cases) {
+    base->SetMailKind(msgbase::kMailLocal);
+    base->StartNewMessage();
+    base->SetWritten(c.when);
+    base->PutLine("x");
+    ASSERT_EQ(base->WriteMessage(), 0) << c.field;
+    const MessageNumber number = base->GetMessageNumber();
+    const std::string b = ReadFileBytes(dir_ / (std::to_string(number) + ".msg"));
+    EXPECT_EQ(b.substr(144, 20), std::string(c.field) + '\0') << c.field;
+    EXPECT_EQ(WordAt(b, 176), c.dateWord) << c.field;
+    EXPECT_EQ(WordAt(b, 178), c.timeWord) << c.field;
+    base->SeekFirst(number);
+    base->ReadHeader();
+    EXPECT_EQ(base->GetWritten().second, c.when.second) << c.field;
+    EXPECT_EQ(base->GetDateText(), c.shown) << c.field;
+  }
+}
+
 TEST_F(FidoStore, NewFilesAreReadableByOtherUsers) {
   auto base = OpenFido(dir_.Path());
   StoreNetmail(*base);

@@ -226,9 +226,10 @@ TEST(HudsonWrite, DateAndTimeTextsArePaddedAndPunctuated) {
       EXPECT_EQ(base->GetTimeText(), c.stored) << c.given;
     }
   }
-  // "3-1-94" is five characters: three zeros in front, then the dashes forced.
+  // "3-1-94" is six characters: two zeros in front, then read by position:
+  // month "00", day "-1" (no number), year "94".
   base->SetDateText("3-1-94");
-  EXPECT_EQ(base->GetDateText(), "00--1-94");
+  EXPECT_EQ(base->GetDateText(), "00-00-94");
 }
 
 TEST(HudsonRewrite, KeepsPrivateBytesAndMarksTheNameIndex) {

@@ -90,7 +90,7 @@ class Setup {
     }
     const bool ok = base->WriteMessage() == 0;
     const msgbase::MessageNumber n = base->GetMessageNumber();
-    base->CloseBase();
+    EXPECT_EQ(base->CloseBase(), 0);
     return ok ? n : 0;
   }
 

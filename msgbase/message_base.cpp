@@ -1,5 +1,7 @@
 #include "msgbase/message_base.h"
 
+#include "platform/dos_path.h"
+
 namespace msgbase {
 
 std::string MessageBase::StatusText(Status status) const {
@@ -12,7 +14,9 @@ std::string MessageBase::StatusText(Status status) const {
 }
 
 Status MessageBase::NoteDamage(Status status, const std::string& file, std::uint64_t offset) {
-  damage_ = Damage{status, file, offset};
+  // The name as the file system has it: the formats build DOS names ("\",
+  // upper case), and the user is to find the file.
+  damage_ = Damage{status, platform::ResolveDosPath(file), offset};
   return status;
 }
 

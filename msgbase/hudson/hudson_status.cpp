@@ -17,8 +17,8 @@ constexpr std::array kTexts{
     StatusTextEntry{kStatusTextShort, "MSGTXT.BBS holds fewer text blocks than the header names"},
     StatusTextEntry{kStatusTextSeek, "the header's first text block lies past the end of MSGTXT.BBS"},
     StatusTextEntry{kStatusInconsistent,
-                    "the Hudson files disagree: MSGHDR.BBS, MSGIDX.BBS and MSGTOIDX.BBS hold different numbers "
-                    "of records, or one of them is missing"},
+                    "MSGHDR.BBS, MSGIDX.BBS and MSGTOIDX.BBS of the Hudson base disagree on the number of "
+                    "messages"},
     StatusTextEntry{kStatusBadBoard, "the area id names no Hudson board from 1 to 200"},
     StatusTextEntry{kStatusNoCurrentMessage, "no Hudson message has been read to write back or delete"},
 };

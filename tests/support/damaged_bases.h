@@ -125,7 +125,8 @@ inline const std::vector<Row>& Rows() {
          testsupport::WriteFileBytes(index, bytes + bytes);
          return msgbase::MessageNumber{0};
        },
-       {"the hudson files disagree", "at offset 3 of ", "msgidx.bbs (status 5000)"}},
+       {"msghdr.bbs, msgidx.bbs and msgtoidx.bbs of the hudson base disagree on the number of messages at offset 3 of ",
+        "/msgidx.bbs (status 5000)"}},
       {"EzycomTextPastItsFile", areas::kStyleEzycom, "12",
        [](const areas::AreaRecord& a) {
          const msgbase::MessageNumber n = PostOne(a);

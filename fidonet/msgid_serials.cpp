@@ -38,6 +38,7 @@ std::string DefaultSerialFile() { return platform::DataDirectory() + "msgid.seri
 std::string FreshMsgidSerial(const msgbase::DateTime& now, const std::string& serialFile) {
   std::string ofNow = MsgidSerial(now);
   const std::size_t slash = serialFile.find_last_of('/');
+  // A missing directory shows as the open below failing
   if (slash != std::string::npos) (void)platform::MakeDirectories(serialFile.substr(0, slash + 1));
   platform::File file;
   if (file.OpenOrCreate(serialFile) != platform::kDosOk) return ofNow;
@@ -52,9 +53,10 @@ std::string FreshMsgidSerial(const msgbase::DateTime& now, const std::string& se
   const std::string line = serial + "\n";
   std::size_t put = 0;
   if (file.Seek(0) == platform::kDosOk && file.SetSize(0) == platform::kDosOk) {
+    // The serial answered is fresh either way; only the next one may repeat
     (void)file.Write(line.data(), line.size(), &put);
   }
-  (void)platform::UnlockRegion(file, 0, 1);
+  (void)platform::UnlockRegion(file, 0, 1);  // closing the file gives the lock back all the same
   return serial;
 }
 

@@ -53,6 +53,6 @@ struct StoreResult {
 
 // Stores `message` as a new message of the open `base` and leaves the base
 // unlocked.
-StoreResult StoreMessage(msgbase::MessageBase& base, const OutgoingMessage& message);
+[[nodiscard]] StoreResult StoreMessage(msgbase::MessageBase& base, const OutgoingMessage& message);
 
 }  // namespace fidonet

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ struct MessageBaseFormat {
   // telling the user what is missing; a name ending in a separator is a directory.
   std::string (*baseFileName)(const areas::AreaRecord& record);
   std::unique_ptr<MessageBase> (*create)();
+  // The format's own status codes in words; the bases it creates answer the same
+  // texts through MessageBase::StatusText.
+  std::span<const StatusTextEntry> (*statusTexts)();
 };
 
 // Every format of this build, in the order of their style numbers.

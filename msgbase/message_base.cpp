@@ -1,6 +1,24 @@
 #include "msgbase/message_base.h"
 
+#include "platform/dos_path.h"
+
 namespace msgbase {
+
+std::string MessageBase::StatusText(Status status) const {
+  const char* own = FindStatusText(statusTexts_, status);
+  std::string text = own != nullptr ? std::string(own) : msgbase::StatusText(status);
+  if (status != 0 && damage_.status == status) {
+    text += " at offset " + std::to_string(damage_.offset) + " of " + damage_.file;
+  }
+  return text;
+}
+
+Status MessageBase::NoteDamage(Status status, const std::string& file, std::uint64_t offset) {
+  // The name as the file system has it: the formats build DOS names ("\",
+  // upper case), and the user is to find the file.
+  damage_ = Damage{status, platform::ResolveDosPath(file), offset};
+  return status;
+}
 
 // The next line of at most maxLength characters:
 //   - 0 and 10 are skipped; 13 ends the line (consumed, not stored) and clears

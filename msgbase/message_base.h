@@ -15,16 +15,22 @@
 // TOPT, FLAGS …); formats that keep kludges apart from the text hand them back as
 // Ctrl-A lines in front of it, so readers see one stream.
 //
-// Status values: 0 success; otherwise a DOS error number or a code of the format.
-// Operations without a result keep their last error in LastStatus().
+// Status values: 0 success; otherwise a DOS error number, a code shared by the
+// bases or a code of the format (the format's own numbers, which overlap between
+// formats). StatusText gives any of them in words as this base means it.
+// Operations without a result keep their last error in LastStatus(). Every
+// operation that answers a status is [[nodiscard]]: a caller handles it or
+// drops it with a cast and the reason why nothing is lost.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "msgbase/common/address.h"
 #include "msgbase/common/date_time.h"
 #include "msgbase/common/file_helpers.h"
+#include "msgbase/common/status_text.h"
 
 namespace msgbase {
 
@@ -50,10 +56,10 @@ class MessageBase {
 
   // --- The base ------------------------------------------------------------
   virtual void SetBasePath(const std::string& location) = 0;
-  virtual Status OpenBase() = 0;
-  virtual Status CloseBase() = 0;
+  [[nodiscard]] virtual Status OpenBase() = 0;
+  [[nodiscard]] virtual Status CloseBase() = 0;
   // Creates an empty base at the location; the limits may be ignored.
-  virtual Status CreateBase(std::uint16_t maxMessages, std::uint16_t maxAgeDays) = 0;
+  [[nodiscard]] virtual Status CreateBase(std::uint16_t maxMessages, std::uint16_t maxAgeDays) = 0;
   virtual bool BaseExists() { return false; }
   // Exclusive write access to the base (the format's region lock).
   virtual bool LockBase() { return false; }
@@ -95,7 +101,7 @@ class MessageBase {
   // One kludge line, its leading Ctrl-A included.
   virtual void PutKludgeLine(const std::string& text) { PutLine(text); }
   // Stores the message being built as a new message of the area; 0 = stored.
-  virtual Status WriteMessage() = 0;
+  [[nodiscard]] virtual Status WriteMessage() = 0;
 
   // --- Text of the current message -------------------------------------------
   virtual char GetChar() = 0;
@@ -158,7 +164,7 @@ class MessageBase {
   // The board of a Hudson or Ezycom area; 0 for the other formats.
   virtual std::uint16_t GetBoardNumber() = 0;
   virtual void RewriteHeader() = 0;
-  virtual Status DeleteMessage() = 0;
+  [[nodiscard]] virtual Status DeleteMessage() = 0;
   virtual void SetUnsent(bool) {}
   virtual std::uint32_t CountMessages() = 0;
   virtual MessageNumber GetLastRead(std::uint32_t user) = 0;
@@ -185,10 +191,34 @@ class MessageBase {
   // The time text of the format's display has seconds ("HH:MM:SS").
   virtual bool TimeTextWithSeconds() const { return false; }
 
+  // A status this base answered, in words: the format's own text for its codes
+  // ("the Squish index (.SQI) cannot be opened"), else the shared or DOS text
+  // ("access denied"); where the base noted the place of the damage it found,
+  // the place follows ("… at offset 4096 of ru.linux.jhr").
+  std::string StatusText(Status status) const;
+
  protected:
+  // The format's table of its own codes (the format's constructor sets it).
+  void SetStatusTexts(std::span<const StatusTextEntry> texts) { statusTexts_ = texts; }
+  // Where the base found the damage it answers `status` for: the file and the
+  // offset in it. Answers `status`, so a format writes
+  // `return NoteDamage(kDamaged, name, offset);`. The note holds until the next
+  // one or ForgetDamage, and is shown only with that same status.
+  Status NoteDamage(Status status, const std::string& file, std::uint64_t offset);
+  void ForgetDamage() { damage_ = Damage{}; }
+
   // GetLine sets it when the line it returned ended without a carriage return.
   bool lastLineWrapped_ = false;
   Status status_ = 0;
+
+ private:
+  struct Damage {
+    Status status = 0;  // 0: nothing noted
+    std::string file;
+    std::uint64_t offset = 0;
+  };
+  std::span<const StatusTextEntry> statusTexts_;
+  Damage damage_;
 };
 
 }  // namespace msgbase

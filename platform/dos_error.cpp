@@ -47,4 +47,44 @@ DosStatus DosErrorForPath(int error, const char* path) {
   return kDosFileNotFound;
 }
 
+namespace {
+
+// Every number DosErrorFromErrno and the file layer answer, in the words a user
+// of the old DOS programs knew them by.
+const char* KnownText(DosStatus status) {
+  switch (status) {
+    case kDosOk: return "no error";
+    case kDosInvalidFunction: return "invalid function";
+    case kDosFileNotFound: return "file not found";
+    case kDosPathNotFound: return "path not found";
+    case kDosTooManyOpenFiles: return "too many open files";
+    case kDosAccessDenied: return "access denied";
+    case kDosInvalidHandle: return "invalid file handle";
+    case kDosNotEnoughMemory: return "not enough memory";
+    case kDosInvalidEnvironment: return "invalid environment";
+    case kDosInvalidFormat: return "invalid format";
+    case kDosInvalidData: return "invalid data";
+    case kDosNotSameDevice: return "not the same device";
+    case kDosNoMoreFiles: return "no more files";
+    case kDosWriteFault: return "write fault";
+    case kDosReadFault: return "read fault";
+    case kDosGeneralFailure: return "general failure";
+    case kDosSharingViolation: return "sharing violation";
+    case kDosLockViolation: return "lock violation";
+    case kDosDiskFull: return "disk full";
+    case kDosFileExists: return "file exists";
+    case kDosInvalidParameter: return "invalid parameter";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+std::string DosErrorText(DosStatus status) {
+  if (const char* text = KnownText(status)) return text;
+  return "DOS error " + std::to_string(status);
+}
+
+bool IsKnownDosError(DosStatus status) { return KnownText(status) != nullptr; }
+
 }  // namespace platform

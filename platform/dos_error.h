@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -21,6 +22,7 @@ inline constexpr DosStatus kDosInvalidHandle = 6;
 inline constexpr DosStatus kDosNotEnoughMemory = 8;
 inline constexpr DosStatus kDosInvalidEnvironment = 10;
 inline constexpr DosStatus kDosInvalidFormat = 11;
+inline constexpr DosStatus kDosInvalidData = 13;
 inline constexpr DosStatus kDosNotSameDevice = 17;
 inline constexpr DosStatus kDosNoMoreFiles = 18;
 inline constexpr DosStatus kDosWriteFault = 29;
@@ -40,5 +42,13 @@ DosStatus DosErrorFromErrno(int error);
 // ENOENT for `path` split the DOS way: 3 when the directory that should hold the
 // file does not exist, 2 when only the file itself is missing.
 DosStatus DosErrorForPath(int error, const char* path);
+
+// A short English text for a DOS number the platform layer answers ("file not
+// found", "access denied", "disk full" …), for the programs' error messages; a
+// number this table does not know reads "DOS error N".
+std::string DosErrorText(DosStatus status);
+
+// Whether DosErrorText has a text of its own for the number.
+bool IsKnownDosError(DosStatus status);
 
 }  // namespace platform

@@ -31,14 +31,14 @@ mode_t DefaultFileMode() {
   return 0666 & ~mask;
 }
 
-File::~File() { Close(); }
+File::~File() { (void)Close(); }  // a destructor has no one to tell; callers that care close first
 
 File::File(File&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), writable_(other.writable_), path_(std::move(other.path_)) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
-    Close();
+    (void)Close();  // the file given up; a caller that cares closes it first
     fd_ = std::exchange(other.fd_, -1);
     writable_ = other.writable_;
     path_ = std::move(other.path_);
@@ -47,7 +47,7 @@ File& File::operator=(File&& other) noexcept {
 }
 
 DosStatus File::OpenPath(const std::string& path, int flags, bool writable) {
-  Close();
+  (void)Close();  // a file still open here is given up; what matters now is the new one
   int fd = -1;
   const DosStatus status = RetryOnAccessDenied([&]() -> DosStatus {
     fd = sys::Open(path.c_str(), flags, 0666);
@@ -79,7 +79,7 @@ DosStatus File::OpenOrCreate(const std::string& name) {
 }
 
 DosStatus File::CreateUnique(const std::string& directory, std::string* createdName) {
-  Close();
+  (void)Close();  // a file still open here is given up; what matters now is the new one
   std::string dir = ResolveDosPath(directory.empty() ? "." : directory);
   if (dir.back() != '/') dir += '/';
   std::string name = dir + "wrmrXXXXXX";

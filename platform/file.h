@@ -35,32 +35,32 @@ class File {
   File& operator=(const File&) = delete;
 
   // Opens an existing file.
-  DosStatus Open(const std::string& name, OpenMode mode);
+  [[nodiscard]] DosStatus Open(const std::string& name, OpenMode mode);
   // Creates the file, or empties it when it exists (DOS "rewrite").
-  DosStatus Create(const std::string& name);
+  [[nodiscard]] DosStatus Create(const std::string& name);
   // Opens read/write, creating the file when it does not exist.
-  DosStatus OpenOrCreate(const std::string& name);
+  [[nodiscard]] DosStatus OpenOrCreate(const std::string& name);
   // Creates a new file with a unique name in `directory` and opens it read/write.
-  DosStatus CreateUnique(const std::string& directory, std::string* createdName);
+  [[nodiscard]] DosStatus CreateUnique(const std::string& directory, std::string* createdName);
 
   // Reads up to `count` bytes; `*got` < count only at the end of the file.
-  DosStatus Read(void* buffer, std::size_t count, std::size_t* got);
+  [[nodiscard]] DosStatus Read(void* buffer, std::size_t count, std::size_t* got);
   // Writes `count` bytes; on a failure `*put` says how many reached the file.
-  DosStatus Write(const void* buffer, std::size_t count, std::size_t* put);
+  [[nodiscard]] DosStatus Write(const void* buffer, std::size_t count, std::size_t* put);
   // Reads from the current position to the end.
-  DosStatus ReadAll(std::string& text);
+  [[nodiscard]] DosStatus ReadAll(std::string& text);
 
-  DosStatus Seek(std::uint64_t offset);
-  DosStatus SeekToEnd(std::uint64_t* size = nullptr);
-  DosStatus Position(std::uint64_t* offset) const;
-  DosStatus Size(std::uint64_t* size) const;
-  DosStatus SetSize(std::uint64_t size);
-  DosStatus SetMode(mode_t mode);
+  [[nodiscard]] DosStatus Seek(std::uint64_t offset);
+  [[nodiscard]] DosStatus SeekToEnd(std::uint64_t* size = nullptr);
+  [[nodiscard]] DosStatus Position(std::uint64_t* offset) const;
+  [[nodiscard]] DosStatus Size(std::uint64_t* size) const;
+  [[nodiscard]] DosStatus SetSize(std::uint64_t size);
+  [[nodiscard]] DosStatus SetMode(mode_t mode);
   // Flushes the file's data to the disk. (DOS programs closed a duplicate handle
   // for this; closing a descriptor here would drop other programs' view of our
   // classic locks, so fsync it is.)
-  DosStatus Commit();
-  DosStatus Close();
+  [[nodiscard]] DosStatus Commit();
+  [[nodiscard]] DosStatus Close();
 
   bool IsOpen() const { return fd_ >= 0; }
   bool Writable() const { return writable_; }
@@ -68,7 +68,7 @@ class File {
   const std::string& Path() const { return path_; }
 
  private:
-  DosStatus OpenPath(const std::string& path, int flags, bool writable);
+  [[nodiscard]] DosStatus OpenPath(const std::string& path, int flags, bool writable);
 
   int fd_ = -1;
   bool writable_ = false;

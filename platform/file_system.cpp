@@ -125,7 +125,7 @@ std::string MakeTempFileName(const std::string& directory) {
   File file;
   std::string name;
   if (file.CreateUnique(directory, &name) != kDosOk) return {};
-  file.Close();
+  (void)file.Close();  // an empty file we delete at once: nothing written to lose
   if (sys::Unlink(name.c_str()) != 0) return {};
   return name;
 }

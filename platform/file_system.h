@@ -13,16 +13,16 @@
 
 namespace platform {
 
-DosStatus DeleteFile(const std::string& name);
+[[nodiscard]] DosStatus DeleteFile(const std::string& name);
 
 // Renames `from` to `to`, never replacing an existing `to` (DOS semantics): a
 // message file that another program stored under that name meanwhile must not
 // be lost. An existing `to` gives kDosFileExists.
-DosStatus RenameFile(const std::string& from, const std::string& to);
+[[nodiscard]] DosStatus RenameFile(const std::string& from, const std::string& to);
 
 // Renames `from` over `to` in one step: readers see the old or the new file,
 // never none. For files we rebuild whole (the area file, settings).
-DosStatus ReplaceFile(const std::string& from, const std::string& to);
+[[nodiscard]] DosStatus ReplaceFile(const std::string& from, const std::string& to);
 
 bool FileExists(const std::string& name);
 bool DirectoryExists(const std::string& name);
@@ -40,7 +40,7 @@ struct DirectoryEntry {
 // The entries of `directory` whose names match the DOS wildcard `pattern`
 // ("*" and "?", without case; "*.*" and "*" match every name), "." and ".."
 // left out, sorted by name. An unreadable directory gives its DOS status.
-DosStatus SearchDirectory(const std::string& directory, std::string_view pattern,
+[[nodiscard]] DosStatus SearchDirectory(const std::string& directory, std::string_view pattern,
                           std::vector<DirectoryEntry>* entries);
 
 bool MatchesDosPattern(std::string_view name, std::string_view pattern);

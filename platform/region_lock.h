@@ -21,11 +21,11 @@ inline constexpr unsigned kRetryDelayMs = 100;
 
 // 0 on success or when the file system offers no locks at all (DOS: no file
 // sharing installed, error 1); 33 when another program holds a part of the region.
-DosStatus LockRegion(const File& file, std::uint64_t offset, std::uint64_t length);
-DosStatus UnlockRegion(const File& file, std::uint64_t offset, std::uint64_t length);
+[[nodiscard]] DosStatus LockRegion(const File& file, std::uint64_t offset, std::uint64_t length);
+[[nodiscard]] DosStatus UnlockRegion(const File& file, std::uint64_t offset, std::uint64_t length);
 
 // LockRegion, retried while the answer is 33: kRetryCount tries in all, with
 // WaitMilliseconds(kRetryDelayMs) between them. Returns 33 when every try failed.
-DosStatus LockRegionRetry(const File& file, std::uint64_t offset, std::uint64_t length);
+[[nodiscard]] DosStatus LockRegionRetry(const File& file, std::uint64_t offset, std::uint64_t length);
 
 }  // namespace platform

@@ -42,9 +42,9 @@ DosStatus CompactAreaFile() {
   if (status == kDosOk) status = to.Commit();
   const DosStatus closed = to.Close();
   if (status == kDosOk) status = closed;
-  from.Close();
+  (void)from.Close();  // only read from: nothing to lose when its close fails
   if (status == kDosOk) status = platform::ReplaceFile(tempFile, areaFile);
-  if (status != kDosOk) platform::DeleteFile(tempFile);
+  if (status != kDosOk) (void)platform::DeleteFile(tempFile);  // the first failure is the one reported
   return status;
 }
 

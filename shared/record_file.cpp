@@ -11,7 +11,7 @@ RecordFileError RecordFile::Open(const std::string& name, bool create) {
   std::uint64_t size = 0;
   lastIoError_ = file_.Size(&size);
   if (lastIoError_ != platform::kDosOk) {
-    file_.Close();
+    (void)file_.Close();  // the size's failure is the error kept
     return RecordFileError::CannotOpen;
   }
   const std::uint64_t records = size / recordSize_;
@@ -43,7 +43,7 @@ RecordFileError RecordFile::Write(std::uint32_t n, const std::uint8_t* record) {
 }
 
 void RecordFile::Close() {
-  file_.Close();
+  (void)file_.Close();  // every record is written through at once: a failing close loses nothing
   count_ = 0;
   current_ = 0;
 }

@@ -39,8 +39,8 @@ areas::RecordFileError NewAreaFile::Commit() {
 }
 
 void NewAreaFile::Discard() {
-  file_.Close();
-  if (!tempPath_.empty()) platform::DeleteFile(tempPath_);
+  (void)file_.Close();  // thrown away: the area file itself was never touched
+  if (!tempPath_.empty()) (void)platform::DeleteFile(tempPath_);  // a leftover temporary file replaces nothing
   tempPath_.clear();
 }
 

@@ -8,7 +8,7 @@ namespace msgbase {
 
 using platform::kDosOk;
 
-WriteTransaction::~WriteTransaction() { (void)End(); }
+WriteTransaction::~WriteTransaction() { (void)End(); }  // a destructor has no one to tell; callers End first
 
 Status WriteTransaction::Begin() {
   if (!locking_ || lock_.held || locked_) return kDosOk;

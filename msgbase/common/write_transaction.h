@@ -90,7 +90,7 @@ class WriteTransaction {
   void Rollback();
   // Rolls back what was not committed, then releases the lock (once); the
   // release's status.
-  Status End();
+  [[nodiscard]] Status End();
 
  private:
   struct Undo {

@@ -63,7 +63,7 @@ bool EzycomBase::BaseExists() {
 }
 
 Status EzycomBase::OpenBase() {
-  CloseBase();
+  (void)CloseBase();  // a base still open is given up for the one opened now
   status_ = kDosOk;
   current_ = 0;
   found_ = false;
@@ -71,19 +71,21 @@ Status EzycomBase::OpenBase() {
   if (where_.area == 0 || where_.baseDir.empty()) return status_ = kBadArea;
   naming_ = ChooseNaming(where_);
   const std::string headerName = HeaderFileName(where_, naming_);
-  if (!platform::FileExists(headerName)) (void)CreateBase(0, 0);
+  if (!platform::FileExists(headerName)) (void)CreateBase(0, 0);  // the open just below says what is missing
   Status status = headers_.Open(headerName, platform::OpenMode::ReadWrite);
   // A base on a read-only medium can still be read; storing then fails.
   if (status == platform::kDosAccessDenied) status = headers_.Open(headerName, platform::OpenMode::ReadOnly);
   if (status == kDosOk) status = texts_.Open(TextFileName(where_, naming_), platform::OpenMode::ReadOnly);
-  if (status != kDosOk) CloseBase();
+  if (status != kDosOk) (void)CloseBase();  // nothing written; the open's failure is reported
   return status_ = status;
 }
 
 Status EzycomBase::CloseBase() {
-  (void)headers_.Close();
-  (void)texts_.Close();
-  return kDosOk;
+  // The header file is written to: its close is answered. The text file is
+  // only read through this handle (stores append through one of their own).
+  const Status headers = headers_.Close();
+  (void)texts_.Close();  // only read from: nothing to lose
+  return headers;
 }
 
 std::uint32_t EzycomBase::RecordsOnDisk() const {
@@ -172,7 +174,7 @@ void EzycomBase::RewriteHeader() {
     status_ = kNoCurrentMessage;
     return;
   }
-  (void)index_.Refresh(headers_);
+  (void)index_.Refresh(headers_);  // the record read below is checked on its own
   // One record, one write: a write that fails has changed nothing to put back.
   WriteTransaction tx;
   status_ = tx.Write(headers_, RecordOffset(number), header_.Bytes());
@@ -187,7 +189,7 @@ void EzycomBase::RewriteHeader() {
 Status EzycomBase::DeleteMessage() {
   const std::uint32_t number = static_cast<std::uint32_t>(std::max(current_, 0));
   if (number < 1 || number > RecordsOnDisk()) return status_ = kNoCurrentMessage;
-  (void)index_.Refresh(headers_);
+  (void)index_.Refresh(headers_);  // the record read below is checked on its own
   // Only the attribute byte is written, as stored now: whatever else another
   // program changed in the record since we read it stays.
   const std::uint64_t at = RecordOffset(number) + hdr::kMsgAttr;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@
 
 namespace msgbase::ezycom_detail {
 
+// The format's own status codes in words (ezycom_status.cpp).
+std::span<const StatusTextEntry> EzycomStatusTexts();
+
 // Status values of this format besides the DOS errors.
 inline constexpr Status kTextOutsideFile = 400;   // a text runs outside the text file
 inline constexpr Status kBadArea = 401;           // no area number 1..1536 or no directory in the id
@@ -33,13 +37,13 @@ inline constexpr Status kCannotAppend = 5;        // the text file cannot be ope
 
 class EzycomBase final : public MessageBase {
  public:
-  EzycomBase() = default;
+  EzycomBase() { SetStatusTexts(EzycomStatusTexts()); }
   ~EzycomBase() override;
 
   void SetBasePath(const std::string& location) override;
-  Status OpenBase() override;
-  Status CloseBase() override;
-  Status CreateBase(std::uint16_t maxMessages, std::uint16_t maxAgeDays) override;
+  [[nodiscard]] Status OpenBase() override;
+  [[nodiscard]] Status CloseBase() override;
+  [[nodiscard]] Status CreateBase(std::uint16_t maxMessages, std::uint16_t maxAgeDays) override;
   // The area's header file is there, in either naming.
   bool BaseExists() override;
 
@@ -69,7 +73,7 @@ class EzycomBase final : public MessageBase {
   void PutText(const std::string& text) override;
   void PutChar(char c) override;
   void PutLine(const std::string& text) override;
-  Status WriteMessage() override;
+  [[nodiscard]] Status WriteMessage() override;
 
   char GetChar() override;
   bool EndOfText() override { return endOfText_; }
@@ -114,7 +118,7 @@ class EzycomBase final : public MessageBase {
   void SetMailKind(std::uint8_t kind) override { mailKind_ = kind; }
   std::uint16_t GetBoardNumber() override { return where_.area; }
   void RewriteHeader() override;
-  Status DeleteMessage() override;
+  [[nodiscard]] Status DeleteMessage() override;
   void SetUnsent(bool on) override;
   std::uint32_t CountMessages() override;
   MessageNumber GetLastRead(std::uint32_t user) override;
@@ -129,7 +133,7 @@ class EzycomBase final : public MessageBase {
   std::uint32_t RecordsOnDisk() const;
   // Record `number` of the header file, from the block of records read last
   // when the file has not changed since, else from a new block.
-  Status ReadRecord(std::uint32_t number, HeaderRecord& record);
+  [[nodiscard]] Status ReadRecord(std::uint32_t number, HeaderRecord& record);
   void ClearText();
 
   Location where_;

@@ -75,9 +75,11 @@ void CreateSharedFiles(const Location& where, Naming naming) {
   // Another program's files are never touched: each is made only when absent.
   if (!platform::FileExists(FastFileName(where))) {
     platform::File file;
-    (void)file.OpenOrCreate(FastFileName(where));
+    (void)file.OpenOrCreate(FastFileName(where));  // a failure shows when the file is first written
   }
+  // Only a hint for other programs; a failure loses no mail
   if (!platform::FileExists(ExportFileName(where))) (void)ExtendFile(ExportFileName(where), MaxAreas(naming));
+  // Only a hint for other programs; a failure loses no mail
   if (!platform::FileExists(CountFileName(where))) (void)ExtendFile(CountFileName(where), 2 * MaxAreas(naming));
 }
 

@@ -55,9 +55,9 @@ void CreateSharedFiles(const Location& where, Naming naming);
 
 // The bookkeeping of one stored message in the shared files. Each answers its
 // file's status; a file that does not exist is left missing.
-Status AppendFastRecord(const Location& where, std::uint32_t toCrc, std::uint16_t number);
-Status MarkForExport(const Location& where);
-Status CountStoredMessage(const Location& where);
+[[nodiscard]] Status AppendFastRecord(const Location& where, std::uint32_t toCrc, std::uint16_t number);
+[[nodiscard]] Status MarkForExport(const Location& where);
+[[nodiscard]] Status CountStoredMessage(const Location& where);
 
 // Byte offset of the area's last-read word of `user` in LASTCOMB.BBS.
 std::uint64_t LastReadOffset(std::uint16_t area, std::uint32_t user, Naming naming);

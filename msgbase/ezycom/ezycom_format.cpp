@@ -36,7 +36,7 @@ extern const MessageBaseFormat ezycom;
 const MessageBaseFormat ezycom{
     'E', areas::kStyleEzycom, "Ezycom", "E<board:4><dir>/",
     "[ EZYCOM ]  ", "[Ezycom]", "[EZYCOM]", "Ezycom", "base number ", "base number ", kAreas,
-    BuildId, Parse, Problem, HeaderFile, CreateEzycomBase,
+    BuildId, Parse, Problem, HeaderFile, CreateEzycomBase, ezycom_detail::EzycomStatusTexts,
 };
 
 }  // namespace msgbase::registered

@@ -34,7 +34,7 @@ class HeaderIndex {
  public:
   // Brings the cache in line with the header file. On a failure the cache is
   // empty (no message is found) and the file's status is answered.
-  Status Refresh(platform::File& headers, Check check = Check::Now);
+  [[nodiscard]] Status Refresh(platform::File& headers, Check check = Check::Now);
   // Forgets what was read, so that the next Refresh reads the file again.
   void Invalidate() {
     valid_ = false;

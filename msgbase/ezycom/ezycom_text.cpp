@@ -30,6 +30,7 @@ void EzycomBase::ClearText() {
 }
 
 void EzycomBase::StartText() {
+  ForgetDamage();
   ClearText();
   lastLineWrapped_ = false;
   endOfText_ = true;
@@ -41,7 +42,7 @@ void EzycomBase::StartText() {
   const std::uint64_t start = header_.TextStart();
   const std::uint64_t length = header_.TextLength();
   if (start > size) {
-    status_ = kTextOutsideFile;
+    status_ = NoteDamage(kTextOutsideFile, TextFileName(where_, naming_), start);
     return;
   }
   // What lies inside the file is read even when the length runs past its end
@@ -58,7 +59,7 @@ void EzycomBase::StartText() {
     return;
   }
   text_.resize(got);
-  status_ = got < length ? kTextOutsideFile : kDosOk;
+  status_ = got < length ? NoteDamage(kTextOutsideFile, TextFileName(where_, naming_), start + got) : kDosOk;
   textEnd_ = std::min(text_.find('\0'), text_.size());
   endOfText_ = false;
 }
@@ -149,7 +150,7 @@ Status EzycomBase::WriteMessage() {
   if (status != kDosOk) return status_ = status;
 
   // Then the header, as the record behind the last whole one.
-  (void)index_.Refresh(headers_);
+  (void)index_.Refresh(headers_);  // the record count below is read from the file itself
   std::uint64_t headerSize = 0;
   status = tx.KeepSize(headers_, &headerSize);
   const std::uint64_t records = headerSize / kHeaderSize;
@@ -173,7 +174,7 @@ Status EzycomBase::WriteMessage() {
   }
   if (IsUnsent()) (void)MarkForExport(where_);
   (void)CountStoredMessage(where_);
-  (void)append.Close();
+  (void)append.Close();  // only appended to, and the message is stored
   return status_ = kDosOk;
 }
 

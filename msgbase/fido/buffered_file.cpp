@@ -21,21 +21,21 @@ void BufferedFile::Reset() {
 }
 
 DosStatus BufferedFile::OpenExisting(const std::string& name) {
-  (void)Close();
+  (void)Close();  // the file given up was flushed by its own writes
   DosStatus status = file_.Open(name, platform::OpenMode::ReadWrite);
   if (status == kDosAccessDenied) status = file_.Open(name, platform::OpenMode::ReadOnly);
   if (status != kDosOk) return status;
   status = file_.Size(&size_);
-  if (status != kDosOk) (void)file_.Close();
+  if (status != kDosOk) (void)file_.Close();  // only opened; the size failure is reported
   return status;
 }
 
 DosStatus BufferedFile::Adopt(platform::File file) {
-  (void)Close();
+  (void)Close();  // the file given up was flushed by its own writes
   file_ = std::move(file);
   if (!file_.IsOpen()) return kDosInvalidHandle;
   const DosStatus status = file_.Size(&size_);
-  if (status != kDosOk) (void)file_.Close();
+  if (status != kDosOk) (void)file_.Close();  // only opened; the size failure is reported
   return status;
 }
 
@@ -134,7 +134,7 @@ DosStatus BufferedFile::Close() {
 
 void BufferedFile::Discard() {
   dirty_ = false;
-  (void)file_.Close();
+  (void)file_.Close();  // discarded on purpose: nothing of it is kept
   Reset();
 }
 

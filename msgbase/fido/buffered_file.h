@@ -21,20 +21,20 @@ class BufferedFile {
   static constexpr std::size_t kWindowSize = 4000;
 
   BufferedFile() : window_(kWindowSize) {}
-  ~BufferedFile() { (void)Close(); }
+  ~BufferedFile() { (void)Close(); }  // a destructor has no one to tell; callers close first
   BufferedFile(const BufferedFile&) = delete;
   BufferedFile& operator=(const BufferedFile&) = delete;
 
   // Opens an existing file (never creates one: a message that vanished must not
   // come back as an empty file), read/write, or read-only when writing is not
   // allowed (then every Write answers "access denied").
-  platform::DosStatus OpenExisting(const std::string& name);
+  [[nodiscard]] platform::DosStatus OpenExisting(const std::string& name);
   // Takes over a file that is already open (the new message's temporary file).
-  platform::DosStatus Adopt(platform::File file);
+  [[nodiscard]] platform::DosStatus Adopt(platform::File file);
 
   // Reads up to `count` bytes at `offset`; `*got` is less only at the end of the file.
-  platform::DosStatus Read(std::uint64_t offset, void* buffer, std::size_t count, std::size_t* got);
-  platform::DosStatus Write(std::uint64_t offset, const void* buffer, std::size_t count);
+  [[nodiscard]] platform::DosStatus Read(std::uint64_t offset, void* buffer, std::size_t count, std::size_t* got);
+  [[nodiscard]] platform::DosStatus Write(std::uint64_t offset, const void* buffer, std::size_t count);
 
   // The byte at `offset` into `*byte`; false at the end of the file or on an
   // error (`*status` then says which).
@@ -48,11 +48,11 @@ class BufferedFile {
   }
 
   // Writes a changed window back.
-  platform::DosStatus Flush();
+  [[nodiscard]] platform::DosStatus Flush();
   // Flush, then make the file's data durable.
-  platform::DosStatus Commit();
+  [[nodiscard]] platform::DosStatus Commit();
   // Flush and close; the first error. The file is closed in any case.
-  platform::DosStatus Close();
+  [[nodiscard]] platform::DosStatus Close();
   // Closes without writing the window back (a file about to be deleted).
   void Discard();
 
@@ -63,7 +63,7 @@ class BufferedFile {
 
  private:
   bool ReadByteSlow(std::uint64_t offset, std::uint8_t* byte, platform::DosStatus* status);
-  platform::DosStatus LoadWindow(std::uint64_t offset);
+  [[nodiscard]] platform::DosStatus LoadWindow(std::uint64_t offset);
   void Reset();
 
   platform::File file_;

@@ -129,7 +129,7 @@ void FidoBase::AbandonPending() {
   file_.Discard();
   // A failed delete leaves a stray temporary file that matches no "*.MSG".
   if (!tempName_.empty()) {
-    (void)RefreshNumbers();
+    (void)RefreshNumbers();  // a stale list only misses the newest file until the next look
     if (platform::DeleteFile(tempName_) == kDosOk) numbers_.NoteOwnChange();
   }
   tempName_.clear();
@@ -393,7 +393,7 @@ void FidoBase::StartNewMessage() {
   }
   // Created and kept open in the message directory (the rename must stay in
   // one directory) under a name that matches no "*.MSG".
-  (void)RefreshNumbers();
+  (void)RefreshNumbers();  // a stale list only misses the newest file until the next look
   platform::File temp;
   std::string name;
   if (temp.CreateUnique(directory_, &name) != kDosOk) {
@@ -402,9 +402,9 @@ void FidoBase::StartNewMessage() {
   }
   numbers_.NoteOwnChange();
   // mkstemp makes it private to us; tossers run as other users read it too.
-  (void)temp.SetMode(platform::DefaultFileMode());
+  (void)temp.SetMode(platform::DefaultFileMode());  // the message is ours either way; other readers may need the mode
   if (file_.Adopt(std::move(temp)) != kDosOk) {
-    (void)platform::DeleteFile(name);
+    (void)platform::DeleteFile(name);  // an empty temporary file matches no *.MSG
     status_ = kStatusNoTempFile;
     return;
   }
@@ -521,33 +521,33 @@ Status FidoBase::RefreshNumbers() {
 
 const MessageDirectory::Entry* FidoBase::FindEntry(MessageNumber number) {
   if (number <= 0) return nullptr;
-  (void)RefreshNumbers();
+  (void)RefreshNumbers();  // a stale list only misses the newest file until the next look
   return numbers_.Find(static_cast<std::uint32_t>(number));
 }
 
 MessageNumber FidoBase::GetHighestNumber() {
-  (void)RefreshNumbers();
+  (void)RefreshNumbers();  // a stale list only misses the newest file until the next look
   return std::max<MessageNumber>(static_cast<MessageNumber>(numbers_.Highest()), 1);
 }
 
 std::uint32_t FidoBase::CountMessages() {
-  (void)RefreshNumbers();
+  (void)RefreshNumbers();  // a stale list only misses the newest file until the next look
   return static_cast<std::uint32_t>(numbers_.Count());
 }
 
 void FidoBase::SeekFirst(MessageNumber number) {
   // current := number - 1, then SeekNext; without the overflow at the ends.
-  (void)RefreshNumbers();
+  (void)RefreshNumbers();  // a stale list only misses the newest file until the next look
   current_ = static_cast<MessageNumber>(numbers_.FirstAtOrAbove(number));
 }
 
 void FidoBase::SeekNext() {
-  (void)RefreshNumbers();
+  (void)RefreshNumbers();  // a stale list only misses the newest file until the next look
   current_ = static_cast<MessageNumber>(numbers_.FirstAtOrAbove(std::int64_t{current_} + 1));
 }
 
 void FidoBase::SeekPrior() {
-  (void)RefreshNumbers();
+  (void)RefreshNumbers();  // a stale list only misses the newest file until the next look
   current_ = static_cast<MessageNumber>(numbers_.LastAtOrBelow(std::int64_t{current_} - 1));
 }
 

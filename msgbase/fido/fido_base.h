@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "msgbase/fido/buffered_file.h"
@@ -18,6 +19,9 @@
 #include "msgbase/message_base.h"
 
 namespace msgbase::fido_detail {
+
+// The format's own status codes in words (fido_status.cpp).
+std::span<const StatusTextEntry> FidoStatusTexts();
 
 // Status codes of the format (besides DOS errors).
 inline constexpr Status kStatusNoMessageFile = 200;    // the current message has no file
@@ -29,13 +33,13 @@ inline constexpr std::uint16_t kDefaultZone = 1;
 
 class FidoBase final : public MessageBase {
  public:
-  FidoBase() = default;
+  FidoBase() { SetStatusTexts(FidoStatusTexts()); }
   ~FidoBase() override;
 
   void SetBasePath(const std::string& location) override;
-  Status OpenBase() override;
-  Status CloseBase() override;
-  Status CreateBase(std::uint16_t maxMessages, std::uint16_t maxAgeDays) override;
+  [[nodiscard]] Status OpenBase() override;
+  [[nodiscard]] Status CloseBase() override;
+  [[nodiscard]] Status CreateBase(std::uint16_t maxMessages, std::uint16_t maxAgeDays) override;
   bool BaseExists() override;
 
   void SetDestAddress(const MessageAddress& address) override;
@@ -62,7 +66,7 @@ class FidoBase final : public MessageBase {
   void PutText(const std::string& text) override;
   void PutChar(char c) override;
   void PutLine(const std::string& text) override;
-  Status WriteMessage() override;
+  [[nodiscard]] Status WriteMessage() override;
 
   char GetChar() override;
   bool EndOfText() override { return endOfText_; }
@@ -109,7 +113,7 @@ class FidoBase final : public MessageBase {
   void SetMailKind(std::uint8_t) override {}
   std::uint16_t GetBoardNumber() override { return 0; }
   void RewriteHeader() override;
-  Status DeleteMessage() override;
+  [[nodiscard]] Status DeleteMessage() override;
   std::uint32_t CountMessages() override;
   MessageNumber GetLastRead(std::uint32_t user) override;
   void SetLastRead(std::uint32_t user, MessageNumber number) override;
@@ -136,7 +140,7 @@ class FidoBase final : public MessageBase {
   void CloseCurrent();
   void AbandonPending();
   void ClearHeaderState();
-  Status RefreshNumbers();
+  [[nodiscard]] Status RefreshNumbers();
   // The number's entry, listing the directory again when it is not known.
   const MessageDirectory::Entry* FindEntry(MessageNumber number);
   bool ToNameMatches(const MessageDirectory::Entry& entry);

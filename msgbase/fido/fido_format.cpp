@@ -26,7 +26,7 @@ extern const MessageBaseFormat fido;
 const MessageBaseFormat fido{
     'F', areas::kStyleFido, "*.MSG", "F<dir>",
     "[ *.MSG ]  ", "[Fido *.msg]", "[FIDO]", "Fido", "Not needed by *.MSG files", "Not needed by *.MSG file", 0,
-    BuildId, Parse, NoProblem, Directory, CreateFidoBase,
+    BuildId, Parse, NoProblem, Directory, CreateFidoBase, fido_detail::FidoStatusTexts,
 };
 
 }  // namespace msgbase::registered

@@ -19,6 +19,6 @@ inline constexpr std::uint32_t kMaxLastReadUser = 0xFFFF;
 std::uint16_t ReadLastRead(const std::string& directory, std::uint32_t user);
 // Grows the file with zero words up to `user`'s when needed, then replaces that
 // word (after reading it: an unreadable file is not written).
-Status WriteLastRead(const std::string& directory, std::uint32_t user, std::uint16_t number);
+[[nodiscard]] Status WriteLastRead(const std::string& directory, std::uint32_t user, std::uint16_t number);
 
 }  // namespace msgbase::fido_detail

@@ -46,7 +46,7 @@ class MessageDirectory {
   // Lists the directory again when it changed since the last listing (one stat
   // when it did not). A directory that cannot be listed leaves an empty list
   // and answers its DOS status.
-  platform::DosStatus Refresh();
+  [[nodiscard]] platform::DosStatus Refresh();
   // Forgets the list: the next Refresh lists the directory.
   void Invalidate() { valid_ = false; }
 
@@ -76,8 +76,8 @@ class MessageDirectory {
     std::uint64_t device = 0;
     bool operator==(const Stamp&) const = default;
   };
-  platform::DosStatus StatDirectory(Stamp* stamp) const;
-  platform::DosStatus List(std::vector<Entry>* entries) const;
+  [[nodiscard]] platform::DosStatus StatDirectory(Stamp* stamp) const;
+  [[nodiscard]] platform::DosStatus List(std::vector<Entry>* entries) const;
 
   std::string directory_;
   std::vector<Entry> entries_;

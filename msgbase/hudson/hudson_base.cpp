@@ -34,7 +34,7 @@ FileStamp StampOf(const platform::File& file) {
   return stamp;
 }
 
-HudsonBase::~HudsonBase() { CloseBase(); }
+HudsonBase::~HudsonBase() { (void)CloseBase(); }  // a destructor has no one to tell; callers close first
 
 // ---------------------------------------------------------------------------
 // 1. The area id and the files
@@ -76,12 +76,36 @@ bool HudsonBase::Consistent(const Sizes& s) {
   return s.index / idx::kSize == records && s.toIndex / toidx::kSize == records;
 }
 
+// Where inconsistent sizes part: the first file that holds a part record, or
+// more or fewer records than MSGHDR.BBS has headers, at the end of the records
+// the two have in common.
+Status HudsonBase::NoteInconsistency(const Sizes& s) {
+  const std::uint64_t headers = s.header / hdr::kSize;
+  if (s.header % hdr::kSize != 0) return NoteDamage(kStatusInconsistent, FileName(kHeaderFile), headers * hdr::kSize);
+  struct RecordFile {
+    const char* name;
+    std::uint64_t size;
+    std::size_t record;
+  };
+  const RecordFile files[] = {{kIndexFile, s.index, idx::kSize}, {kToIndexFile, s.toIndex, toidx::kSize}};
+  for (const RecordFile& f : files) {
+    if (f.size % f.record != 0 || f.size / f.record != headers) {
+      return NoteDamage(kStatusInconsistent, FileName(f.name), std::min(f.size, headers * f.record));
+    }
+  }
+  if (s.info != info::kSize) {
+    return NoteDamage(kStatusInconsistent, FileName(kInfoFile), std::min<std::uint64_t>(s.info, info::kSize));
+  }
+  return kStatusInconsistent;
+}
+
 // ---------------------------------------------------------------------------
 // 2. OpenBase, CreateBase, CloseBase
 // ---------------------------------------------------------------------------
 
 Status HudsonBase::OpenBase() {
   if (open_) return status_ = kDosOk;
+  ForgetDamage();
   // The board counters and last-read words exist for boards 1..200 only.
   if (board_ == 0) return status_ = kStatusBadBoard;
 
@@ -105,7 +129,7 @@ Status HudsonBase::OpenBase() {
     if (messagesThere) return status_ = kStatusInconsistent;
     if (const Status created = CreateBase(100, 100); created != kDosOk) return status_ = created;
   } else if (!Consistent(sizes)) {
-    if (messagesThere) return status_ = kStatusInconsistent;
+    if (messagesThere) return status_ = NoteInconsistency(sizes);
     // Only the info record is damaged and no message exists: start afresh.
     if (const Status created = CreateBase(100, 100); created != kDosOk) return status_ = created;
   }
@@ -117,7 +141,7 @@ Status HudsonBase::OpenBase() {
   }
   if (status == kDosOk && ReadInfo() != kDosOk) status = kStatusInfoUnreadable;
   if (status != kDosOk) {
-    for (std::size_t i = 0; i < 5; ++i) Files(i)->Close();
+    for (std::size_t i = 0; i < 5; ++i) (void)Files(i)->Close();  // nothing written yet; the open's failure is reported
     return status_ = status;
   }
   open_ = true;
@@ -183,7 +207,7 @@ Status HudsonBase::ReadInfo() {
 bool HudsonBase::TakeLock() {
   if (platform::LockRegionRetry(infoFile_, kLockOffsetOwn, 1) != kDosOk) return false;
   if (platform::LockRegionRetry(infoFile_, kLockOffsetPeer, 1) != kDosOk) {
-    (void)platform::UnlockRegion(infoFile_, kLockOffsetOwn, 1);
+    (void)platform::UnlockRegion(infoFile_, kLockOffsetOwn, 1);  // the lock was not taken; the caller hears that
     return false;
   }
   return true;
@@ -203,7 +227,7 @@ bool HudsonBase::LockBase() {
   // What another program changed before we got the lock: the counters, and the
   // index and headers a write or a deletion builds on.
   if (ReadInfo() != kDosOk) {
-    (void)ReleaseLock();
+    (void)ReleaseLock();  // the failed read is what the caller hears
     return false;
   }
   DropCaches();

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@
 #include "platform/file.h"
 
 namespace msgbase::hudson {
+
+// The format's own status codes in words (hudson_status.cpp).
+std::span<const StatusTextEntry> HudsonStatusTexts();
 
 // What a file looked like when we cached from it: another program that appends
 // or rewrites records in place changes its size or modification time.
@@ -40,14 +44,14 @@ FileStamp StampOf(const platform::File& file);
 
 class HudsonBase final : public MessageBase {
  public:
-  HudsonBase() = default;
+  HudsonBase() { SetStatusTexts(HudsonStatusTexts()); }
   ~HudsonBase() override;
 
   // --- The base -----------------------------------------------------------------
   void SetBasePath(const std::string& location) override;
-  Status OpenBase() override;
-  Status CloseBase() override;
-  Status CreateBase(std::uint16_t maxMessages, std::uint16_t maxAgeDays) override;
+  [[nodiscard]] Status OpenBase() override;
+  [[nodiscard]] Status CloseBase() override;
+  [[nodiscard]] Status CreateBase(std::uint16_t maxMessages, std::uint16_t maxAgeDays) override;
   // MSGINFO.BBS is in the directory (every board shares the one base).
   bool BaseExists() override;
   bool LockBase() override;
@@ -79,7 +83,7 @@ class HudsonBase final : public MessageBase {
   void PutText(const std::string& text) override;
   void PutChar(char c) override;
   void PutLine(const std::string& text) override;
-  Status WriteMessage() override;
+  [[nodiscard]] Status WriteMessage() override;
 
   // --- Reading a text -------------------------------------------------------------
   char GetChar() override;
@@ -130,7 +134,7 @@ class HudsonBase final : public MessageBase {
   void SetMailKind(std::uint8_t kind) override { mailKind_ = kind; }
   std::uint16_t GetBoardNumber() override { return header_[hdr::kBoard]; }
   void RewriteHeader() override;
-  Status DeleteMessage() override;
+  [[nodiscard]] Status DeleteMessage() override;
   std::uint32_t CountMessages() override;
   MessageNumber GetLastRead(std::uint32_t user) override;
   void SetLastRead(std::uint32_t user, MessageNumber number) override;
@@ -143,12 +147,13 @@ class HudsonBase final : public MessageBase {
 
   std::string FileName(const char* name) const { return directory_ + name; }
   platform::File* Files(std::size_t i);
-  Status CurrentSizes(Sizes& sizes) const;
+  [[nodiscard]] Status CurrentSizes(Sizes& sizes) const;
   static bool Consistent(const Sizes& sizes);
-  Status ReadInfo();
+  Status NoteInconsistency(const Sizes& sizes);
+  [[nodiscard]] Status ReadInfo();
   // Takes or releases the lock without writing the info record.
   bool TakeLock();
-  Status ReleaseLock();
+  [[nodiscard]] Status ReleaseLock();
 
   void SetMsgAttr(std::uint8_t mask, bool on);
   void SetNetAttr(std::uint8_t mask, bool on);
@@ -164,7 +169,7 @@ class HudsonBase final : public MessageBase {
   void LandOn(std::size_t record);
   // `fresh`: from the file, not from the cached run (a change of another
   // program within one tick of the file clock keeps the stamp).
-  Status ReadHeaderRecord(std::uint64_t record, HeaderRecord& out, bool fresh = false);
+  [[nodiscard]] Status ReadHeaderRecord(std::uint64_t record, HeaderRecord& out, bool fresh = false);
   void DropCaches();
 
   // hudson_text.cpp
@@ -172,10 +177,10 @@ class HudsonBase final : public MessageBase {
 
   // hudson_write.cpp: each change one transaction (write_transaction.h).
   BaseLock WriterLock();
-  Status AppendMessage(const std::string& text);
-  Status AppendExportRecord(WriteTransaction& tx, platform::File& list, const char* fileName, std::uint16_t record);
-  Status RemoveExportRecord(WriteTransaction& tx, platform::File& list, const char* fileName, std::uint16_t record);
-  Status WriteRecordAt(platform::File& file, std::uint64_t offset, const std::uint8_t* bytes, std::size_t size);
+  [[nodiscard]] Status AppendMessage(const std::string& text);
+  [[nodiscard]] Status AppendExportRecord(WriteTransaction& tx, platform::File& list, const char* fileName, std::uint16_t record);
+  [[nodiscard]] Status RemoveExportRecord(WriteTransaction& tx, platform::File& list, const char* fileName, std::uint16_t record);
+  [[nodiscard]] Status WriteRecordAt(platform::File& file, std::uint64_t offset, const std::uint8_t* bytes, std::size_t size);
 
   // --- The base ---
   std::string directory_;

@@ -30,7 +30,7 @@ extern const MessageBaseFormat hudson;
 const MessageBaseFormat hudson{
     'H', areas::kStyleHudson, "Hudson", "H<board:3><dir>",
     "[ HUDSON ]  ", "[Hudson]", "[HUDSON]", "Hudson", "Hudson Base Number", "Hudson Base Number", kBoards,
-    BuildId, Parse, Problem, InfoFile, CreateHudsonBase,
+    BuildId, Parse, Problem, InfoFile, CreateHudsonBase, hudson::HudsonStatusTexts,
 };
 
 }  // namespace msgbase::registered

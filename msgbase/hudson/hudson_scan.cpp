@@ -88,6 +88,7 @@ bool HudsonBase::RefreshIndex() {
 void HudsonBase::RefreshInfo() {
   if (!open_ || locked_) return;
   const FileStamp stamp = StampOf(infoFile_);
+  // The counters stay as last read; the next look tries again
   if (stamp.valid && stamp != infoStamp_) (void)ReadInfo();
 }
 

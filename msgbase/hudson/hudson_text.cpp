@@ -15,6 +15,7 @@ using platform::kDosOk;
 
 void HudsonBase::StartText() {
   status_ = kDosOk;
+  ForgetDamage();
   textBlocks_.clear();
   blockLengths_.clear();
   textBlock_ = 1;
@@ -32,7 +33,7 @@ void HudsonBase::StartText() {
   const FileStamp stamp = StampOf(textFile_);
   const std::uint64_t blocksInFile = stamp.size / txt::kSize;
   if (!stamp.valid || first >= blocksInFile) {
-    status_ = kStatusTextSeek;
+    status_ = stamp.valid ? NoteDamage(kStatusTextSeek, FileName(kTextFile), first * txt::kSize) : kStatusTextSeek;
     return;
   }
   // A header naming blocks past the end of MSGTXT.BBS gets what is there.
@@ -48,7 +49,7 @@ void HudsonBase::StartText() {
   }
   const std::size_t blocks = got / txt::kSize;
   textBlocks_.resize(blocks * txt::kSize);
-  if (blocks < count) status_ = kStatusTextShort;
+  if (blocks < count) status_ = NoteDamage(kStatusTextShort, FileName(kTextFile), (first + blocks) * txt::kSize);
   blockLengths_.resize(blocks);
   ByteReader in(textBlocks_);
   for (std::size_t b = 0; b < blocks; ++b) {

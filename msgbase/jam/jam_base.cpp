@@ -24,7 +24,10 @@ constexpr std::uint64_t kLockLength = 1;
 
 }  // namespace
 
-JamBase::JamBase() { StartNewMessage(); }
+JamBase::JamBase() {
+  SetStatusTexts(JamStatusTexts());
+  StartNewMessage();
+}
 
 JamBase::~JamBase() {
   DiscardBuiltText();
@@ -38,8 +41,9 @@ JamBase::~JamBase() {
 void JamBase::SetBasePath(const std::string& location) { basePath_ = location; }
 
 Status JamBase::OpenBase() {
-  CloseBase();
+  (void)CloseBase();  // a base still open is given up for the one opened now
   status_ = 0;
+  ForgetDamage();
   if (basePath_.empty()) return platform::kDosFileNotFound;
   platform::File* files[] = {&jhr_, &jdt_, &jdx_};
   const char* extensions[] = {kHeaderExt, kTextExt, kIndexExt};
@@ -50,7 +54,7 @@ Status JamBase::OpenBase() {
       status = files[i]->Open(FileName(extensions[i]), platform::OpenMode::ReadOnly);
     }
     if (status != kDosOk) {
-      CloseBase();
+      (void)CloseBase();  // nothing written; the open's failure is reported
       return status;
     }
   }
@@ -59,7 +63,7 @@ Status JamBase::OpenBase() {
   textReader_.Invalidate();
   open_ = true;
   if (const Status status = Refresh(); status != kDosOk) {
-    CloseBase();
+    (void)CloseBase();  // nothing written; the open's failure is reported
     return status;
   }
   current_ = Lowest() - 1;
@@ -111,13 +115,15 @@ Status JamBase::Refresh() {
   if (const Status status = StampOf(jhr_, &stamp); status != kDosOk) return status;
   if (!(stamp == jhrStamp_)) {
     headerReader_.Invalidate();
-    if (stamp.size < kBaseHeaderSize) return kDamaged;
+    // The base header: too short, without its signature, or with a first
+    // number past what the interface can carry.
+    if (stamp.size < kBaseHeaderSize) return NoteDamage(kDamaged, FileName(kHeaderExt), 0);
     std::uint8_t bytes[kBaseHeaderSize];
     if (const Status status = ReadAt(jhr_, 0, bytes, sizeof bytes); status != kDosOk) return status;
     const std::optional<BaseHeader> fresh = DecodeBaseHeader(bytes);
-    if (!fresh || !fresh->signatureOk) return kDamaged;
+    if (!fresh || !fresh->signatureOk) return NoteDamage(kDamaged, FileName(kHeaderExt), base_field::kSignature);
     // Numbers are signed 32-bit through the interface.
-    if (fresh->baseMsgNum > 0x7FFFFFFFu) return kDamaged;
+    if (fresh->baseMsgNum > 0x7FFFFFFFu) return NoteDamage(kDamaged, FileName(kHeaderExt), base_field::kBaseMsgNum);
     if (fresh->modCounter != baseHeader_.modCounter || fresh->baseMsgNum != baseHeader_.baseMsgNum) {
       jdxStamp_ = FileStamp{};  // another program stored, deleted or renumbered
     }
@@ -139,13 +145,13 @@ Status JamBase::LoadIndex() {
   if (const Status status = jdx_.Size(&size); status != kDosOk) return status;
   // A partial record at the end (a writer stopped halfway) is not a message.
   const std::uint64_t records = size / kIndexRecordSize;
-  if (records + baseHeader_.baseMsgNum > 0x80000000ull) return kDamaged;
+  if (records + baseHeader_.baseMsgNum > 0x80000000ull) return NoteDamage(kDamaged, FileName(kIndexExt), 0);
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(records * kIndexRecordSize));
   if (const Status status = ReadAt(jdx_, 0, bytes.data(), bytes.size()); status != kDosOk) return status;
   index_.reserve(static_cast<std::size_t>(records));
   for (std::size_t i = 0; i < records; ++i) {
     const std::optional<IndexRecord> record = DecodeIndexRecord(bytes, i * kIndexRecordSize);
-    if (!record) return kDamaged;
+    if (!record) return NoteDamage(kDamaged, FileName(kIndexExt), i * kIndexRecordSize);
     index_.push_back(*record);
   }
   return kDosOk;
@@ -183,7 +189,8 @@ void JamBase::ClearHeader() {
 
 Status JamBase::LoadHeader(std::int64_t number) {
   ClearHeader();
-  const IndexRecord& record = index_[static_cast<std::size_t>(number - Lowest())];
+  const std::size_t at = static_cast<std::size_t>(number - Lowest());
+  const IndexRecord& record = index_[at];
   if (IndexRecordPointsNowhere(record)) {
     // Deleted with its header offset gone: nothing to read but that.
     header_.attribute = attr::kDeleted;
@@ -196,19 +203,22 @@ Status JamBase::LoadHeader(std::int64_t number) {
   if (!stamp.valid || pastEnd()) {
     if (const Status status = StampOf(jhr_, &stamp); status != kDosOk) return status;
   }
-  if (record.hdrOffset < kBaseHeaderSize || pastEnd()) return kDamaged;
+  // The index record points into the base header or past the end of .JHR.
+  if (record.hdrOffset < kBaseHeaderSize || pastEnd()) {
+    return NoteDamage(kDamaged, FileName(kIndexExt), at * kIndexRecordSize);
+  }
   std::uint8_t fixedBytes[kFixedHeaderSize];
   if (const Status status = headerReader_.Read(jhr_, record.hdrOffset, fixedBytes, sizeof fixedBytes);
       status != kDosOk) {
     return status;
   }
   const std::optional<FixedHeader> decoded = DecodeFixedHeader(fixedBytes);
-  if (!decoded || !decoded->signatureOk) return kDamaged;
+  if (!decoded || !decoded->signatureOk) return NoteDamage(kDamaged, FileName(kHeaderExt), record.hdrOffset);
   const FixedHeader& fixed = *decoded;
   // The subfields present in the file, however many the header claims.
   if (fixed.subfieldLen > stamp.size - record.hdrOffset - kFixedHeaderSize) {
     if (const Status status = StampOf(jhr_, &stamp); status != kDosOk) return status;
-    if (pastEnd()) return kDamaged;  // cut short meanwhile
+    if (pastEnd()) return NoteDamage(kDamaged, FileName(kHeaderExt), record.hdrOffset);  // cut short meanwhile
   }
   const std::uint64_t available = stamp.size - record.hdrOffset - kFixedHeaderSize;
   std::uint64_t length = std::min<std::uint64_t>({fixed.subfieldLen, available, kMaxSubfieldBytes});
@@ -234,7 +244,8 @@ Status JamBase::LoadHeader(std::int64_t number) {
   // Local time as the writer saw it: no time zone is applied.
   written_ = UnixTimeToDateTime(fixed.dateWritten);
   headerDamaged_ = length < fixed.subfieldLen || !texts.complete;
-  return headerDamaged_ ? kDamaged : kDosOk;
+  if (headerDamaged_) return NoteDamage(kDamaged, FileName(kHeaderExt), record.hdrOffset + kFixedHeaderSize);
+  return kDosOk;
 }
 
 // --- Header of the message being built ----------------------------------------------
@@ -258,7 +269,7 @@ Status JamBase::Lock() {
   jhrStamp_ = FileStamp{};
   const Status status = Refresh();
   if (status != kDosOk) {
-    platform::UnlockRegion(jhr_, kLockOffset, kLockLength);
+    (void)platform::UnlockRegion(jhr_, kLockOffset, kLockLength);  // the refresh's failure is what the caller hears
     return status;
   }
   lockCount_ = 1;
@@ -270,7 +281,9 @@ bool JamBase::Unlock() {
   if (--lockCount_ > 0) return true;
   const Status written = WriteBaseHeaderIfChanged();
   if (written != kDosOk) status_ = written;
-  platform::UnlockRegion(jhr_, kLockOffset, kLockLength);
+  // Unlocking a region of our own open file fails only with a bad descriptor,
+  // and closing the file gives the lock back all the same.
+  (void)platform::UnlockRegion(jhr_, kLockOffset, kLockLength);
   return true;
 }
 
@@ -282,7 +295,8 @@ Status JamBase::WriteBaseHeaderIfChanged() {
   baseHeader_.raw = bytes;
   baseHeaderChanged_ = false;
   headerReader_.Invalidate();
-  StampOf(jhr_, &jhrStamp_);
+  // A failed look leaves the stamp invalid: the next use reads the file afresh.
+  (void)StampOf(jhr_, &jhrStamp_);
   return kDosOk;
 }
 
@@ -308,7 +322,8 @@ Status JamBase::WriteBaseHeader(WriteTransaction& tx) {
   baseHeader_.raw = bytes;
   baseHeaderChanged_ = false;
   headerReader_.Invalidate();
-  StampOf(jhr_, &jhrStamp_);
+  // A failed look leaves the stamp invalid: the next use reads the file afresh.
+  (void)StampOf(jhr_, &jhrStamp_);
   return kDosOk;
 }
 
@@ -329,6 +344,7 @@ void JamBase::SetPosition(std::uint32_t position) {
 
 void JamBase::ReadHeader() {
   status_ = 0;
+  ForgetDamage();
   lastLineWrapped_ = false;
   ClearHeader();
   if (!SeekFound()) return;

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@
 #include "platform/file.h"
 
 namespace msgbase::jam_detail {
+
+// The format's own status codes in words (jam_status.cpp).
+std::span<const StatusTextEntry> JamStatusTexts();
 
 // Lower-case extensions, as the JAM programs on this system name their files;
 // an existing base is found whatever the case of its names.
@@ -51,9 +55,9 @@ class JamBase final : public MessageBase {
   ~JamBase() override;
 
   void SetBasePath(const std::string& location) override;
-  Status OpenBase() override;
-  Status CloseBase() override;
-  Status CreateBase(std::uint16_t maxMessages, std::uint16_t maxAgeDays) override;
+  [[nodiscard]] Status OpenBase() override;
+  [[nodiscard]] Status CloseBase() override;
+  [[nodiscard]] Status CreateBase(std::uint16_t maxMessages, std::uint16_t maxAgeDays) override;
   bool BaseExists() override;
   bool LockBase() override;
   bool UnlockBase() override;
@@ -83,7 +87,7 @@ class JamBase final : public MessageBase {
   void PutChar(char c) override;
   void PutLine(const std::string& text) override;
   void PutKludgeLine(const std::string& text) override;
-  Status WriteMessage() override;
+  [[nodiscard]] Status WriteMessage() override;
 
   char GetChar() override;
   bool EndOfText() override;
@@ -132,7 +136,7 @@ class JamBase final : public MessageBase {
   void SetMailKind(std::uint8_t kind) override { mailKind_ = kind; }
   std::uint16_t GetBoardNumber() override { return 0; }
   void RewriteHeader() override;
-  Status DeleteMessage() override;
+  [[nodiscard]] Status DeleteMessage() override;
   std::uint32_t CountMessages() override;
   MessageNumber GetLastRead(std::uint32_t user) override;
   void SetLastRead(std::uint32_t user, MessageNumber number) override;
@@ -148,8 +152,8 @@ class JamBase final : public MessageBase {
 
   // --- Caches (jam_base.cpp) ---
   // Reloads the base header and the index when the files changed on disk.
-  Status Refresh();
-  Status LoadIndex();
+  [[nodiscard]] Status Refresh();
+  [[nodiscard]] Status LoadIndex();
   // Highest and lowest numbers of the cached index (lowest - 1 when empty).
   std::int64_t Lowest() const { return baseHeader_.baseMsgNum; }
   std::int64_t Highest() const { return Lowest() + static_cast<std::int64_t>(index_.size()) - 1; }
@@ -157,23 +161,23 @@ class JamBase final : public MessageBase {
   // Deleted in its index record or, for writers that only mark the header, there.
   bool IsDeletedAt(std::int64_t number);
   // Reads the header of message `number` into the current header values.
-  Status LoadHeader(std::int64_t number);
+  [[nodiscard]] Status LoadHeader(std::int64_t number);
   void ClearHeader();
 
   // --- Locking and writing (jam_base.cpp, jam_write.cpp) ---
-  Status Lock();
+  [[nodiscard]] Status Lock();
   bool Unlock();
-  Status WriteBaseHeaderIfChanged();
+  [[nodiscard]] Status WriteBaseHeaderIfChanged();
   // Every change runs as one transaction under Lock/Unlock (byte 0 of .JHR).
   BaseLock WriterLock();
   // The base header as it is in memory, written within a change: the bytes it
   // replaces are remembered for the change's rollback.
-  Status WriteBaseHeader(WriteTransaction& tx);
-  Status StoreMessage();
-  Status Rewrite();
-  Status Delete();
+  [[nodiscard]] Status WriteBaseHeader(WriteTransaction& tx);
+  [[nodiscard]] Status StoreMessage();
+  [[nodiscard]] Status Rewrite();
+  [[nodiscard]] Status Delete();
   void DiscardBuiltText();
-  Status SpillText();
+  [[nodiscard]] Status SpillText();
   // Message text, past the lines held back for subfields.
   void AppendText(char c);
   void AppendReleasedText();

@@ -23,11 +23,11 @@ struct FileStamp {
 };
 
 // The file's stamp, or an invalid one (and the DOS status) when fstat fails.
-platform::DosStatus StampOf(const platform::File& file, FileStamp* stamp);
+[[nodiscard]] platform::DosStatus StampOf(const platform::File& file, FileStamp* stamp);
 
 // Reads `count` bytes at `offset`; kDosReadFault when the file ends before.
-platform::DosStatus ReadAt(platform::File& file, std::uint64_t offset, void* buffer, std::size_t count);
-platform::DosStatus WriteAt(platform::File& file, std::uint64_t offset, const void* buffer, std::size_t count);
+[[nodiscard]] platform::DosStatus ReadAt(platform::File& file, std::uint64_t offset, void* buffer, std::size_t count);
+[[nodiscard]] platform::DosStatus WriteAt(platform::File& file, std::uint64_t offset, const void* buffer, std::size_t count);
 
 // A window of one file for reading many small pieces in order (headers, texts).
 class BlockReader {
@@ -36,7 +36,7 @@ class BlockReader {
   void Invalidate() { fill_ = 0; }
   // Reads `count` bytes at `offset` through the window; kDosReadFault when the
   // file ends before.
-  platform::DosStatus Read(platform::File& file, std::uint64_t offset, void* buffer, std::size_t count);
+  [[nodiscard]] platform::DosStatus Read(platform::File& file, std::uint64_t offset, void* buffer, std::size_t count);
 
  private:
   std::size_t blockSize_;

@@ -16,7 +16,7 @@ extern const MessageBaseFormat jam;
 const MessageBaseFormat jam{
     'J', areas::kStyleJam, "JAM", "J<dir>/<base>",
     "[ JAM ]  ", "[Jam]", "[JAM]", "Jam", "Real Base Name", "Real Base Name", 0,
-    BuildId, Parse, Problem, DataFile, CreateJamBase,
+    BuildId, Parse, Problem, DataFile, CreateJamBase, jam_detail::JamStatusTexts,
 };
 
 }  // namespace msgbase::registered

@@ -28,7 +28,7 @@ void JamBase::StartText() {
       // A text running past the end of .JDT is read as far as it goes.
       const auto size = static_cast<std::int64_t>(stamp.size);
       if (textEnd_ > size) {
-        status_ = kDamaged;
+        status_ = NoteDamage(kDamaged, FileName(kTextExt), static_cast<std::uint64_t>(size));
         textEnd_ = std::max(textStart_, size);
       }
     }

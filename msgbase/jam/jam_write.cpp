@@ -63,8 +63,8 @@ void JamBase::DiscardBuiltText() {
   spooledLength_ = 0;
   spoolBroken_ = false;
   if (spool_.IsOpen()) {
-    spool_.Close();
-    platform::DeleteFile(spoolName_);
+    (void)spool_.Close();                  // a scratch file of our own, thrown away
+    (void)platform::DeleteFile(spoolName_);  // a leftover scratch file holds no mail
   }
   spoolName_.clear();
 }
@@ -82,7 +82,7 @@ Status JamBase::SpillText() {
   }
   const Status status = WriteAt(spool_, spooledLength_, builtText_.data(), builtText_.size());
   if (status != kDosOk) {
-    spool_.SetSize(spooledLength_);
+    (void)spool_.SetSize(spooledLength_);  // the spool is marked broken: nothing is stored from it
     spoolBroken_ = true;
     return status;
   }
@@ -105,7 +105,8 @@ void JamBase::AppendReleasedText() {
 }
 
 void JamBase::AppendText(char c) {
-  if (builtText_.size() >= kTextBufferSize) SpillText();
+  // A failed spill gives the spool up and keeps the text in memory: nothing is lost.
+  if (builtText_.size() >= kTextBufferSize) (void)SpillText();
   builtText_ += c;
   ++builtLength_;
 }
@@ -139,6 +140,7 @@ void JamBase::PutKludgeLine(const std::string& text) {
 // --- Storing ------------------------------------------------------------------------
 
 Status JamBase::WriteMessage() {
+  ForgetDamage();
   status_ = StoreMessage();
   return status_;
 }
@@ -251,12 +253,14 @@ Status JamBase::StoreMessage() {
 
   if (index_.size() == jdxSize / kIndexRecordSize) {
     index_.push_back(record);
-    StampOf(jdx_, &jdxStamp_);
+    // A failed look leaves the stamp invalid: the next use reads the file afresh.
+    (void)StampOf(jdx_, &jdxStamp_);
   } else {
     jdxStamp_ = FileStamp{};
   }
-  StampOf(jhr_, &jhrStamp_);
-  (void)tx.End();
+  // A failed look leaves the stamp invalid: the next use reads the file afresh.
+  (void)StampOf(jhr_, &jhrStamp_);
+  (void)tx.End();  // the store is committed; the release cannot undo it
 
   DiscardBuiltText();
   subfields_.clear();
@@ -270,7 +274,10 @@ Status JamBase::StoreMessage() {
 
 // --- Rewriting a stored header ------------------------------------------------------
 
-void JamBase::RewriteHeader() { status_ = Rewrite(); }
+void JamBase::RewriteHeader() {
+  ForgetDamage();
+  status_ = Rewrite();
+}
 
 Status JamBase::Rewrite() {
   if (!open_) return platform::kDosInvalidHandle;
@@ -322,20 +329,23 @@ Status JamBase::Rewrite() {
     tx.Rollback();
     baseHeader_ = before;
     baseHeaderChanged_ = false;
-    StampOf(jhr_, &jhrStamp_);
+    // A failed look leaves the stamp invalid: the next use reads the file afresh.
+    (void)StampOf(jhr_, &jhrStamp_);
     return status;
   }
   tx.Commit();
   header_ = merged;
   headerAsRead_ = merged;
   headerOffset_ = record->hdrOffset;
-  StampOf(jhr_, &jhrStamp_);
+  // A failed look leaves the stamp invalid: the next use reads the file afresh.
+  (void)StampOf(jhr_, &jhrStamp_);
   return kDosOk;
 }
 
 // --- Deleting --------------------------------------------------------------------------
 
 Status JamBase::DeleteMessage() {
+  ForgetDamage();
   status_ = Delete();
   return status_;
 }
@@ -358,7 +368,7 @@ Status JamBase::Delete() {
   }
   if (status == kDosOk && IndexRecordPointsNowhere(*record)) {
     // Deleted by another program, header offset and all.
-    (void)tx.End();
+    (void)tx.End();  // nothing was written; the deletion is already done
     header_.attribute |= attr::kDeleted;
     headerAsRead_.attribute |= attr::kDeleted;
     return kDosOk;
@@ -400,15 +410,18 @@ Status JamBase::Delete() {
     baseHeader_ = before;
     baseHeaderChanged_ = false;
     jdxStamp_ = FileStamp{};
-    StampOf(jhr_, &jhrStamp_);
+    // A failed look leaves the stamp invalid: the next use reads the file afresh.
+    (void)StampOf(jhr_, &jhrStamp_);
     return status;
   }
   tx.Commit();
   index_[static_cast<std::size_t>(current_ - Lowest())] = deletedRecord;
-  StampOf(jdx_, &jdxStamp_);
+  // A failed look leaves the stamp invalid: the next use reads the file afresh.
+  (void)StampOf(jdx_, &jdxStamp_);
   header_.attribute |= attr::kDeleted;
   headerAsRead_.attribute |= attr::kDeleted;
-  StampOf(jhr_, &jhrStamp_);
+  // A failed look leaves the stamp invalid: the next use reads the file afresh.
+  (void)StampOf(jhr_, &jhrStamp_);
   return kDosOk;
 }
 

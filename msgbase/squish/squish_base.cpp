@@ -59,7 +59,7 @@ platform::DosStatus OpenShared(platform::File& file, const std::string& name) {
 
 }  // namespace
 
-SquishBase::~SquishBase() { CloseBase(); }
+SquishBase::~SquishBase() { (void)CloseBase(); }  // a destructor has no one to tell; callers close first
 
 // --- Path and files ----------------------------------------------------------------
 
@@ -103,15 +103,16 @@ SquishBase::FileStamp SquishBase::StampOf(const platform::File& file) const {
 // --- Open, close, create -------------------------------------------------------------
 
 Status SquishBase::OpenBase() {
-  CloseBase();
+  (void)CloseBase();  // a base still open is given up for the one opened now
   status_ = 0;
+  ForgetDamage();
   if (basePath_.empty()) return status_ = kIndexNotOpened;
   if (OpenShared(sqi_, FileName("SQI")) != kDosOk) return status_ = kIndexNotOpened;
   Status status = OpenShared(sqd_, FileName("SQD"));
   if (status == kDosOk) status = LoadBase();
   if (status != kDosOk) {
-    sqd_.Close();
-    sqi_.Close();
+    (void)sqd_.Close();  // only read so far; the open's failure is reported
+    (void)sqi_.Close();
     index_.clear();
     return status_ = status;
   }
@@ -165,16 +166,17 @@ Status SquishBase::ReadBaseHeader(BaseHeader& header) {
   std::uint64_t size = 0;
   Status status = sqd_.Size(&size);
   if (status != kDosOk) return status;
-  if (size < 2) return kBadBaseHeader;
+  // The base header's first word is its own length.
+  if (size < 2) return NoteDamage(kBadBaseHeader, FileName("SQD"), 0);
   std::uint8_t firstTwo[2];
   status = ReadAt(sqd_, 0, firstTwo, sizeof firstTwo);
   if (status != kDosOk) return status;
   const std::size_t length = BaseHeaderLength(firstTwo);
-  if (length == 0 || size < length) return kBadBaseHeader;
+  if (length == 0 || size < length) return NoteDamage(kBadBaseHeader, FileName("SQD"), 0);
   std::vector<std::uint8_t> raw(length);
   status = ReadAt(sqd_, 0, raw.data(), raw.size());
   if (status != kDosOk) return status;
-  return DecodeBaseHeader(raw, header) ? Status{0} : kBadBaseHeader;
+  return DecodeBaseHeader(raw, header) ? Status{0} : NoteDamage(kBadBaseHeader, FileName("SQD"), 0);
 }
 
 Status SquishBase::LoadIndex() {
@@ -197,7 +199,7 @@ Status SquishBase::LoadIndex() {
   indexHighest_ = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const std::optional<IndexEntry> entry = DecodeIndexEntry(bytes, i * index_entry::kSize);
-    if (!entry) return kIndexMismatch;
+    if (!entry) return NoteDamage(kIndexMismatch, FileName("SQI"), i * index_entry::kSize);
     index_.push_back(*entry);
     if (i > 0 && index_[i].umsgid <= index_[i - 1].umsgid) indexSorted_ = false;
     indexLowest_ = std::min(indexLowest_, index_[i].offset);
@@ -273,7 +275,7 @@ Status SquishBase::TakeLock() {
   if (status != kDosOk) {
     header_ = BaseHeader{};  // so that the next look reads both again
     index_.clear();
-    platform::UnlockRegion(sqd_, 0, 1);
+    (void)platform::UnlockRegion(sqd_, 0, 1);  // the refresh's failure is what the caller hears
     locked_ = false;
   }
   return status;
@@ -371,6 +373,7 @@ Status SquishBase::ReadCurrentFrame(IndexEntry& entry, FrameHeader& frame) {
 
 void SquishBase::ReadHeader() {
   status_ = 0;
+  ForgetDamage();
   ClearHeader();
   written_ = {};
   IndexEntry entry;

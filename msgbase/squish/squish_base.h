@@ -36,15 +36,18 @@
 
 namespace msgbase::squish {
 
+// The format's own status codes in words (squish_status.cpp).
+std::span<const StatusTextEntry> SquishStatusTexts();
+
 class SquishBase final : public MessageBase {
  public:
-  SquishBase() = default;
+  SquishBase() { SetStatusTexts(SquishStatusTexts()); }
   ~SquishBase() override;
 
   void SetBasePath(const std::string& location) override;
-  Status OpenBase() override;
-  Status CloseBase() override;
-  Status CreateBase(std::uint16_t maxMessages, std::uint16_t maxAgeDays) override;
+  [[nodiscard]] Status OpenBase() override;
+  [[nodiscard]] Status CloseBase() override;
+  [[nodiscard]] Status CreateBase(std::uint16_t maxMessages, std::uint16_t maxAgeDays) override;
   bool BaseExists() override;
   bool LockBase() override;
   bool UnlockBase() override;
@@ -72,7 +75,7 @@ class SquishBase final : public MessageBase {
   void PutText(const std::string& text) override;
   void PutChar(char c) override;
   void PutLine(const std::string& text) override;
-  Status WriteMessage() override;
+  [[nodiscard]] Status WriteMessage() override;
 
   char GetChar() override;
   bool EndOfText() override;
@@ -121,7 +124,7 @@ class SquishBase final : public MessageBase {
   void SetMailKind(std::uint8_t) override {}
   std::uint16_t GetBoardNumber() override { return 0; }
   void RewriteHeader() override;
-  Status DeleteMessage() override;
+  [[nodiscard]] Status DeleteMessage() override;
   void SetUnsent(bool unsent) override { SetAttribute(kAttrScanned, !unsent); }
   std::uint32_t CountMessages() override;
   MessageNumber GetLastRead(std::uint32_t user) override;
@@ -152,18 +155,18 @@ class SquishBase final : public MessageBase {
   // squish_base.cpp
   std::string FileName(const char* upperExtension) const;
   bool IsOpen() const { return sqd_.IsOpen() && sqi_.IsOpen(); }
-  Status ReadAt(platform::File& file, std::uint64_t offset, void* buffer, std::size_t count);
-  Status ReadBaseHeader(BaseHeader& header);
-  Status LoadBase();
-  Status LoadIndex();
+  [[nodiscard]] Status ReadAt(platform::File& file, std::uint64_t offset, void* buffer, std::size_t count);
+  [[nodiscard]] Status ReadBaseHeader(BaseHeader& header);
+  [[nodiscard]] Status LoadBase();
+  [[nodiscard]] Status LoadIndex();
   // True when the files had changed and the header and index were read again.
   bool RefreshIfChanged();
   FileStamp StampOf(const platform::File& file) const;
-  Status TakeLock();
-  Status ReleaseLock();
+  [[nodiscard]] Status TakeLock();
+  [[nodiscard]] Status ReleaseLock();
   bool HaveCurrent() const { return position_ >= 1 && position_ <= index_.size(); }
   std::size_t FindIndexOf(std::uint32_t umsgid) const;
-  Status ReadCurrentFrame(IndexEntry& entry, FrameHeader& frame);
+  [[nodiscard]] Status ReadCurrentFrame(IndexEntry& entry, FrameHeader& frame);
   void SeekFirstNumber(std::uint32_t target);
   void SetAttribute(std::uint32_t bit, bool on);
   bool HasAttribute(std::uint32_t bit) const;
@@ -171,44 +174,44 @@ class SquishBase final : public MessageBase {
   void ClearHeader();
 
   // squish_store.cpp
-  Status SqdSize(std::uint64_t& size) const;
+  [[nodiscard]] Status SqdSize(std::uint64_t& size) const;
   // Reads of frames and texts go through a window of the data file, so that a
   // listing costs a read per window rather than several per message. The window
   // and the known size of the file are dropped whenever the files may have
   // changed (a look for changes, the lock, our own writes).
-  Status ReadData(std::uint64_t offset, void* buffer, std::size_t count);
+  [[nodiscard]] Status ReadData(std::uint64_t offset, void* buffer, std::size_t count);
   bool InsideData(std::uint64_t end);
   void ForgetData();
-  Status ReadFrame(std::uint32_t offset, FrameHeader& frame);
-  Status ReadMessageFrame(std::uint32_t offset, FrameHeader& frame);
+  [[nodiscard]] Status ReadFrame(std::uint32_t offset, FrameHeader& frame);
+  [[nodiscard]] Status ReadMessageFrame(std::uint32_t offset, FrameHeader& frame);
   // Writes within a change (write_transaction.h): what they overwrite is
   // remembered first, so that the change's rollback can put it back.
-  Status WriteSqd(WriteTransaction& tx, std::uint64_t offset, std::span<const std::uint8_t> data,
+  [[nodiscard]] Status WriteSqd(WriteTransaction& tx, std::uint64_t offset, std::span<const std::uint8_t> data,
                   std::size_t undoBytes);
-  Status WriteSqi(WriteTransaction& tx, std::uint64_t offset, std::span<const std::uint8_t> data, bool undo);
-  Status WriteFrameLink(WriteTransaction& tx, std::uint32_t frame, std::size_t field, std::uint32_t value);
-  Status WriteHeaderToFile(WriteTransaction& tx);
+  [[nodiscard]] Status WriteSqi(WriteTransaction& tx, std::uint64_t offset, std::span<const std::uint8_t> data, bool undo);
+  [[nodiscard]] Status WriteFrameLink(WriteTransaction& tx, std::uint32_t frame, std::size_t field, std::uint32_t value);
+  [[nodiscard]] Status WriteHeaderToFile(WriteTransaction& tx);
   // Puts back what the change wrote since its last commit and reads the base
   // again, under the lock.
   void UndoChange(WriteTransaction& tx);
   // The lock of every change: byte 0 of .SQD, unless LockBase holds it already.
   BaseLock WriterLock();
-  Status CheckWritable();
-  Status LoadFreeFrames();
+  [[nodiscard]] Status CheckWritable();
+  [[nodiscard]] Status LoadFreeFrames();
   // Stores a new frame of 238 + control + text bytes; `text` ends with its NUL.
-  Status StoreMessage(WriteTransaction& tx, const std::string& control, const std::string& text,
+  [[nodiscard]] Status StoreMessage(WriteTransaction& tx, const std::string& control, const std::string& text,
                       std::uint32_t& umsgid);
-  Status UnlinkFree(WriteTransaction& tx, const FreeFrame& chosen);
-  Status DeleteAt(WriteTransaction& tx, std::size_t at);
+  [[nodiscard]] Status UnlinkFree(WriteTransaction& tx, const FreeFrame& chosen);
+  [[nodiscard]] Status DeleteAt(WriteTransaction& tx, std::size_t at);
   // Takes the lock unless held, checks the base, runs `change` as one
   // transaction; on a failure puts back every byte it overwrote. Releases the
   // lock if it took it.
-  Status RunChange(const std::function<Status(WriteTransaction&)>& change);
-  Status WriteMessageLocked(WriteTransaction& tx);
+  [[nodiscard]] Status RunChange(const std::function<Status(WriteTransaction&)>& change);
+  [[nodiscard]] Status WriteMessageLocked(WriteTransaction& tx);
   void FillDates();
 
   // squish_text.cpp
-  Status LoadText();
+  [[nodiscard]] Status LoadText();
   // The message being built as it is stored: its leading kludges as control
   // information ("\1MSGID: ...\1PID: ...\0", empty when there are none) and
   // the rest as text (without its closing NUL).

@@ -16,7 +16,7 @@ extern const MessageBaseFormat squish;
 const MessageBaseFormat squish{
     'S', areas::kStyleSquish, "Squish", "S<dir>/<base>",
     "[ SQUISH ]  ", "[Squish]", "[SQUISH]", "Squish", "Real Base Name", "Real Base Name", 0,
-    BuildId, Parse, Problem, DataFile, CreateSquishBase,
+    BuildId, Parse, Problem, DataFile, CreateSquishBase, squish::SquishStatusTexts,
 };
 
 }  // namespace msgbase::registered

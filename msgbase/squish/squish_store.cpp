@@ -79,11 +79,13 @@ Status SquishBase::ReadData(std::uint64_t offset, void* buffer, std::size_t coun
 // A frame header inside the data file, behind the base header, with the frame
 // identifier. The caller checks the type and links it expects.
 Status SquishBase::ReadFrame(std::uint32_t offset, FrameHeader& frame) {
-  if (offset < header_.length || !InsideData(std::uint64_t{offset} + header_.frameHeaderSize)) return kBadFrame;
+  if (offset < header_.length || !InsideData(std::uint64_t{offset} + header_.frameHeaderSize)) {
+    return NoteDamage(kBadFrame, FileName("SQD"), offset);
+  }
   std::uint8_t bytes[fh::kSize];
   if (const Status read = ReadData(offset, bytes, sizeof bytes); read != kDosOk) return read;
   const std::optional<FrameHeader> decoded = DecodeFrameHeader(bytes);
-  if (!decoded || decoded->id != kFrameId) return kBadFrame;
+  if (!decoded || decoded->id != kFrameId) return NoteDamage(kBadFrame, FileName("SQD"), offset);
   frame = *decoded;
   return 0;
 }
@@ -95,7 +97,7 @@ Status SquishBase::ReadMessageFrame(std::uint32_t offset, FrameHeader& frame) {
   const std::uint64_t needed = std::uint64_t{mh::kSize} + frame.ctrlLength;
   if (frame.type != kFrameMessage || frame.msgLength < needed || frame.msgLength > frame.frameLength ||
       !InsideData(std::uint64_t{offset} + header_.frameHeaderSize + frame.msgLength)) {
-    return kBadFrame;
+    return NoteDamage(kBadFrame, FileName("SQD"), offset);
   }
   return 0;
 }
@@ -142,7 +144,9 @@ void SquishBase::UndoChange(WriteTransaction& tx) {
   ForgetData();
   tx.Rollback();
   freeLoaded_ = false;
-  LoadBase();
+  // The change's own failure is what the caller hears; a base that cannot be
+  // read again now is read again by the next operation.
+  (void)LoadBase();
 }
 
 BaseLock SquishBase::WriterLock() {
@@ -476,7 +480,9 @@ Status SquishBase::DeleteAt(WriteTransaction& tx, std::size_t at) {
   status = WriteHeaderToFile(tx);
   if (status != kDosOk) return status;
   index_.erase(index_.begin() + static_cast<std::ptrdiff_t>(at));
-  sqi_.SetSize(std::uint64_t{index_.size()} * index_entry::kSize);
+  // The header's count is written: index entries past it are never read, so a
+  // failing cut leaves only dead bytes.
+  (void)sqi_.SetSize(std::uint64_t{index_.size()} * index_entry::kSize);
   freeLoaded_ = false;
   if (position_ > at + 1) --position_;
   return 0;

@@ -1,11 +1,13 @@
 #include "reader/core/area_opening.h"
 
+#include <optional>
 #include <string>
 
 #include "msgbase/area_id.h"
 #include "msgbase/open_area.h"
 #include "platform/program_exit.h"
 #include "reader/core/message_view.h"
+#include "util/wrmrdll.h"
 
 namespace reader {
 namespace {
@@ -16,24 +18,36 @@ constexpr int kHaltExitCode = 1;
 }  // namespace
 
 void AreaOpening::Close() {
+  // The reader writes every change through at once (store, delete, header
+  // rewrite each answered on its own): a failing close has nothing left to lose.
   if (s_.base) (void)msgbase::CloseArea(s_.base);
+}
+
+// The reason the last open failed, as a line of its own under a box's text.
+std::string AreaOpening::ProblemLine(const std::string& areaId) const {
+  if (openProblem_.empty()) return {};
+  return "\r\n\r\n" + (areaId.empty() ? std::string() : areaId + ":\r\n") + openProblem_;
 }
 
 bool AreaOpening::OpenId() {
   s_.currentAreaId =
       s_.currentArea >= 1 && s_.currentArea <= s_.areas.Count() ? msgbase::BuildAreaId(s_.areas[s_.currentArea]) : "";
-  return msgbase::OpenArea(s_.currentAreaId, s_.base);
+  openProblem_.clear();
+  return msgbase::OpenArea(s_.currentAreaId, s_.base, &openProblem_);
 }
 
 bool AreaOpening::Open() {
   Close();
   if (OpenId()) return true;
   if (s_.scanRunning) return false;
-  screen_.Box("unable to open msgbase type\r\nor msgbase not found\r\nSwitching to area number 1", "Error");
+  screen_.Box("unable to open msgbase type\r\nor msgbase not found\r\nSwitching to area number 1" +
+                  ProblemLine(s_.currentAreaId),
+              "Error");
   s_.currentArea = 1;
   if (OpenId()) return true;
-  screen_.Box("Unable to open Msgbase Files\r\nFor the second time\r\nProgramm will halt now", "Error",
-              platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Stop);
+  screen_.Box("Unable to open Msgbase Files\r\nFor the second time\r\nProgramm will halt now" +
+                  ProblemLine(s_.currentAreaId),
+              "Error", platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Stop);
   platform::ExitProgram(kHaltExitCode);
 }
 
@@ -43,7 +57,12 @@ msgbase::MessageNumber AreaOpening::LastRead() {
 
 void AreaOpening::Show() {
   s_.boardEmpty = false;
-  LoadCurrentMessage(s_);
+  // A message the base cannot read whole is shown as far as it goes, and the
+  // user is told why in the base's words.
+  if (const std::optional<std::string> problem = LoadCurrentMessage(s_)) {
+    screen_.Box("Message " + wrmrdll::LONG2STR(s_.display.messageNumber) + " cannot be read whole:\r\n" + *problem,
+                "Data error", platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Exclamation);
+  }
 }
 
 void AreaOpening::ShowLastRead() {

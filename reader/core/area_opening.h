@@ -4,6 +4,8 @@
 // back to area 1, and halts when even that fails.
 #pragma once
 
+#include <string>
+
 #include "msgbase/message_base.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/screen.h"
@@ -22,7 +24,8 @@ class AreaOpening {
 
   // The area's last-read number: LastRead.Bbs for a Hudson board, else the base's own.
   msgbase::MessageNumber LastRead();
-  // Shows the message the base is positioned on.
+  // Shows the message the base is positioned on; one the base cannot read whole
+  // is shown as far as it goes, under a box that says why.
   void Show();
   // Shows the last-read message, else the first; an area without messages
   // shows "Board is empty".
@@ -33,9 +36,11 @@ class AreaOpening {
 
  private:
   bool OpenId();
+  std::string ProblemLine(const std::string& areaId) const;
 
   ReaderState& s_;
   Screen& screen_;
+  std::string openProblem_;  // why the last OpenId failed, in words
 };
 
 }  // namespace reader

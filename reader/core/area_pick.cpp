@@ -65,7 +65,7 @@ std::size_t AreaPick::Pick(AreaPickKind kind) {
 void AreaPick::SwitchToArea(std::size_t area) {
   opening_.Close();
   s_.currentArea = area;
-  (void)opening_.Open();
+  (void)opening_.Open();  // Open tells the user itself and falls back to area 1
   s_.countsStale = true;
   opening_.ShowLastRead();
   AddRecentArea();

@@ -111,8 +111,10 @@ MessageAddress ParsedAddress(const std::string& text) {
   return address;
 }
 
-void ShowSaveFailure() {
-  platform::ShowMessageBox(nullptr, "Unable to save message ", "Error", MessageBoxButtons::Ok, MessageBoxIcon::None);
+// `why`: the base's reason in words, when the base refused the store.
+void ShowSaveFailure(const std::string& why = {}) {
+  platform::ShowMessageBox(nullptr, "Unable to save message " + (why.empty() ? why : "\r\n" + why), "Error",
+                           MessageBoxButtons::Ok, MessageBoxIcon::None);
 }
 
 fidonet::Attributes StoredAttributes(const AttributeFlags& f) {
@@ -161,7 +163,7 @@ SaveResult Store(const SaveTarget& target, const fidonet::MessageToCompose& mess
   }
   const fidonet::StoreResult stored = fidonet::StoreMessage(*target.base, *composed);
   if (stored.status != 0) {
-    ShowSaveFailure();
+    ShowSaveFailure(target.base->StatusText(stored.status) + " (status " + std::to_string(stored.status) + ")");
     result.status = stored.status;
   } else {
     result.saved = true;

@@ -239,8 +239,9 @@ bool EditorSession::Store() {
     return false;
   }
   if (setup_.base == nullptr) {
-    Message("Unable to save message \r\nThe message base of " + AreaName() + " cannot be opened.", "Error",
-            MessageBoxButtons::Ok, MessageBoxIcon::Stop);
+    std::string text = "Unable to save message \r\nThe message base of " + AreaName() + " cannot be opened.";
+    if (!setup_.openProblem.empty()) text += "\r\n" + setup_.openProblem;
+    Message(text, "Error", MessageBoxButtons::Ok, MessageBoxIcon::Stop);
     return false;
   }
   const bool net = IsNetmail();
@@ -355,7 +356,8 @@ std::optional<std::string> EditorSession::Import(std::size_t cursor) {
   std::string bytes;
   if (status == platform::kDosOk) status = file.ReadAll(bytes);
   if (status != platform::kDosOk) {
-    return refuse("Cannot read " + *name + "\r\n(DOS error " + std::to_string(status) + ")");
+    return refuse("Cannot read " + *name + "\r\n" + platform::DosErrorText(status) + " (DOS error " +
+                  std::to_string(status) + ")");
   }
   std::optional<std::string> text = ImportedText(bytes, setup_.defaultCharset);
   if (!text) return refuse(*name + " is not a text file (it holds NUL bytes): nothing was imported.");

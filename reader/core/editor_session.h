@@ -60,6 +60,7 @@ struct EditorSetup {
   std::string messageNumber;       // the "MsgNr :" text
   areas::AreaEntry* target = nullptr;   // the area written into; its OriginLine can change
   msgbase::MessageBase* base = nullptr; // its open base, or none when it could not be opened
+  std::string openProblem;              // why it could not be opened, in words
   SaveMode mode = SaveMode::NewOrChanged;
   bool netmailReply = false;
   msgbase::MessageNumber replyTo = 0;  // the message a reply answers (0: not a reply)

@@ -102,8 +102,9 @@ WritingOutcome ForwardShownMessage(WritingDesk& desk, ForwardDialog& dialog, con
     const areas::AreaEntry& target = desk.Area(targetArea);
     draft.fromAddress = target.Aka;
     std::unique_ptr<msgbase::MessageBase> base;
-    if (!msgbase::OpenArea(msgbase::BuildAreaId(target), base)) {
-      box("Unable to save message \r\nThe message base of " + decodeDefault(target.AreaName) + " cannot be opened.",
+    if (std::string why; !msgbase::OpenArea(msgbase::BuildAreaId(target), base, &why)) {
+      box("Unable to save message \r\nThe message base of " + decodeDefault(target.AreaName) +
+              " cannot be opened.\r\n" + why,
           "Error", MessageBoxIcon::Stop);
       return;
     }
@@ -124,7 +125,7 @@ WritingOutcome ForwardShownMessage(WritingDesk& desk, ForwardDialog& dialog, con
       outcome.result = WritingResult::Saved;
       outcome.savedNumber = saved.number;
     }
-    (void)msgbase::CloseArea(base);
+    (void)msgbase::CloseArea(base);  // the store was answered on its own: nothing is left to lose
   });
   return outcome;
 }

@@ -89,9 +89,11 @@ void UpdateCounts(ReaderState& s) {
   b.ReadHeader();
 }
 
-void ReadBody(ReaderState& s, KludgeScan& scan) {
+// The text as far as the base can read it; the status of the first failure.
+msgbase::Status ReadBody(ReaderState& s, KludgeScan& scan) {
   msgbase::MessageBase& b = *s.base;
   b.StartText();
+  msgbase::Status failure = b.LastStatus();
   bool cut = false;
   while (true) {
     if (s.rawBody.size() == kMaxBodyLines) {
@@ -102,6 +104,7 @@ void ReadBody(ReaderState& s, KludgeScan& scan) {
     if (line.size() > kStoredLineLength) line.resize(kStoredLineLength);
     ExamineLine(line, scan, s.attributes);
     s.rawBody.push_back(std::move(line));
+    if (failure == 0) failure = b.LastStatus();
     if (b.EndOfText()) break;
   }
 
@@ -123,6 +126,7 @@ void ReadBody(ReaderState& s, KludgeScan& scan) {
                           " lines; only the first " + std::to_string(kMaxBodyLines) + " are shown.]",
                       LineKind::Note});
   }
+  return failure;
 }
 
 // The reader is user 0 of every base's last-read file (a Hudson board's word of
@@ -156,12 +160,13 @@ LineKind KindOfLine(const std::string& line) {
   return LineKind::Text;
 }
 
-void LoadCurrentMessage(ReaderState& s) {
+std::optional<std::string> LoadCurrentMessage(ReaderState& s) {
   ClearMessage(s);
   const areas::AreaEntry* area = CurrentEntry(s);
   if (area != nullptr) s.display.areaCaption = AreaCaption(*area);
   msgbase::MessageBase& b = *s.base;
   b.ReadHeader();
+  msgbase::Status failure = b.LastStatus();
   if (s.countsStale) UpdateCounts(s);
 
   MessageDisplay& d = s.display;
@@ -198,13 +203,15 @@ void LoadCurrentMessage(ReaderState& s) {
   a.unsent = b.IsUnsent();
 
   KludgeScan scan{fidonet::AddressScan(orig, dest), std::nullopt};
-  ReadBody(s, scan);
+  if (const msgbase::Status bodyFailure = ReadBody(s, scan); failure == 0) failure = bodyFailure;
   d.fromAddress = scan.addresses.From().text;
   d.toAddress = scan.addresses.To().text;
   if (scan.utcOffset) d.utcOffset = fidonet::UtcOffsetText(*scan.utcOffset);
 
   // A message to the user is marked received in its base the first time it is
-  // shown; the mark then keeps it from being written again.
+  // shown; the mark then keeps it from being written again. A message the base
+  // could not read whole is not written to: its header may be what is damaged.
+  if (failure != 0) return b.StatusText(failure) + " (status " + std::to_string(failure) + ")";
   if (SameName(d.toName, s.userName)) {
     if (!a.received) {
       b.SetReceived(true);
@@ -212,6 +219,7 @@ void LoadCurrentMessage(ReaderState& s) {
     }
     a.received = true;
   }
+  return std::nullopt;
 }
 
 void ShowEmptyBoard(ReaderState& s) {

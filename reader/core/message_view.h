@@ -6,6 +6,7 @@
 // header_texts.h.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "reader/core/reader_state.h"
@@ -26,7 +27,9 @@ LineKind KindOfLine(const std::string& line);
 
 // Reads the message the base is positioned on (SeekFound true). Stores its
 // number as the last-read message and marks a message to the user received.
-void LoadCurrentMessage(ReaderState& state);
+// When the base cannot read it whole (a damaged header or text), what it could
+// read is shown and the answer says why in the base's words.
+std::optional<std::string> LoadCurrentMessage(ReaderState& state);
 
 // The display of an area without messages: "Board is empty", no body.
 void ShowEmptyBoard(ReaderState& state);

@@ -114,8 +114,8 @@ void Navigation::DeleteShown() {
   const msgbase::MessageNumber deleted = b.GetMessageNumber();
   const msgbase::Status status = b.DeleteMessage();
   if (status != 0) {
-    screen_.Box("Message " + wrmrdll::LONG2STR(deleted) + " could not be deleted (error " +
-                    wrmrdll::LONG2STR(status) + ").",
+    screen_.Box("Message " + wrmrdll::LONG2STR(deleted) + " could not be deleted:\r\n" + b.StatusText(status) +
+                    " (status " + wrmrdll::LONG2STR(status) + ").",
                 "Error", MessageBoxButtons::Ok, MessageBoxIcon::Stop);
     opening_.ShowAgain(deleted);
     screen_.Redraw();

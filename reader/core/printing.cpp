@@ -56,7 +56,8 @@ void Printing::WriteToFile() {
     if (status == platform::kDosOk) status = closed;
   }
   if (status != platform::kDosOk) {
-    screen_.Box("Cannot write the message to\r\n" + *name + "\r\n(DOS error " + std::to_string(status) + ")",
+    screen_.Box("Cannot write the message to\r\n" + *name + "\r\n" + platform::DosErrorText(status) + " (DOS error " +
+                    std::to_string(status) + ")",
                 "Write To File", platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Stop);
   }
 }

@@ -69,6 +69,7 @@ class Reader::Impl {
 Reader::Reader(ReaderPorts ports) : impl_(std::make_unique<Impl>(state_, std::move(ports))) {}
 
 Reader::~Reader() {
+  // Every change was answered on its own: nothing is left to lose
   if (state_.base) (void)msgbase::CloseArea(state_.base);
 }
 

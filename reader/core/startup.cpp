@@ -70,7 +70,7 @@ void Startup::Start(ToolkitVersion runtime, ToolkitVersion built) {
   s_.currentArea = 1;
   s_.recentAreas.clear();
   rooms_.pick.AddRecentArea();
-  (void)rooms_.opening.Open();
+  (void)rooms_.opening.Open();  // Open tells the user itself and halts when even area 1 fails
   rooms_.opening.ShowLastRead();
   view_.ResetBodyScroll();
   wait_.TmpGedaan();

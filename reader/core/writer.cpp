@@ -73,7 +73,8 @@ WritingOutcome Writer::RunEditor(WritingDesk& desk, const EditorJob& job) {
 std::optional<msgbase::MessageNumber> Writer::RunEditorOnce(const WritingContext& context, const EditorJob& job,
                                                             areas::AreaEntry& target, bool& editorOpen) {
   std::unique_ptr<msgbase::MessageBase> base;
-  (void)msgbase::OpenArea(msgbase::BuildAreaId(target), base);  // none: Save says so, the text is kept
+  std::string openProblem;
+  (void)msgbase::OpenArea(msgbase::BuildAreaId(target), base, &openProblem);  // none: Save says so, the text is kept
 
   EditorSetup setup;
   setup.buffer = job.buffer;
@@ -82,6 +83,7 @@ std::optional<msgbase::MessageNumber> Writer::RunEditorOnce(const WritingContext
   setup.messageNumber = base ? wrmrdll::INTTOSTR(base->GetHighestNumber() + 1) : "";
   setup.target = &target;
   setup.base = base.get();
+  if (!base) setup.openProblem = openProblem;
   setup.mode = job.mode;
   setup.netmailReply = job.netmailReply;
   setup.replyTo = job.mode == SaveMode::Reply ? job.answered : 0;
@@ -94,7 +96,7 @@ std::optional<msgbase::MessageNumber> Writer::RunEditorOnce(const WritingContext
   setup.owner = context.owner;
   EditorSession session(std::move(setup), EditorSessionPorts{ports_.origin, ports_.files}, editorOpen);
   ports_.editor.Run(session);
-  if (base) (void)msgbase::CloseArea(base);
+  if (base) (void)msgbase::CloseArea(base);  // the store was answered on its own: nothing is left to lose
   if (session.Saved()) return session.SavedNumber();
   return std::nullopt;
 }

@@ -104,8 +104,8 @@ void WritingHandover::LinkReply(msgbase::MessageNumber answered, msgbase::Messag
   b.RewriteHeader();
   if (b.LastStatus() != 0) {
     screen_.Box("Your reply is saved as message " + wrmrdll::LONG2STR(reply) + ", but message " +
-                    wrmrdll::LONG2STR(answered) + " could not be linked to it (error " +
-                    wrmrdll::LONG2STR(b.LastStatus()) + ").",
+                    wrmrdll::LONG2STR(answered) + " could not be linked to it:\r\n" + b.StatusText(b.LastStatus()) +
+                    " (status " + wrmrdll::LONG2STR(b.LastStatus()) + ").",
                 "Error", MessageBoxButtons::Ok, MessageBoxIcon::Exclamation);
   }
 }
@@ -120,7 +120,8 @@ void WritingHandover::DeleteOriginal(msgbase::MessageNumber original) {
   if (!b.SeekFound() || b.GetMessageNumber() != original) return;
   if (const msgbase::Status status = b.DeleteMessage(); status != 0) {
     screen_.Box("The changed message is saved, but message " + wrmrdll::LONG2STR(original) +
-                    " could not be deleted (error " + wrmrdll::LONG2STR(status) + ").",
+                    " could not be deleted:\r\n" + b.StatusText(status) + " (status " + wrmrdll::LONG2STR(status) +
+                    ").",
                 "Error", MessageBoxButtons::Ok, MessageBoxIcon::Exclamation);
   }
 }
@@ -139,7 +140,7 @@ msgbase::MessageBase* WritingHandover::FindShownMessage() {
 void WritingHandover::WithCurrentAreaClosed(const std::function<void()>& work) {
   opening_.Close();
   work();
-  (void)opening_.Open();
+  (void)opening_.Open();  // Open tells the user itself and falls back to area 1
   placeLost_ = true;
 }
 

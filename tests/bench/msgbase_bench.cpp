@@ -77,7 +77,7 @@ std::string BaseDir(const Format& format) {
   fs::create_directories(dir);
   std::unique_ptr<MessageBase> base = msgbase::CreateMessageBase(format.letter);
   base->SetBasePath(format.location(dir));
-  base->CreateBase(0, 0);
+  (void)base->CreateBase(0, 0);  // a failure shows as the open just below failing
   std::unique_ptr<MessageBase> open;
   if (!msgbase::OpenArea(std::string(1, format.letter) + format.location(dir), open)) return dir;
   for (int i = 0; i < format.messages; ++i) {
@@ -86,7 +86,7 @@ std::string BaseDir(const Format& format) {
       std::exit(1);
     }
   }
-  msgbase::CloseArea(open);
+  (void)msgbase::CloseArea(open);  // timing only: the stores were checked as they went
   std::ofstream(done) << "generated\n";
   return dir;
 }
@@ -139,7 +139,7 @@ void BM_Walk(benchmark::State& state, const Format* format) {
       ++messages;
     }
     benchmark::DoNotOptimize(chars);
-    msgbase::CloseArea(base);
+    (void)msgbase::CloseArea(base);  // timing only: the stores were checked as they went
   }
   state.counters["messages"] = static_cast<double>(messages);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * messages));
@@ -159,7 +159,7 @@ void BM_Store1000(benchmark::State& state, const Format* format) {
     }
     state.ResumeTiming();
     for (int i = 0; i < 1000; ++i) StoreOne(*base, *format, format->messages + i);
-    msgbase::CloseArea(base);
+    (void)msgbase::CloseArea(base);  // timing only: the stores were checked as they went
   }
   state.SetItemsProcessed(state.iterations() * 1000);
   fs::remove_all(copy);

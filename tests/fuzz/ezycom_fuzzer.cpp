@@ -96,7 +96,7 @@ void RoundTrip(const std::string& bytes) {
   base->PutText(text);
   Check(base->WriteMessage() == 0, "the message is stored");
   const msgbase::MessageNumber number = base->GetMessageNumber();
-  msgbase::CloseArea(base);
+  (void)msgbase::CloseArea(base);  // a fuzzed base may refuse; the checks that follow look at the files
 
   Check(msgbase::OpenArea(id, base), "the area opens again");
   base->SeekFirst(number);
@@ -120,7 +120,7 @@ void RoundTrip(const std::string& bytes) {
   if (last == std::string::npos || text[last] != '\r') expected += '\r';
   Check(back == expected, "the text reads back as written");
   Check(base->LastStatus() == 0, "reading our own message is clean");
-  msgbase::CloseArea(base);
+  (void)msgbase::CloseArea(base);  // a fuzzed base may refuse; the checks that follow look at the files
 }
 
 }  // namespace
@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::unique_ptr<msgbase::MessageBase> base;
   if (msgbase::OpenArea("E0007" + Scratch().Path(), base)) {
     ReadEverything(*base);
-    msgbase::CloseArea(base);
+    (void)msgbase::CloseArea(base);  // a fuzzed base may refuse; the checks that follow look at the files
   }
   Check(testsupport::ReadFileBytes(Scratch() / header) == bytes.substr(3, headerLength),
         "reading leaves the header file as it was");

@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       base->PutLine("appended");
       (void)base->WriteMessage();
       ReadEverything(*base);
-      msgbase::CloseArea(base);
+      (void)msgbase::CloseArea(base);  // a fuzzed base may refuse; the checks that follow look at the files
     } else {
       Check(Snapshot(dir) == before, "a base that cannot be opened is left alone");
     }
@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     base->PutText(body);
     Check(base->WriteMessage() == 0, "a message is stored");
     const msgbase::MessageNumber number = base->GetMessageNumber();
-    msgbase::CloseArea(base);
+    (void)msgbase::CloseArea(base);  // a fuzzed base may refuse; the checks that follow look at the files
 
     Check(msgbase::OpenArea("H" + Location(board, fresh.Path()), base), "the base opens again");
     base->SeekFirst(number);
@@ -186,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Check(text == expected, "the text reads back");
     Check(base->DeleteMessage() == 0 && base->CountMessages() == 0, "the message is deleted");
-    msgbase::CloseArea(base);
+    (void)msgbase::CloseArea(base);  // a fuzzed base may refuse; the checks that follow look at the files
   }
   return 0;
 }

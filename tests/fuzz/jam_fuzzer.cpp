@@ -78,7 +78,7 @@ void ReadEverything(std::uint16_t width) {
   base->FindFirstTo("All", "Sysop");
   for (int i = 0; base->FoundTo() && i < 64; ++i) base->FindNextTo();
   for (std::uint32_t user = 0; user < 3; ++user) (void)base->GetLastRead(user);
-  base->CloseBase();
+  (void)base->CloseBase();  // only read: a fuzzed base may well refuse, and nothing is lost
 }
 
 void StoreAndReadBack(const std::string& bytes) {

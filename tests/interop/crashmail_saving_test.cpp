@@ -90,7 +90,7 @@ TEST_F(CrashmailExportsSavedMessages, AnEchomailReply) {
   d.replyTo = "2";
   const reader::SaveResult saved = reader::SaveMessage(target, d, reader::SaveMode::Reply, false, answeredMsgid);
   ASSERT_TRUE(saved.saved);
-  msgbase::CloseArea(base);
+  EXPECT_TRUE(msgbase::CloseArea(base));
 
   PackedMessage exported;
   const std::vector<std::string> lines = ScanOne(&exported);
@@ -114,7 +114,7 @@ TEST_F(CrashmailExportsSavedMessages, ANetmailWithFlags) {
   d.flags.direct = true;
   d.flags.immediate = true;
   ASSERT_TRUE(reader::SaveMessage(target, d, reader::SaveMode::NewOrChanged, false, "").saved);
-  msgbase::CloseArea(base);
+  EXPECT_TRUE(msgbase::CloseArea(base));
 
   PackedMessage exported;
   std::vector<std::string> lines = ScanOne(&exported);
@@ -136,7 +136,7 @@ TEST_F(CrashmailExportsSavedMessages, AForward) {
   d.body = std::string(78, '-') + "\r\nForward from area : WRM.MSGECHO [FIDO]\r\n" + std::string(78, '-') +
            "\r\n\r\nThe forwarded words.\r\n";
   ASSERT_TRUE(reader::SaveForward(target, d).saved);
-  msgbase::CloseArea(base);
+  EXPECT_TRUE(msgbase::CloseArea(base));
 
   PackedMessage exported;
   std::vector<std::string> lines = ScanOne(&exported);

@@ -40,7 +40,7 @@ std::string ToyFile(const areas::AreaRecord& record) { return record.Path + reco
 const MessageBaseFormat kToy{
     'T', kToyStyle, "Toy", "T<dir>/<base>",
     "[ TOY ]  ", "[Toy]", "[TOY]", "Toy", "Toy Base Name", "Toy base name, please", 0,
-    ToyId, ToyLocation, ToyProblem, ToyFile, msgbase::CreateJamBase,
+    ToyId, ToyLocation, ToyProblem, ToyFile, msgbase::CreateJamBase, msgbase::SharedStatusTexts,
 };
 
 std::string Wrmrmsg(const std::vector<std::string>& args, const std::string& input, int* code) {
@@ -122,7 +122,7 @@ TEST(FormatRegistry, ASixthFormatIsReachableEverywhereWhileRegistered) {
     std::unique_ptr<msgbase::MessageBase> base;
     ASSERT_TRUE(msgbase::OpenArea(id, base));
     EXPECT_EQ(base->CountMessages(), 1u);
-    msgbase::CloseArea(base);
+    EXPECT_TRUE(msgbase::CloseArea(base));
   }
   // Gone with its registration.
   EXPECT_EQ(msgbase::FormatByLetter('T'), nullptr);

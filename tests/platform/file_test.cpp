@@ -78,7 +78,7 @@ TEST(File, WritesReadsSeeksAndSizes) {
   ASSERT_EQ(file.Open(dir / "DATA.bin", OpenMode::ReadOnly), platform::kDosOk);
   EXPECT_EQ(file.Write("x", 1, &n), platform::kDosAccessDenied);
   EXPECT_EQ(file.Create(dir / "data.BIN"), platform::kDosOk);  // rewrite empties the existing file
-  file.Close();
+  EXPECT_EQ(file.Close(), platform::kDosOk);
   EXPECT_EQ(ReadFileBytes(dir / "Data.BIN"), "");
   EXPECT_FALSE(testsupport::PathExists(dir / "data.BIN"));
 }

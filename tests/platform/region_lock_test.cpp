@@ -115,7 +115,7 @@ TEST_F(RegionLockTest, RetryGivesUpAfterTheRetryCount) {
   File probe;
   ASSERT_EQ(probe.Open(path_, platform::OpenMode::ReadWrite), platform::kDosOk);
   for (int i = 0; i < 500 && platform::LockRegion(probe, 406, 1) == platform::kDosOk; ++i) {
-    platform::UnlockRegion(probe, 406, 1);
+    EXPECT_EQ(platform::UnlockRegion(probe, 406, 1), platform::kDosOk);
     ::usleep(2000);
   }
   CountWaits();

@@ -31,7 +31,9 @@ struct OpenedArea {
   std::unique_ptr<MessageBase> base;
   explicit OpenedArea(const areas::AreaRecord& r) { EXPECT_TRUE(msgbase::OpenArea(msgbase::BuildAreaId(r), base)); }
   ~OpenedArea() {
-    if (base) msgbase::CloseArea(base);
+    if (base) {
+      EXPECT_TRUE(msgbase::CloseArea(base));
+    }
   }
   std::vector<std::string> Text() {
     std::vector<std::string> lines;

@@ -84,12 +84,13 @@ int FillArea(const std::string& areaId, const DemoArea& area, std::ostream& err)
   creator->SetBasePath(areaId.substr(1));
   // Hudson boards share one base: the second board finds it there already.
   if (const msgbase::Status s = creator->CreateBase(0, 0); s != 0 && s != platform::kDosFileExists) {
-    err << "wrmrdemo: creating the base of " << area.record.AreaName << " failed with status " << s << "\n";
+    err << "wrmrdemo: creating the base of " << area.record.AreaName << " failed: " << creator->StatusText(s)
+        << " (status " << s << ")\n";
     return 1;
   }
   std::unique_ptr<MessageBase> base;
-  if (!msgbase::OpenArea(areaId, base)) {
-    err << "wrmrdemo: cannot open the new base of " << area.record.AreaName << "\n";
+  if (std::string why; !msgbase::OpenArea(areaId, base, &why)) {
+    err << "wrmrdemo: cannot open the new base of " << area.record.AreaName << ": " << why << "\n";
     return 1;
   }
   std::vector<MessageNumber> numbers;
@@ -97,16 +98,19 @@ int FillArea(const std::string& areaId, const DemoArea& area, std::ostream& err)
     const MessageNumber replyTo = m.replyTo > 0 ? numbers[static_cast<std::size_t>(m.replyTo - 1)] : 0;
     const fidonet::StoreResult stored = Store(*base, MailKind(area.record.MailType), m, replyTo);
     if (stored.status != 0) {
-      err << "wrmrdemo: storing a message in " << area.record.AreaName << " failed with status " << stored.status
-          << "\n";
-      msgbase::CloseArea(base);
+      err << "wrmrdemo: storing a message in " << area.record.AreaName << " failed: "
+          << base->StatusText(stored.status) << " (status " << stored.status << ")\n";
+      (void)msgbase::CloseArea(base);  // the store's failure is the one reported
       return 1;
     }
     numbers.push_back(stored.number);
     if (replyTo != 0) LinkFirstReply(*base, replyTo, numbers.back());
   }
   if (area.lastRead > 0) base->SetLastRead(0, numbers[static_cast<std::size_t>(area.lastRead - 1)]);
-  msgbase::CloseArea(base);
+  if (std::string why; !msgbase::CloseArea(base, &why)) {
+    err << "wrmrdemo: closing the base of " << area.record.AreaName << " failed: " << why << "\n";
+    return 1;
+  }
   return 0;
 }
 

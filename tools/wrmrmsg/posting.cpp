@@ -228,7 +228,7 @@ int PostMessage(MessageBase& base, const CommandLine& line, std::istream& in, st
   if (!message) return kExitUsage;
   const fidonet::StoreResult stored = fidonet::StoreMessage(base, *message);
   if (stored.status != 0) {
-    err << "wrmrmsg: storing failed with status " << stored.status << "\n";
+    err << "wrmrmsg: storing failed: " << Described(base, stored.status) << "\n";
     return kExitFailed;
   }
   out << stored.number << "\n";
@@ -241,7 +241,7 @@ int PostMessage(MessageBase& base, const CommandLine& line, std::istream& in, st
     }
     if (base.GetMessageNumber() != o.replyTo || base.LastStatus() != 0) {
       err << "wrmrmsg: message " << stored.number << " is stored, but message " << o.replyTo
-          << " could not be linked to it (status " << base.LastStatus() << ")\n";
+          << " could not be linked to it: " << Described(base, base.LastStatus()) << "\n";
       return kExitFailed;
     }
   }

@@ -74,6 +74,7 @@ struct FullText {
   fidonet::ShownAddress from;
   fidonet::ShownAddress to;
   std::optional<int> utcOffset;      // TZUTC, in minutes
+  msgbase::Status status = 0;        // the first failure reading the text; 0 when it was read whole
 };
 
 FullText ReadFullText(MessageBase& base) {
@@ -84,8 +85,10 @@ FullText ReadFullText(MessageBase& base) {
   FullText full;
   std::vector<std::string> stored;
   base.StartText();
+  full.status = base.LastStatus();
   while (!base.EndOfText()) {
     std::string line = base.GetLine(kWholeLine);
+    if (full.status == 0) full.status = base.LastStatus();
     scan.Feed(line);
     if (!line.empty() && line[0] == msgbase::kCtrlA) {
       if (!full.utcOffset && line.rfind("\x01TZUTC", 0) == 0) {
@@ -105,8 +108,10 @@ FullText ReadFullText(MessageBase& base) {
 }
 
 // The current message (header read) as one JSON object on one line.
-std::string JsonObject(MessageBase& base) {
+// `failure`, when given, gets the first failure reading the text.
+std::string JsonObject(MessageBase& base, msgbase::Status* failure = nullptr) {
   const FullText full = ReadFullText(base);
+  if (failure != nullptr) *failure = full.status;
   const auto text = [&](const std::string& bytes) { return JsonString(charset::DecodeToUtf8(bytes, full.charset)); };
   std::string o = "{\"number\":" + std::to_string(base.GetMessageNumber());
   o += ",\"from\":" + text(base.GetFromName());
@@ -187,9 +192,20 @@ int ShowMessage(MessageBase& base, const CommandLine& line, std::ostream& out, s
     err << "wrmrmsg: no message " << number << "\n";
     return kExitNoSuchMessage;
   }
+  // A message the base cannot read whole (a damaged header or text) is shown as
+  // far as it goes; the reason follows on standard error and the exit code says
+  // the read failed.
+  msgbase::Status failure = base.LastStatus();
+  const auto finish = [&](msgbase::Status textFailure) {
+    if (failure == 0) failure = textFailure;
+    if (failure == 0) return kExitOk;
+    err << "wrmrmsg: message " << number << " cannot be read whole: " << Described(base, failure) << "\n";
+    return kExitFailed;
+  };
   if (line.Flag("--json")) {
-    out << JsonObject(base) << "\n";
-    return kExitOk;
+    msgbase::Status textFailure = 0;
+    out << JsonObject(base, &textFailure) << "\n";
+    return finish(textFailure);
   }
   const FullText full = ReadFullText(base);
   std::string date = base.GetDateText() + " " + base.GetTimeText();
@@ -204,6 +220,7 @@ int ShowMessage(MessageBase& base, const CommandLine& line, std::ostream& out, s
       << base.GetNextReply() << "\n\n";
   base.StartText();
   if (line.Flag("--raw")) {
+    const msgbase::Status textFailure = base.LastStatus();
     // A format may end its text with the last character or when GetChar finds
     // nothing (answering 0); either way no stored byte is lost.
     std::string bytes;
@@ -215,10 +232,14 @@ int ShowMessage(MessageBase& base, const CommandLine& line, std::ostream& out, s
     }
     while (!bytes.empty() && bytes.back() == '\0') bytes.pop_back();
     out << bytes;
-    return kExitOk;
+    return finish(textFailure != 0 ? textFailure : base.LastStatus());
   }
   while (!base.EndOfText()) out << Visible(base.GetLine(msgbase::kScreenLineLength)) << "\n";
-  return kExitOk;
+  return finish(full.status);
+}
+
+std::string Described(const MessageBase& base, msgbase::Status status) {
+  return base.StatusText(status) + " (status " + std::to_string(status) + ")";
 }
 
 }  // namespace wrmrmsg

@@ -18,6 +18,10 @@ bool SelectMessage(msgbase::MessageBase& base, msgbase::MessageNumber number);
 // when it has none. The base must be positioned (SelectMessage).
 std::string MsgidOf(msgbase::MessageBase& base);
 
+// A status `base` answered, in words, its number after it: "the Squish index
+// (.SQI) cannot be opened (status 100)".
+std::string Described(const msgbase::MessageBase& base, msgbase::Status status);
+
 int ListMessages(msgbase::MessageBase& base, const CommandLine& line, std::ostream& out, std::ostream& err);
 int ShowMessage(msgbase::MessageBase& base, const CommandLine& line, std::ostream& out, std::ostream& err);
 

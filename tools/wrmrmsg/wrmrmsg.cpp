@@ -27,7 +27,7 @@ int Delete(MessageBase& base, const CommandLine& line, std::ostream& err) {
     return kExitNoSuchMessage;
   }
   if (const msgbase::Status status = base.DeleteMessage(); status != 0) {
-    err << "wrmrmsg: deleting failed with status " << status << "\n";
+    err << "wrmrmsg: deleting failed: " << Described(base, status) << "\n";
     return kExitFailed;
   }
   return kExitOk;
@@ -47,7 +47,7 @@ int LastRead(MessageBase& base, const CommandLine& line, std::ostream& out, std:
     }
     base.SetLastRead(static_cast<std::uint32_t>(user), number);
     if (base.LastStatus() != 0) {
-      err << "wrmrmsg: storing the last-read number failed with status " << base.LastStatus() << "\n";
+      err << "wrmrmsg: storing the last-read number failed: " << Described(base, base.LastStatus()) << "\n";
       return kExitFailed;
     }
     return kExitOk;
@@ -64,7 +64,7 @@ int Create(const std::string& areaId, std::ostream& err) {
   }
   base->SetBasePath(areaId.substr(1));
   if (const msgbase::Status status = base->CreateBase(0, 0); status != 0) {
-    err << "wrmrmsg: creating the base failed with status " << status << "\n";
+    err << "wrmrmsg: creating the base failed: " << Described(*base, status) << "\n";
     return kExitFailed;
   }
   return kExitOk;
@@ -104,8 +104,8 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   if (command == "create") return Create(areaId, err);
 
   std::unique_ptr<MessageBase> base;
-  if (!msgbase::OpenArea(areaId, base)) {
-    err << "wrmrmsg: cannot open the message base " << areaId << "\n";
+  if (std::string why; !msgbase::OpenArea(areaId, base, &why)) {
+    err << "wrmrmsg: cannot open the message base " << areaId << ": " << why << "\n";
     return kExitCannotOpen;
   }
   int code = kExitUsage;
@@ -120,8 +120,8 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   } else {
     code = LastRead(*base, line, out, err);
   }
-  if (!msgbase::CloseArea(base) && code == kExitOk) {
-    err << "wrmrmsg: closing the message base failed\n";
+  if (std::string why; !msgbase::CloseArea(base, &why) && code == kExitOk) {
+    err << "wrmrmsg: closing the message base failed: " << why << "\n";
     code = kExitFailed;
   }
   return code;

@@ -168,7 +168,9 @@ class Conformance : public ::testing::TestWithParam<FormatTraits> {
     Open();
   }
   void TearDown() override {
-    if (base_) msgbase::CloseArea(base_);
+    if (base_) {
+      EXPECT_TRUE(msgbase::CloseArea(base_));
+    }
   }
   void Open() { ASSERT_TRUE(msgbase::OpenArea(id_, base_)) << id_; }
   void Reopen() {

@@ -226,7 +226,7 @@ TEST_F(FidoRead, ReadingWritesNothing) {
     }
     base->FindFirstTo("Piet Puk", "");
     EXPECT_TRUE(base->FoundTo());
-    msgbase::CloseArea(base);
+    EXPECT_TRUE(msgbase::CloseArea(base));
   }
   EXPECT_EQ(fidotest::Snapshot(dir_.Path()), before);
   EXPECT_EQ(std::filesystem::last_write_time(dir_ / "2.msg"), modified);

@@ -412,8 +412,8 @@ TEST(JamDamaged, EachDamageGivesAStatusAndWritesNothing) {
       base->SetReceived(true);
       base->RewriteHeader();
       EXPECT_NE(base->LastStatus(), 0);
-      base->DeleteMessage();
-      base->CloseBase();
+      EXPECT_NE(base->DeleteMessage(), 0);
+      EXPECT_EQ(base->CloseBase(), 0);
     }
     EXPECT_EQ(files.Snapshot(), before);
   }
@@ -431,7 +431,7 @@ TEST(JamDamaged, APartialIndexRecordStopsEveryWrite) {
   base->SetToName("All");
   base->PutLine("text");
   EXPECT_EQ(base->WriteMessage(), 11);
-  base->CloseBase();
+  EXPECT_EQ(base->CloseBase(), 0);
   EXPECT_EQ(files.Snapshot(), before);
 }
 
@@ -460,7 +460,7 @@ TEST(JamDamaged, TruncationSweep) {
         }
         base->FindFirstTo("All", "Piet Puk");
         base->CountMessages();
-        base->CloseBase();
+        EXPECT_EQ(base->CloseBase(), 0);
       }
       ASSERT_EQ(files.Snapshot(), before);
     }

@@ -597,7 +597,7 @@ TEST_F(SquishFormat, OpeningAndCreatingStatuses) {
   auto base = Create();
   Store(*base, "All", "mail\r");
   EXPECT_EQ(base->CreateBase(0, 0), 176);  // open
-  base->CloseBase();
+  EXPECT_EQ(base->CloseBase(), 0);
   const Files before = squishtest::ReadBase(Base());
   EXPECT_EQ(base->CreateBase(0, 0), 80);  // would overwrite stored mail
   EXPECT_EQ(squishtest::ReadBase(Base()).sqd, before.sqd);

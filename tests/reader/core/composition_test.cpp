@@ -100,7 +100,9 @@ class StoreEveryFormat : public ::testing::TestWithParam<conformance::FormatTrai
     ASSERT_TRUE(msgbase::OpenArea(id_, base_));
   }
   void TearDown() override {
-    if (base_) msgbase::CloseArea(base_);
+    if (base_) {
+      EXPECT_TRUE(msgbase::CloseArea(base_));
+    }
   }
 
   SaveTarget Target(std::int16_t mailType, const std::string& origin = "Somewhere on the moor") {
@@ -139,7 +141,7 @@ class StoreEveryFormat : public ::testing::TestWithParam<conformance::FormatTrai
     if (header) {
       *header = std::move(base);
     } else {
-      msgbase::CloseArea(base);
+      EXPECT_TRUE(msgbase::CloseArea(base));
     }
     return s;
   }
@@ -187,7 +189,7 @@ TEST_P(StoreEveryFormat, EchomailReplyCarriesMsgidPidReplyTearAndOrigin) {
   if (GetParam().unsentReadBack) {
     EXPECT_TRUE(header->IsUnsent());
   }
-  msgbase::CloseArea(header);
+  EXPECT_TRUE(msgbase::CloseArea(header));
   EXPECT_TRUE(boxes_.Shown().empty());
 }
 
@@ -224,7 +226,7 @@ TEST_P(StoreEveryFormat, NetmailFromAPointHasIntlFmptNoToptAndOneFlagsLine) {
   if (GetParam().pointsReadBack) {
     EXPECT_EQ(orig, (MessageAddress{2, 280, 1, 5}));
   }
-  msgbase::CloseArea(header);
+  EXPECT_TRUE(msgbase::CloseArea(header));
 }
 
 TEST_P(StoreEveryFormat, TheWritersOffsetFromUtcIsStoredUnlessSwitchedOff) {
@@ -287,7 +289,7 @@ TEST_P(StoreEveryFormat, TextOutsideAsciiIsStoredInItsSetAndNamedByChrs) {
   EXPECT_EQ(s.text.front(), "\x8f\xe0\xa8\xa2\xa5\xe2!");
   EXPECT_EQ(s.text.back(), " * Origin: \x91\xae\xe1\xad\xeb \xa8 \xe2\xe3\xac\xa0\xad (2:5020/1049.3)");
   EXPECT_EQ(header->GetSubject(), "\x82\xa5\xe1\xad\xa0");
-  msgbase::CloseArea(header);
+  EXPECT_TRUE(msgbase::CloseArea(header));
 
   // Plain ASCII names no set.
   Draft plain = d;
@@ -322,7 +324,7 @@ TEST_P(StoreEveryFormat, ForwardIsPrivateLocalProperNamedWithFlagsDir) {
       << "the address text goes into the MSGID without its spaces";
   EXPECT_EQ(s.text, (std::vector<std::string>{"----", "Forwarded text", "--- WRMR 0.04"}))
       << "the tear line stands on a line of its own";
-  msgbase::CloseArea(header);
+  EXPECT_TRUE(msgbase::CloseArea(header));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFormats, StoreEveryFormat,
@@ -360,7 +362,7 @@ TEST(Composition, ACharacterTheSetCannotHoldIsFoundAndNothingIsStored) {
   EXPECT_EQ(boxes.Shown()[0].text, "Unable to save message ");
   EXPECT_EQ(boxes.Shown()[0].caption, "Error");
   EXPECT_EQ(base->CountMessages(), 0u);
-  msgbase::CloseArea(base);
+  EXPECT_TRUE(msgbase::CloseArea(base));
 
   // A store the base refuses (its directory is gone) says so too.
   ASSERT_TRUE(msgbase::OpenArea("F" + dir.Path() + "net", base));
@@ -370,8 +372,12 @@ TEST(Composition, ACharacterTheSetCannotHoldIsFoundAndNothingIsStored) {
   const SaveResult failed = SaveMessage(t, d, SaveMode::NewOrChanged, false, "");
   EXPECT_FALSE(failed.saved);
   EXPECT_NE(failed.status, 0u);
-  EXPECT_EQ(boxes.Shown().size(), 2u);
-  msgbase::CloseArea(base);
+  ASSERT_EQ(boxes.Shown().size(), 2u);
+  // The base's own words for why, under the old first line.
+  EXPECT_EQ(boxes.Shown()[1].text, "Unable to save message \r\n" + base->StatusText(failed.status) + " (status " +
+                                       std::to_string(failed.status) + ")");
+  EXPECT_EQ(base->StatusText(failed.status).find("status"), std::string::npos) << "a number without a text";
+  EXPECT_TRUE(msgbase::CloseArea(base));
 }
 
 TEST(Composition, CharsetForWritingFollowsTheAnsweredMessage) {
@@ -435,7 +441,7 @@ TEST(Composition, ForwardTextLeavesKludgesOutAndIsCutWithANote) {
   ASSERT_NE(note, std::string::npos);
   EXPECT_EQ(text.substr(note - 62, 62), "\r\n" + std::string(60, 'w'));
   EXPECT_TRUE(text.ends_with("characters.]"));
-  msgbase::CloseArea(base);
+  EXPECT_TRUE(msgbase::CloseArea(base));
 }
 
 }  // namespace

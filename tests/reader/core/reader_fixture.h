@@ -258,7 +258,7 @@ class ReaderTest : public ::testing::Test {
     }
     EXPECT_EQ(base->WriteMessage(), 0);
     const MessageNumber n = base->GetMessageNumber();
-    base->CloseBase();
+    EXPECT_EQ(base->CloseBase(), 0);
     return n;
   }
 
@@ -286,18 +286,18 @@ class ReaderTest : public ::testing::Test {
     base->SetReplyTo(replyTo);
     base->SetFirstReply(firstReply);
     base->RewriteHeader();
-    base->CloseBase();
+    EXPECT_EQ(base->CloseBase(), 0);
   }
 
   static void SetLastRead(const areas::AreaRecord& area, MessageNumber n) {
     auto base = OpenBase(area);
     base->SetLastRead(0, n);
-    base->CloseBase();
+    EXPECT_EQ(base->CloseBase(), 0);
   }
   static MessageNumber LastRead(const areas::AreaRecord& area) {
     auto base = OpenBase(area);
     const MessageNumber n = base->GetLastRead(0);
-    base->CloseBase();
+    EXPECT_EQ(base->CloseBase(), 0);
     return n;
   }
 

@@ -160,7 +160,7 @@ class WriterTest : public ReaderTest {
       }
       all.push_back(m);
     }
-    base->CloseBase();
+    EXPECT_EQ(base->CloseBase(), 0);
     return all;
   }
 

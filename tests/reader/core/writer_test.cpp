@@ -233,7 +233,7 @@ TEST_F(WritingCommandsTest, ChangeAfterTheOriginalWentDeletesNoOtherMessage) {
     auto base = OpenBase(echo);
     base->SeekFirst(shown);
     ASSERT_EQ(base->DeleteMessage(), 0);
-    base->CloseBase();
+    EXPECT_EQ(base->CloseBase(), 0);
     s.Edit(EditField::Body, "Changed\n");
     s.Save();
   });

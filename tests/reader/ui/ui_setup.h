@@ -90,8 +90,8 @@ class Setup {
     }
     const bool ok = base->WriteMessage() == 0;
     const msgbase::MessageNumber n = base->GetMessageNumber();
-    base->CloseBase();
-    return ok ? n : 0;
+    const bool closed = base->CloseBase() == 0;
+    return ok && closed ? n : 0;
   }
 
   std::string FontFile() const { return home_.WindowsDir() + "Font.DAT"; }

@@ -1,0 +1,70 @@
+// The reader over a damaged base of each format: the box names the damage in
+// the same words as wrmrmsg, and the reader goes on.
+#include "tests/reader/core/reader_fixture.h"
+#include "tests/support/damaged_bases.h"
+
+namespace readertest {
+namespace {
+
+using damagedbases::Row;
+
+class DamagedBaseTest : public ReaderTest, public ::testing::WithParamInterface<Row> {};
+
+TEST_P(DamagedBaseTest, TheBoxNamesTheDamage) {
+  const Row& row = GetParam();
+  if (!damagedbases::Built(row)) GTEST_SKIP() << "format not built";
+  const areas::AreaRecord netmail = FidoArea("NETMAIL", areas::kNetmail);
+  Fill(netmail, 1);
+  const areas::AreaRecord damaged = damagedbases::AreaOf(row, home_.Dir() / "damaged/", "DAMAGED");
+  const MessageNumber number = row.damage(damaged);
+  WriteAreas({netmail, damaged});
+  StartReader();
+  ASSERT_EQ(Subject(), "Message 1");
+  ASSERT_TRUE(boxes_.Shown().empty());
+
+  dialogs_.pickAnswers.emplace_back("DAMAGED ");
+  R().Command(reader::command::kChangeArea);
+  ASSERT_EQ(boxes_.Shown().size(), 1u) << ::testing::PrintToString(BoxTexts());
+  const std::string& text = boxes_.Shown()[0].text;
+  EXPECT_TRUE(damagedbases::Names(row, text));
+  if (number == 0) {
+    // The old box, then which area failed and why; the reader is back in area 1.
+    const std::string head = "unable to open msgbase type\r\nor msgbase not found\r\nSwitching to area number 1\r\n\r\n" +
+                             msgbase::BuildAreaId(damaged) + ":\r\n";
+    EXPECT_EQ(text.rfind(head, 0), 0u) << text;
+    EXPECT_EQ(R().CurrentArea(), 1u);
+    EXPECT_EQ(Subject(), "Message 1");
+  } else {
+    // The message is shown as far as it can be read, under a box that says why.
+    EXPECT_EQ(text.rfind("Message " + std::to_string(number) + " cannot be read whole:\r\n", 0), 0u) << text;
+    EXPECT_EQ(boxes_.Shown()[0].caption, "Data error");
+    EXPECT_EQ(R().CurrentArea(), 2u);
+    EXPECT_EQ(Number(), std::to_string(number));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, DamagedBaseTest, ::testing::ValuesIn(damagedbases::Rows()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The reader and wrmrmsg word a damaged message alike: both take the base's
+// StatusText, so the words a user reads do not depend on the program.
+TEST_F(ReaderTest, ADeleteTheBaseRefusesNamesWhy) {
+  const areas::AreaRecord netmail = FidoArea("NETMAIL", areas::kNetmail);
+  Fill(netmail, 2);
+  WriteAreas({netmail});
+  StartReader();
+  ASSERT_EQ(Subject(), "Message 1");
+  // The message file is gone behind the reader's back: the delete is refused.
+  const std::string file = damagedbases::FindFile(netmail.Path, "2.msg");
+  ASSERT_FALSE(file.empty());
+  std::filesystem::remove(file);
+  boxes_.Answer(platform::MessageBoxAnswer::Yes);  // should it ask whether to delete unsent mail
+  R().Command(reader::command::kDelete);
+  ASSERT_FALSE(boxes_.Shown().empty());
+  const std::string& text = boxes_.Shown().back().text;
+  EXPECT_EQ(text.rfind("Message 2 could not be deleted:\r\n", 0), 0u) << ::testing::PrintToString(BoxTexts());
+  EXPECT_NE(text.find("(status "), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace readertest

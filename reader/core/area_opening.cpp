@@ -60,6 +60,9 @@ void AreaOpening::Show() {
   // A message the base cannot read whole is shown as far as it goes, and the
   // user is told why in the base's words.
   if (const std::optional<std::string> problem = LoadCurrentMessage(s_)) {
+    // Drawn first, so that the box stands over what could be read of this
+    // message rather than over the one shown before.
+    screen_.Redraw();
     screen_.Box("Message " + wrmrdll::LONG2STR(s_.display.messageNumber) + " cannot be read whole:\r\n" + *problem,
                 "Data error", platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Exclamation);
   }

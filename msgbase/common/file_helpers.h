@@ -20,7 +20,8 @@ inline constexpr Status kFileMissing = 8888;
 // Reads `count` bytes at `offset`; a short read is kDosReadFault (30).
 [[nodiscard]] Status ReadFileBlock(const std::string& name, void* buffer, std::size_t count, std::uint64_t offset);
 // Writes `count` bytes at `offset`, creating the file when it does not exist.
-[[nodiscard]] Status WriteFileBlock(const std::string& name, const void* buffer, std::size_t count, std::uint64_t offset);
+[[nodiscard]] Status WriteFileBlock(const std::string& name, const void* buffer, std::size_t count,
+                                    std::uint64_t offset);
 // Grows the file (creating it) to `size` bytes with zero bytes; a larger file is
 // left as it is.
 [[nodiscard]] Status ExtendFile(const std::string& name, std::uint64_t size);

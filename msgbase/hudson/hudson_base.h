@@ -178,9 +178,12 @@ class HudsonBase final : public MessageBase {
   // hudson_write.cpp: each change one transaction (write_transaction.h).
   BaseLock WriterLock();
   [[nodiscard]] Status AppendMessage(const std::string& text);
-  [[nodiscard]] Status AppendExportRecord(WriteTransaction& tx, platform::File& list, const char* fileName, std::uint16_t record);
-  [[nodiscard]] Status RemoveExportRecord(WriteTransaction& tx, platform::File& list, const char* fileName, std::uint16_t record);
-  [[nodiscard]] Status WriteRecordAt(platform::File& file, std::uint64_t offset, const std::uint8_t* bytes, std::size_t size);
+  [[nodiscard]] Status AppendExportRecord(WriteTransaction& tx, platform::File& list, const char* fileName,
+                                          std::uint16_t record);
+  [[nodiscard]] Status RemoveExportRecord(WriteTransaction& tx, platform::File& list, const char* fileName,
+                                          std::uint16_t record);
+  [[nodiscard]] Status WriteRecordAt(platform::File& file, std::uint64_t offset, const std::uint8_t* bytes,
+                                     std::size_t size);
 
   // --- The base ---
   std::string directory_;

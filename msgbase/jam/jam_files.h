@@ -27,7 +27,8 @@ struct FileStamp {
 
 // Reads `count` bytes at `offset`; kDosReadFault when the file ends before.
 [[nodiscard]] platform::DosStatus ReadAt(platform::File& file, std::uint64_t offset, void* buffer, std::size_t count);
-[[nodiscard]] platform::DosStatus WriteAt(platform::File& file, std::uint64_t offset, const void* buffer, std::size_t count);
+[[nodiscard]] platform::DosStatus WriteAt(platform::File& file, std::uint64_t offset, const void* buffer,
+                                          std::size_t count);
 
 // A window of one file for reading many small pieces in order (headers, texts).
 class BlockReader {

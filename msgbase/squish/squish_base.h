@@ -188,8 +188,10 @@ class SquishBase final : public MessageBase {
   // remembered first, so that the change's rollback can put it back.
   [[nodiscard]] Status WriteSqd(WriteTransaction& tx, std::uint64_t offset, std::span<const std::uint8_t> data,
                   std::size_t undoBytes);
-  [[nodiscard]] Status WriteSqi(WriteTransaction& tx, std::uint64_t offset, std::span<const std::uint8_t> data, bool undo);
-  [[nodiscard]] Status WriteFrameLink(WriteTransaction& tx, std::uint32_t frame, std::size_t field, std::uint32_t value);
+  [[nodiscard]] Status WriteSqi(WriteTransaction& tx, std::uint64_t offset, std::span<const std::uint8_t> data,
+                                bool undo);
+  [[nodiscard]] Status WriteFrameLink(WriteTransaction& tx, std::uint32_t frame, std::size_t field,
+                                      std::uint32_t value);
   [[nodiscard]] Status WriteHeaderToFile(WriteTransaction& tx);
   // Puts back what the change wrote since its last commit and reads the base
   // again, under the lock.

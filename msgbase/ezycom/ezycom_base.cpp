@@ -9,6 +9,7 @@
 #include "msgbase/common/text_helpers.h"
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
+#include "platform/region_lock.h"
 #include "platform/syscalls.h"
 
 namespace msgbase {
@@ -166,6 +167,14 @@ void EzycomBase::ReadHeader() {
   }
 }
 
+BaseLock EzycomBase::WriterLock() {
+  BaseLock lock;
+  lock.take = [this] { return platform::LockRegionRetry(headers_, kWriterLockOffset, 1); };
+  lock.release = [this] { return platform::UnlockRegion(headers_, kWriterLockOffset, 1); };
+  lock.busy = platform::kDosLockViolation;
+  return lock;
+}
+
 void EzycomBase::RewriteHeader() {
   const std::uint32_t number = static_cast<std::uint32_t>(std::max(current_, 0));
   // Only a header read from this very record goes back to it: a header left from
@@ -174,9 +183,10 @@ void EzycomBase::RewriteHeader() {
     status_ = kNoCurrentMessage;
     return;
   }
-  (void)index_.Refresh(headers_);  // the record read below is checked on its own
   // One record, one write: a write that fails has changed nothing to put back.
-  WriteTransaction tx;
+  WriteTransaction tx(WriterLock());
+  if ((status_ = tx.Begin()) != kDosOk) return;
+  (void)index_.Refresh(headers_);  // the record read below is checked on its own
   status_ = tx.Write(headers_, RecordOffset(number), header_.Bytes());
   if (status_ == kDosOk) {
     tx.Commit();
@@ -189,6 +199,8 @@ void EzycomBase::RewriteHeader() {
 Status EzycomBase::DeleteMessage() {
   const std::uint32_t number = static_cast<std::uint32_t>(std::max(current_, 0));
   if (number < 1 || number > RecordsOnDisk()) return status_ = kNoCurrentMessage;
+  WriteTransaction tx(WriterLock());
+  if (const Status locked = tx.Begin(); locked != kDosOk) return status_ = locked;
   (void)index_.Refresh(headers_);  // the record read below is checked on its own
   // Only the attribute byte is written, as stored now: whatever else another
   // program changed in the record since we read it stays.
@@ -199,7 +211,6 @@ Status EzycomBase::DeleteMessage() {
   if (status == kDosOk) status = headers_.Read(&attr, 1, &done);
   if (status == kDosOk && done != 1) status = platform::kDosReadFault;
   attr = static_cast<std::uint8_t>(attr | msg::kDeleted);
-  WriteTransaction tx;
   if (status == kDosOk) status = tx.Write(headers_, at, std::span(&attr, 1));
   if (status == kDosOk) {
     tx.Commit();

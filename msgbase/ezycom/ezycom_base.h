@@ -35,6 +35,14 @@ inline constexpr Status kBadArea = 401;           // no area number 1..1536 or n
 inline constexpr Status kNoCurrentMessage = 402;  // rewrite or delete without a current message read
 inline constexpr Status kCannotAppend = 5;        // the text file cannot be opened for appending
 
+// Writers of one area take turns on a region lock of one byte of the area's
+// header file (MsgH<nnn>.Bbs): byte 2^31 - 1, past any header file the format can
+// address, so a program that locks the records it rewrites is never stopped by
+// it, and readers (which lock nothing) are never held up. Ezycom itself takes no
+// lock; two of our own writers (the reader, wrmrmsg, a tosser built on this
+// library) no longer append their texts and headers over each other.
+inline constexpr std::uint64_t kWriterLockOffset = 0x7FFFFFFF;
+
 class EzycomBase final : public MessageBase {
  public:
   EzycomBase() { SetStatusTexts(EzycomStatusTexts()); }
@@ -129,6 +137,9 @@ class EzycomBase final : public MessageBase {
  private:
   // Moves to the next living message the index knows of; false when none.
   bool StepForward();
+  // The area's writer lock (kWriterLockOffset) for one change: taken with the
+  // retries of the other formats, released when the change is over.
+  BaseLock WriterLock();
   // The header file's record count as it is now (0 when it cannot be told).
   std::uint32_t RecordsOnDisk() const;
   // Record `number` of the header file, from the block of records read last

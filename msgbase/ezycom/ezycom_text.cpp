@@ -133,9 +133,12 @@ Status EzycomBase::WriteMessage() {
   if (append.Open(TextFileName(where_, naming_), platform::OpenMode::ReadWrite) != kDosOk) {
     return status_ = kCannotAppend;
   }
-  // Ezycom and its tossers take no lock: a failed store cuts each file back only
-  // while it still ends where our own write left it (write_transaction.h).
-  WriteTransaction tx;
+  // Our writers take turns on the area's writer lock, held until the shared
+  // files have heard of the message too. Ezycom and its tossers take none: a
+  // failed store cuts each file back only while it still ends where our own write
+  // left it (write_transaction.h).
+  WriteTransaction tx(WriterLock());
+  if (const Status locked = tx.Begin(); locked != kDosOk) return status_ = locked;
 
   // The text first: a header is only ever written for a text that is there.
   std::uint64_t textSize = 0;

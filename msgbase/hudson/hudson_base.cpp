@@ -103,6 +103,32 @@ Status HudsonBase::NoteInconsistency(const Sizes& s) {
 // 2. OpenBase, CreateBase, CloseBase
 // ---------------------------------------------------------------------------
 
+// A writer appends its header, index records and counts one after the other:
+// files that disagree may be one caught between its writes. Wait for the
+// writers' lock as a store does (the same bytes and retries), measure again
+// under it, and give it back. False when they still disagree, or the lock could
+// not be had.
+bool HudsonBase::ConsistentUnderWritersLock(Sizes& sizes) {
+  platform::File info;
+  if (info.Open(FileName(kInfoFile), platform::OpenMode::ReadWrite) != kDosOk) return false;
+  if (platform::LockRegionRetry(info, kLockOffsetOwn, 1) != kDosOk) return false;
+  bool consistent = false;
+  if (platform::LockRegionRetry(info, kLockOffsetPeer, 1) == kDosOk) {
+    const char* names[] = {kInfoFile, kHeaderFile, kTextFile, kIndexFile, kToIndexFile};
+    std::uint64_t* sizeOf[] = {&sizes.info, &sizes.header, &sizes.text, &sizes.index, &sizes.toIndex};
+    consistent = true;
+    for (std::size_t i = 0; i < 5; ++i) {
+      const auto size = platform::FileSizeByName(FileName(names[i]));
+      if (!size) consistent = false;
+      *sizeOf[i] = size.value_or(0);
+    }
+    consistent = consistent && Consistent(sizes);
+    (void)platform::UnlockRegion(info, kLockOffsetPeer, 1);  // only looked; closing the file frees it anyway
+  }
+  (void)platform::UnlockRegion(info, kLockOffsetOwn, 1);  // likewise
+  return consistent;
+}
+
 Status HudsonBase::OpenBase() {
   if (open_) return status_ = kDosOk;
   ForgetDamage();
@@ -128,8 +154,9 @@ Status HudsonBase::OpenBase() {
     // base that holds messages is missing means a broken base, not a new one.
     if (messagesThere) return status_ = kStatusInconsistent;
     if (const Status created = CreateBase(100, 100); created != kDosOk) return status_ = created;
+  } else if (!Consistent(sizes) && messagesThere) {
+    if (!ConsistentUnderWritersLock(sizes)) return status_ = NoteInconsistency(sizes);
   } else if (!Consistent(sizes)) {
-    if (messagesThere) return status_ = NoteInconsistency(sizes);
     // Only the info record is damaged and no message exists: start afresh.
     if (const Status created = CreateBase(100, 100); created != kDosOk) return status_ = created;
   }

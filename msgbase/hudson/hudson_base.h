@@ -149,6 +149,7 @@ class HudsonBase final : public MessageBase {
   platform::File* Files(std::size_t i);
   [[nodiscard]] Status CurrentSizes(Sizes& sizes) const;
   static bool Consistent(const Sizes& sizes);
+  bool ConsistentUnderWritersLock(Sizes& sizes);
   Status NoteInconsistency(const Sizes& sizes);
   [[nodiscard]] Status ReadInfo();
   // Takes or releases the lock without writing the info record.

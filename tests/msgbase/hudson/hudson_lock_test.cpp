@@ -132,6 +132,51 @@ TEST_F(HudsonLock, ABaseLockedForGoodGivesStatusFiveAndNothingWritten) {
   EXPECT_EQ(base_->WriteMessage(), 0) << "free again";
 }
 
+// Opening while another program is between the writes of a store: the files
+// disagree (an index record is there, its header not yet), and the open waits
+// for the writer's lock as a store does, then finds the base whole.
+TEST_F(HudsonLock, AnOpenDuringAStoreWaitsForTheWriterThenOpens) {
+  Compose(*base_);
+  ASSERT_EQ(base_->WriteMessage(), 0);
+  ASSERT_EQ(base_->CloseBase(), 0);
+  const std::string index = dir_ / "MSGIDX.BBS";
+  const std::string whole = testsupport::ReadFileBytes(index);
+  const pid_t writer = HoldLockInChild(info_, 407, 0);
+  ASSERT_GT(writer, 0);
+  testsupport::WriteFileBytes(index, whole + std::string(3, '\x01'));  // the writer's first write
+
+  int waits = 0;
+  const platform::WaitHook previous = platform::SetWaitHook([&](unsigned) {
+    if (++waits == 3) {  // the writer puts its store back and lets go
+      testsupport::WriteFileBytes(index, whole);
+      ::kill(writer, SIGTERM);
+      int status = 0;
+      ::waitpid(writer, &status, 0);
+    }
+  });
+  auto reader = NewBase(dir_);
+  EXPECT_EQ(reader->OpenBase(), 0);
+  platform::SetWaitHook(previous);
+  EXPECT_GE(waits, 3) << "waited for the writer";
+  reader->SeekFirst(1);
+  EXPECT_TRUE(reader->SeekFound());
+  EXPECT_TRUE(PeerCanLock(info_, 406)) << "the open gave the lock back";
+  EXPECT_TRUE(PeerCanLock(info_, 407));
+}
+
+// Files that still disagree under the lock are a damaged base, reported at once.
+TEST_F(HudsonLock, FilesThatDisagreeUnderTheLockAreReported) {
+  Compose(*base_);
+  ASSERT_EQ(base_->WriteMessage(), 0);
+  ASSERT_EQ(base_->CloseBase(), 0);
+  const std::string index = dir_ / "MSGIDX.BBS";
+  testsupport::WriteFileBytes(index, testsupport::ReadFileBytes(index) + std::string(3, '\x01'));
+  auto reader = NewBase(dir_);
+  EXPECT_EQ(reader->OpenBase(), 5000);
+  EXPECT_TRUE(PeerCanLock(info_, 406));
+  EXPECT_TRUE(PeerCanLock(info_, 407));
+}
+
 TEST_F(HudsonLock, TheCountersAreReadAgainUnderTheLock) {
   // Another program stored messages 1..3 on board 9 after we opened.
   testsupport::WriteFileBytes(info_, InfoBytes(1, 3, 3, {{9, 3}}));

@@ -103,26 +103,36 @@ Status HudsonBase::NoteInconsistency(const Sizes& s) {
 // 2. OpenBase, CreateBase, CloseBase
 // ---------------------------------------------------------------------------
 
+HudsonBase::Found HudsonBase::FindFiles() const {
+  const char* names[] = {kInfoFile, kHeaderFile, kTextFile, kIndexFile, kToIndexFile};
+  Found found;
+  std::uint64_t* sizeOf[] = {&found.sizes.info, &found.sizes.header, &found.sizes.text, &found.sizes.index,
+                             &found.sizes.toIndex};
+  for (std::size_t i = 0; i < 5; ++i) {
+    const auto size = platform::FileSizeByName(FileName(names[i]));
+    if (!size) {
+      ++found.missing;
+      continue;
+    }
+    *sizeOf[i] = *size;
+    if (i > 0 && *size > 0) found.messagesThere = true;
+  }
+  return found;
+}
+
 // A writer appends its header, index records and counts one after the other:
 // files that disagree may be one caught between its writes. Wait for the
 // writers' lock as a store does (the same bytes and retries), measure again
 // under it, and give it back. False when they still disagree, or the lock could
 // not be had.
-bool HudsonBase::ConsistentUnderWritersLock(Sizes& sizes) {
+bool HudsonBase::ConsistentUnderWritersLock(Found& found) {
   platform::File info;
   if (info.Open(FileName(kInfoFile), platform::OpenMode::ReadWrite) != kDosOk) return false;
   if (platform::LockRegionRetry(info, kLockOffsetOwn, 1) != kDosOk) return false;
   bool consistent = false;
   if (platform::LockRegionRetry(info, kLockOffsetPeer, 1) == kDosOk) {
-    const char* names[] = {kInfoFile, kHeaderFile, kTextFile, kIndexFile, kToIndexFile};
-    std::uint64_t* sizeOf[] = {&sizes.info, &sizes.header, &sizes.text, &sizes.index, &sizes.toIndex};
-    consistent = true;
-    for (std::size_t i = 0; i < 5; ++i) {
-      const auto size = platform::FileSizeByName(FileName(names[i]));
-      if (!size) consistent = false;
-      *sizeOf[i] = size.value_or(0);
-    }
-    consistent = consistent && Consistent(sizes);
+    found = FindFiles();
+    consistent = found.missing == 0 && Consistent(found.sizes);
     (void)platform::UnlockRegion(info, kLockOffsetPeer, 1);  // only looked; closing the file frees it anyway
   }
   (void)platform::UnlockRegion(info, kLockOffsetOwn, 1);  // likewise
@@ -135,27 +145,16 @@ Status HudsonBase::OpenBase() {
   // The board counters and last-read words exist for boards 1..200 only.
   if (board_ == 0) return status_ = kStatusBadBoard;
 
-  const char* names[] = {kInfoFile, kHeaderFile, kTextFile, kIndexFile, kToIndexFile};
-  Sizes sizes;
-  std::uint64_t* sizeOf[] = {&sizes.info, &sizes.header, &sizes.text, &sizes.index, &sizes.toIndex};
-  int missing = 0;
-  bool messagesThere = false;
-  for (std::size_t i = 0; i < 5; ++i) {
-    const auto size = platform::FileSizeByName(FileName(names[i]));
-    if (!size) {
-      ++missing;
-      continue;
-    }
-    *sizeOf[i] = *size;
-    if (i > 0 && *size > 0) messagesThere = true;
-  }
-  if (missing > 0) {
+  Found found = FindFiles();
+  const Sizes& sizes = found.sizes;
+  const bool messagesThere = found.messagesThere;
+  if (found.missing > 0) {
     // A new base is made only where no message can be lost by it: a file of a
     // base that holds messages is missing means a broken base, not a new one.
     if (messagesThere) return status_ = kStatusInconsistent;
     if (const Status created = CreateBase(100, 100); created != kDosOk) return status_ = created;
   } else if (!Consistent(sizes) && messagesThere) {
-    if (!ConsistentUnderWritersLock(sizes)) return status_ = NoteInconsistency(sizes);
+    if (!ConsistentUnderWritersLock(found)) return status_ = NoteInconsistency(sizes);
   } else if (!Consistent(sizes)) {
     // Only the info record is damaged and no message exists: start afresh.
     if (const Status created = CreateBase(100, 100); created != kDosOk) return status_ = created;

@@ -146,10 +146,18 @@ class HudsonBase final : public MessageBase {
   };
 
   std::string FileName(const char* name) const { return directory_ + name; }
+  // The five files' sizes by name, as an open finds them: how many are missing,
+  // and whether any but MSGINFO.BBS holds bytes (a base with messages).
+  struct Found {
+    Sizes sizes;
+    int missing = 0;
+    bool messagesThere = false;
+  };
+  Found FindFiles() const;
   platform::File* Files(std::size_t i);
   [[nodiscard]] Status CurrentSizes(Sizes& sizes) const;
   static bool Consistent(const Sizes& sizes);
-  bool ConsistentUnderWritersLock(Sizes& sizes);
+  bool ConsistentUnderWritersLock(Found& found);
   Status NoteInconsistency(const Sizes& sizes);
   [[nodiscard]] Status ReadInfo();
   // Takes or releases the lock without writing the info record.

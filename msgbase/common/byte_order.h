@@ -17,6 +17,8 @@
 #include <span>
 #include <string>
 
+#include "msgbase/common/address.h"
+
 namespace msgbase {
 
 class ByteReader {
@@ -56,6 +58,11 @@ class ByteReader {
     const std::uint8_t* p = bytes_.data() + offset;
     const std::size_t length = p[0] < maxLength ? p[0] : maxLength;
     return std::string(reinterpret_cast<const char*>(p + 1), length);
+  }
+
+  // An address as four words zone, net, node, point (Squish and Ezycom headers).
+  MessageAddress Address(std::size_t offset) {
+    return MessageAddress{U16(offset), U16(offset + 2), U16(offset + 4), U16(offset + 6)};
   }
 
   // `count` bytes from `offset`, or none.
@@ -127,6 +134,13 @@ class ByteWriter {
     const std::size_t length = text.size() < maxLength ? text.size() : maxLength;
     bytes_[offset] = static_cast<std::uint8_t>(length);
     std::memcpy(bytes_.data() + offset + 1, text.data(), length);
+  }
+
+  void Address(std::size_t offset, const MessageAddress& address) {
+    U16(offset, address.zone);
+    U16(offset + 2, address.net);
+    U16(offset + 4, address.node);
+    U16(offset + 6, address.point);
   }
 
   // `bytes` copied to `offset`.

@@ -6,19 +6,6 @@
 
 namespace msgbase::ezycom_detail {
 
-MessageAddress HeaderRecord::GetAddress(std::size_t at) const {
-  ByteReader in = In();
-  return MessageAddress{in.U16(at), in.U16(at + 2), in.U16(at + 4), in.U16(at + 6)};
-}
-
-void HeaderRecord::PutAddress(std::size_t at, const MessageAddress& a) {
-  ByteWriter out = Out();
-  out.U16(at, a.zone);
-  out.U16(at + 2, a.net);
-  out.U16(at + 4, a.node);
-  out.U16(at + 6, a.point);
-}
-
 void HeaderRecord::SetBit(std::size_t at, std::uint8_t bit, bool on) {
   raw_[at] = static_cast<std::uint8_t>(on ? (raw_[at] | bit) : (raw_[at] & ~bit));
 }

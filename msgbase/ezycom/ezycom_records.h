@@ -92,10 +92,10 @@ class HeaderRecord {
   void SetTextStart(std::uint32_t v) { Out().U32(hdr::kTextStart, v); }
   std::uint32_t TextLength() const { return In().U32(hdr::kTextLength); }
   void SetTextLength(std::uint32_t v) { Out().U32(hdr::kTextLength, v); }
-  MessageAddress DestAddress() const { return GetAddress(hdr::kDestAddress); }
-  void SetDestAddress(const MessageAddress& a) { PutAddress(hdr::kDestAddress, a); }
-  MessageAddress OrigAddress() const { return GetAddress(hdr::kOrigAddress); }
-  void SetOrigAddress(const MessageAddress& a) { PutAddress(hdr::kOrigAddress, a); }
+  MessageAddress DestAddress() const { return In().Address(hdr::kDestAddress); }
+  void SetDestAddress(const MessageAddress& a) { Out().Address(hdr::kDestAddress, a); }
+  MessageAddress OrigAddress() const { return In().Address(hdr::kOrigAddress); }
+  void SetOrigAddress(const MessageAddress& a) { Out().Address(hdr::kOrigAddress, a); }
   std::uint16_t Cost() const { return In().U16(hdr::kCost); }
   void SetCost(std::uint16_t v) { Out().U16(hdr::kCost, v); }
   std::uint8_t MsgAttr() const { return raw_[hdr::kMsgAttr]; }
@@ -118,8 +118,6 @@ class HeaderRecord {
   // checked against kHeaderSize at compile time).
   ByteReader In() const { return ByteReader(raw_); }
   ByteWriter Out() { return ByteWriter(raw_); }
-  MessageAddress GetAddress(std::size_t at) const;
-  void PutAddress(std::size_t at, const MessageAddress& a);
   void SetBit(std::size_t at, std::uint8_t bit, bool on);
 
   std::array<std::uint8_t, kHeaderSize> raw_{};

@@ -493,22 +493,22 @@ bool SquishBase::IsUnsent() { return haveHeader_ && !HasAttribute(kAttrScanned);
 
 void SquishBase::SetDestAddress(const MessageAddress& address) {
   ByteWriter out(msg_);
-  PutAddress(out, mh::kDest, address);
+  out.Address(mh::kDest, address);
 }
 
 void SquishBase::SetOrigAddress(const MessageAddress& address) {
   ByteWriter out(msg_);
-  PutAddress(out, mh::kOrig, address);
+  out.Address(mh::kOrig, address);
 }
 
 void SquishBase::GetOrigAddress(MessageAddress& address) {
   ByteReader in(msg_);
-  address = GetAddress(in, mh::kOrig);
+  address = in.Address(mh::kOrig);
 }
 
 void SquishBase::GetDestAddress(MessageAddress& address) {
   ByteReader in(msg_);
-  address = GetAddress(in, mh::kDest);
+  address = in.Address(mh::kDest);
 }
 
 namespace {

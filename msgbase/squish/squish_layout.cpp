@@ -104,17 +104,6 @@ std::array<std::uint8_t, frame_header::kSize> EncodeFrameHeader(const FrameHeade
   return bytes;
 }
 
-MessageAddress GetAddress(ByteReader& in, std::size_t at) {
-  return MessageAddress{in.U16(at), in.U16(at + 2), in.U16(at + 4), in.U16(at + 6)};
-}
-
-void PutAddress(ByteWriter& out, std::size_t at, const MessageAddress& address) {
-  out.U16(at, address.zone);
-  out.U16(at + 2, address.net);
-  out.U16(at + 4, address.node);
-  out.U16(at + 6, address.point);
-}
-
 std::optional<IndexEntry> DecodeIndexEntry(std::span<const std::uint8_t> bytes, std::size_t at) {
   ByteReader in(bytes);
   const IndexEntry entry{in.U32(at + index_entry::kOffset), in.U32(at + index_entry::kUmsgid),

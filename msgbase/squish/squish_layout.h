@@ -174,10 +174,6 @@ inline constexpr std::uint32_t kAttrIsReceipt = 0x2000;
 inline constexpr std::uint32_t kAttrAuditRequest = 0x4000;
 inline constexpr std::uint32_t kAttrScanned = 0x00010000;  // exported by the tosser
 
-// Zone, net, node, point at `at`.
-MessageAddress GetAddress(ByteReader& in, std::size_t at);
-void PutAddress(ByteWriter& out, std::size_t at, const MessageAddress& address);
-
 // --- Index entry -----------------------------------------------------------------
 namespace index_entry {
 inline constexpr std::size_t kOffset = 0;  // u32, frame offset in .SQD

@@ -103,6 +103,27 @@ Status HudsonBase::NoteInconsistency(const Sizes& s) {
 // 2. OpenBase, CreateBase, CloseBase
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The writers' lock: both bytes of MSGINFO.BBS, ours and the one other Hudson
+// programs lock, each with the retries of a store.
+bool LockWriters(const platform::File& info) {
+  if (platform::LockRegionRetry(info, kLockOffsetOwn, 1) != kDosOk) return false;
+  if (platform::LockRegionRetry(info, kLockOffsetPeer, 1) != kDosOk) {
+    (void)platform::UnlockRegion(info, kLockOffsetOwn, 1);  // the lock was not taken; the caller hears that
+    return false;
+  }
+  return true;
+}
+
+Status UnlockWriters(const platform::File& info) {
+  const Status peer = platform::UnlockRegion(info, kLockOffsetPeer, 1);
+  const Status own = platform::UnlockRegion(info, kLockOffsetOwn, 1);
+  return peer != kDosOk ? peer : own;
+}
+
+}  // namespace
+
 HudsonBase::Found HudsonBase::FindFiles() const {
   const char* names[] = {kInfoFile, kHeaderFile, kTextFile, kIndexFile, kToIndexFile};
   Found found;
@@ -128,15 +149,10 @@ HudsonBase::Found HudsonBase::FindFiles() const {
 bool HudsonBase::ConsistentUnderWritersLock(Found& found) {
   platform::File info;
   if (info.Open(FileName(kInfoFile), platform::OpenMode::ReadWrite) != kDosOk) return false;
-  if (platform::LockRegionRetry(info, kLockOffsetOwn, 1) != kDosOk) return false;
-  bool consistent = false;
-  if (platform::LockRegionRetry(info, kLockOffsetPeer, 1) == kDosOk) {
-    found = FindFiles();
-    consistent = found.missing == 0 && Consistent(found.sizes);
-    (void)platform::UnlockRegion(info, kLockOffsetPeer, 1);  // only looked; closing the file frees it anyway
-  }
-  (void)platform::UnlockRegion(info, kLockOffsetOwn, 1);  // likewise
-  return consistent;
+  if (!LockWriters(info)) return false;
+  found = FindFiles();
+  (void)UnlockWriters(info);  // only looked; closing the file frees the bytes anyway
+  return found.missing == 0 && Consistent(found.sizes);
 }
 
 Status HudsonBase::OpenBase() {
@@ -230,20 +246,11 @@ Status HudsonBase::ReadInfo() {
 
 // Byte 406 is where our own kind of reader locks, byte 407 where the other
 // Hudson tossers and readers do; holding both keeps every one of them out.
-bool HudsonBase::TakeLock() {
-  if (platform::LockRegionRetry(infoFile_, kLockOffsetOwn, 1) != kDosOk) return false;
-  if (platform::LockRegionRetry(infoFile_, kLockOffsetPeer, 1) != kDosOk) {
-    (void)platform::UnlockRegion(infoFile_, kLockOffsetOwn, 1);  // the lock was not taken; the caller hears that
-    return false;
-  }
-  return true;
-}
+bool HudsonBase::TakeLock() { return LockWriters(infoFile_); }
 
 Status HudsonBase::ReleaseLock() {
-  const Status peer = platform::UnlockRegion(infoFile_, kLockOffsetPeer, 1);
-  const Status own = platform::UnlockRegion(infoFile_, kLockOffsetOwn, 1);
   locked_ = false;
-  return peer != kDosOk ? peer : own;
+  return UnlockWriters(infoFile_);
 }
 
 bool HudsonBase::LockBase() {

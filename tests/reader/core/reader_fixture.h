@@ -19,6 +19,7 @@
 #include "platform/program_exit.h"
 #include "platform/wait.h"
 #include "reader/core/reader.h"
+#include "tests/reader/recording_editor.h"
 #include "tests/shared/area_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -121,30 +122,7 @@ struct FakeWait : reader::WaitWindows {
   void TmpGedaan() override { calls.emplace_back("done"); }
 };
 
-// Records the writing commands the reader hands over; each ends cancelled.
-struct FakeEditor : reader::ReaderEditor {
-  std::vector<std::string> calls;
-  std::optional<MessageNumber> ListMessages(msgbase::MessageBase&, const std::string&, MessageNumber) override {
-    calls.emplace_back("list");
-    return std::nullopt;
-  }
-  reader::WritingOutcome NewMessage(reader::WritingDesk&) override {
-    calls.emplace_back("new");
-    return {};
-  }
-  reader::WritingOutcome Reply(reader::WritingDesk&, reader::ReplyKind kind) override {
-    calls.push_back("reply" + std::to_string(static_cast<int>(kind)));
-    return {};
-  }
-  reader::WritingOutcome Forward(reader::WritingDesk&) override {
-    calls.emplace_back("forward");
-    return {};
-  }
-  reader::WritingOutcome ChangeMessage(reader::WritingDesk&) override {
-    calls.emplace_back("change");
-    return {};
-  }
-};
+using FakeEditor = readertesting::RecordingEditor;
 
 // A kludge line: the text behind a Ctrl-A (spelled apart, since "\x01F…"
 // would be one hex escape).

@@ -14,6 +14,7 @@
 #include "platform/profile.h"
 #include "reader/core/ports.h"
 #include "reader/core/writing_commands.h"
+#include "tests/reader/recording_editor.h"
 #include "tests/shared/area_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -133,31 +134,7 @@ struct RecordingDialogs : reader::ReaderDialogs {
   }
 };
 
-// Records the writing commands the core hands over; each ends cancelled.
-struct RecordingEditor : reader::ReaderEditor {
-  std::vector<std::string> calls;
-  std::optional<msgbase::MessageNumber> ListMessages(msgbase::MessageBase&, const std::string&,
-                                                     msgbase::MessageNumber) override {
-    calls.emplace_back("list");
-    return std::nullopt;
-  }
-  reader::WritingOutcome NewMessage(reader::WritingDesk&) override {
-    calls.emplace_back("new");
-    return {};
-  }
-  reader::WritingOutcome Reply(reader::WritingDesk&, reader::ReplyKind kind) override {
-    calls.push_back("reply" + std::to_string(static_cast<int>(kind)));
-    return {};
-  }
-  reader::WritingOutcome Forward(reader::WritingDesk&) override {
-    calls.emplace_back("forward");
-    return {};
-  }
-  reader::WritingOutcome ChangeMessage(reader::WritingDesk&) override {
-    calls.emplace_back("change");
-    return {};
-  }
-};
+using readertesting::RecordingEditor;
 
 struct RecordingSound : reader::SoundPlayer {
   std::vector<std::string> played;

@@ -26,7 +26,9 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "msgbase/base_check.h"
 #include "msgbase/common/address.h"
 #include "msgbase/common/date_time.h"
 #include "msgbase/common/file_helpers.h"
@@ -172,6 +174,23 @@ class MessageBase {
   virtual MessageNumber GetDisplayNumber() { return GetMessageNumber(); }
   virtual std::uint32_t GetTextPosition() = 0;
   virtual void SetTextPosition(std::uint32_t position) = 0;
+
+  // --- Checking and repairing (base_check.h) ---------------------------------
+  // The files that make up the base at its location, those that exist (a format
+  // kept as a directory of message files answers the directory): what a repair
+  // backs up before it touches anything.
+  virtual std::vector<std::string> BaseFiles() { return {}; }
+  // Reads the base at its location whole and reports its damage. The object
+  // need not be open (damage may keep the base from opening) and is left closed.
+  // This one opens the base and reads every message (CheckMessages); a format
+  // adds what its files tell beyond that (an index that disagrees with the
+  // headers, records past the counts). 0 when the check ran.
+  [[nodiscard]] virtual Status CheckBase(CheckReport& report);
+  // Rebuilds what the format derives from what it keeps, under the writers'
+  // lock, keeping every message that reads; the object must not be open and is
+  // left closed. This one has nothing to rebuild: it checks, and reports the
+  // damaged messages as not kept. 0 when the repair ran.
+  [[nodiscard]] virtual Status RepairBase(RepairReport& report);
 
   // Not one of the format's operations: the last error an operation without a
   // result left behind (0 when it went well).

@@ -131,3 +131,61 @@ std::string MakeTempFileName(const std::string& directory) {
 }
 
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+DosStatus CopyOneFile(const std::string& from, const std::string& to) {
+  File source;
+  if (const DosStatus status = source.Open(from, OpenMode::ReadOnly); status != kDosOk) return status;
+  std::string bytes;
+  if (const DosStatus status = source.ReadAll(bytes); status != kDosOk) return status;
+  struct stat st {};
+  const mode_t mode = sys::Fstat(source.Descriptor(), &st) == 0 ? (st.st_mode & 07777) : DefaultFileMode();
+  (void)source.Close();  // read only: nothing of ours is lost with its close
+  const std::string target = ResolveDosPath(to);
+  const int fd = sys::Open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode);
+  if (fd < 0) return DosErrorForPath(errno, target.c_str());
+  std::size_t done = 0;
+  bool ok = true;
+  while (ok && done < bytes.size()) {
+    const ssize_t put = sys::Write(fd, bytes.data() + done, bytes.size() - done);
+    ok = put > 0;
+    if (ok) done += static_cast<std::size_t>(put);
+  }
+  const int error = ok ? 0 : (errno != 0 ? errno : EIO);
+  ok = ok && sys::Fsync(fd) == 0;
+  const int syncError = ok ? 0 : (error != 0 ? error : errno);
+  ok = sys::Close(fd) == 0 && ok;
+  if (!ok) {
+    (void)sys::Unlink(target.c_str());  // a half copy is no backup
+    return DosErrorForPath(syncError != 0 ? syncError : EIO, target.c_str());
+  }
+  return kDosOk;
+}
+
+}  // namespace
+
+DosStatus CopyFileOrDirectory(const std::string& from, const std::string& to) {
+  if (!DirectoryExists(from)) return CopyOneFile(from, to);
+  const std::string source = ResolveDosPath(from);
+  const std::string target = ResolveDosPath(to);
+  std::vector<DirectoryEntry> entries;
+  if (const DosStatus status = SearchDirectory(source, "*", &entries); status != kDosOk) return status;
+  if (sys::Mkdir(target.c_str(), 0777) != 0) return DosErrorForPath(errno, target.c_str());
+  for (const DirectoryEntry& entry : entries) {
+    if (entry.isDirectory) continue;
+    if (const DosStatus status = CopyOneFile(source + "/" + entry.name, target + "/" + entry.name);
+        status != kDosOk) {
+      std::vector<DirectoryEntry> made;
+      if (SearchDirectory(target, "*", &made) == kDosOk) {
+        for (const DirectoryEntry& m : made) (void)sys::Unlink((target + "/" + m.name).c_str());
+      }
+      (void)sys::Rmdir(target.c_str());
+      return status;
+    }
+  }
+  return kDosOk;
+}
+
+}  // namespace platform

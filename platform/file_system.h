@@ -24,6 +24,11 @@ namespace platform {
 // never none. For files we rebuild whole (the area file, settings).
 [[nodiscard]] DosStatus ReplaceFile(const std::string& from, const std::string& to);
 
+// Copies a file, or a directory with the files in it (not deeper), to `to`,
+// which must not exist yet (kDosFileExists): a backup never replaces another.
+// The copy keeps the source's permission bits; a failed copy removes what it made.
+[[nodiscard]] DosStatus CopyFileOrDirectory(const std::string& from, const std::string& to);
+
 bool FileExists(const std::string& name);
 bool DirectoryExists(const std::string& name);
 

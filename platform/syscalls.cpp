@@ -56,6 +56,7 @@ const char* CallName(Call call) {
     case Call::Rename: return "rename";
     case Call::Link: return "link";
     case Call::Mkdir: return "mkdir";
+    case Call::Rmdir: return "rmdir";
     case Call::OpenDir: return "opendir";
     case Call::ReadDir: return "readdir";
     case Call::Lock: return "fcntl-lock";
@@ -154,6 +155,11 @@ int RenameReplace(const char* from, const char* to) {
 int Mkdir(const char* path, mode_t mode) {
   if (Faulted(Call::Mkdir)) return -1;
   return ::mkdir(path, mode);
+}
+
+int Rmdir(const char* path) {
+  if (Faulted(Call::Rmdir)) return -1;
+  return ::rmdir(path);
 }
 
 DIR* OpenDir(const char* path) {

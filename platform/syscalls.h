@@ -18,7 +18,7 @@ namespace platform::sys {
 
 enum class Call {
   Open, Close, Read, Write, Seek, Stat, Fstat, Ftruncate, Fsync, Unlink, Rename,
-  Link, Mkdir, OpenDir, ReadDir, Lock, Mkstemp, Fchmod,
+  Link, Mkdir, Rmdir, OpenDir, ReadDir, Lock, Mkstemp, Fchmod,
 };
 
 const char* CallName(Call call);
@@ -43,6 +43,7 @@ int RenameNoReplace(const char* from, const char* to);
 // rename(2): atomically replaces `to`.
 int RenameReplace(const char* from, const char* to);
 int Mkdir(const char* path, mode_t mode);
+int Rmdir(const char* path);
 DIR* OpenDir(const char* path);
 // Returns nullptr at the end (errno unchanged) or on error (errno set).
 struct dirent* ReadDir(DIR* dir);

@@ -1,0 +1,65 @@
+// Checking a base for damage and repairing what can be derived.
+//
+// A check reads the whole base at its location under the writers' lock and says
+// what is damaged, as a user is to find it: which file, which offset, which
+// message. A repair rebuilds what the format can derive from what it keeps
+// (an index from the headers or frames, counts from the records), keeps every
+// message that can still be read and says what it could not keep. Before any
+// repair, RepairArea copies the base's files beside them
+// ("<file>.bak-YYYYMMDD-HHMMSS"), so nothing a repair drops is gone for good.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "msgbase/common/file_helpers.h"
+
+namespace msgbase {
+
+class MessageBase;
+using MessageNumber = std::int32_t;
+
+// One thing a check or repair found.
+struct BaseFinding {
+  std::string file;            // the file as the file system names it
+  std::uint64_t offset = 0;    // where in it
+  MessageNumber message = 0;   // the message it concerns; 0 when not one message's
+  std::string what;            // in words: "the index names frame 4096, past the file's end"
+};
+
+struct CheckReport {
+  std::vector<BaseFinding> damage;  // empty: nothing is damaged
+  std::uint32_t messages = 0;       // messages whose header and text read whole
+};
+
+struct RepairReport {
+  std::vector<std::string> rebuilt;  // in words: "the index (.SQI) from the frames"
+  std::vector<BaseFinding> lost;     // what could not be kept
+  std::uint32_t kept = 0;            // messages whose header and text read whole afterwards
+};
+
+// "file, offset N, message M: what" (the parts that are known).
+std::string FindingText(const BaseFinding& finding);
+
+// Reads every message of an open base (header, every getter, the whole text)
+// and adds to the report each one that does not read whole; counts the rest.
+// The base's position is left after the last message.
+void CheckMessages(MessageBase& base, CheckReport& report);
+
+// What `wrmrmsg check` and the reader run. `areaId` is the id with its format
+// letter. The answer is 0 when the check ran (report.damage tells the rest);
+// otherwise the check could not run, and `why` says why.
+[[nodiscard]] Status CheckArea(const std::string& areaId, CheckReport& report, std::string& why);
+
+// Copies the base's files beside them with the suffix of `stamp`
+// (".bak-YYYYMMDD-HHMMSS"), then repairs. `backups` names the copies made. The
+// answer is 0 when the repair ran; otherwise `why` says why (a failed backup
+// stops everything before the base is touched).
+[[nodiscard]] Status RepairArea(const std::string& areaId, RepairReport& report, std::vector<std::string>& backups,
+                                std::string& why);
+
+// ".bak-YYYYMMDD-HHMMSS" of the local time now.
+std::string BackupSuffixNow();
+
+}  // namespace msgbase

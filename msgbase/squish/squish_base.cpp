@@ -6,6 +6,7 @@
 #include "msgbase/squish/squish_base.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <sys/stat.h>
 
 #include "msgbase/common/byte_order.h"
@@ -58,6 +59,12 @@ platform::DosStatus OpenShared(platform::File& file, const std::string& name) {
 }
 
 }  // namespace
+
+Status SquishBase::Damaged(Status status, const std::string& file, std::uint64_t offset) {
+  damageFile_ = file;
+  damageOffset_ = offset;
+  return NoteDamage(status, file, offset);
+}
 
 SquishBase::~SquishBase() { (void)CloseBase(); }  // a destructor has no one to tell; callers close first
 
@@ -167,45 +174,161 @@ Status SquishBase::ReadBaseHeader(BaseHeader& header) {
   Status status = sqd_.Size(&size);
   if (status != kDosOk) return status;
   // The base header's first word is its own length.
-  if (size < 2) return NoteDamage(kBadBaseHeader, FileName("SQD"), 0);
+  if (size < 2) return Damaged(kBadBaseHeader, FileName("SQD"), 0);
   std::uint8_t firstTwo[2];
   status = ReadAt(sqd_, 0, firstTwo, sizeof firstTwo);
   if (status != kDosOk) return status;
   const std::size_t length = BaseHeaderLength(firstTwo);
-  if (length == 0 || size < length) return NoteDamage(kBadBaseHeader, FileName("SQD"), 0);
+  if (length == 0 || size < length) return Damaged(kBadBaseHeader, FileName("SQD"), 0);
   std::vector<std::uint8_t> raw(length);
   status = ReadAt(sqd_, 0, raw.data(), raw.size());
   if (status != kDosOk) return status;
-  return DecodeBaseHeader(raw, header) ? Status{0} : NoteDamage(kBadBaseHeader, FileName("SQD"), 0);
+  return DecodeBaseHeader(raw, header) ? Status{0} : Damaged(kBadBaseHeader, FileName("SQD"), 0);
 }
 
 Status SquishBase::LoadIndex() {
   index_.clear();
+  fileIndex_.clear();
+  indexFromFrames_ = false;
   std::uint64_t size = 0;
   Status status = sqi_.Size(&size);
   if (status != kDosOk) return status;
-  const std::uint64_t entries = size / index_entry::kSize;
-  // The header's count rules: extra entries behind it are left over from an
-  // interrupted update; fewer entries than counted is a damaged index, which
-  // may still be read but never written to.
-  indexComplete_ = entries >= header_.numMsg;
-  const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(entries, header_.numMsg));
+  fileEntries_ = size / index_entry::kSize;
+  // The header's count rules. Up to two entries behind it are what a change
+  // that did not finish left (ClassifyLeftover); fewer entries than counted is
+  // a damaged index, and the messages are then read through the frames.
+  indexComplete_ = fileEntries_ >= header_.numMsg;
+  const auto count =
+      static_cast<std::size_t>(std::min<std::uint64_t>(fileEntries_, std::uint64_t{header_.numMsg} + 2));
   std::vector<std::uint8_t> bytes(count * index_entry::kSize);
   if (count > 0) status = ReadAt(sqi_, 0, bytes.data(), bytes.size());
   if (status != kDosOk) return status;
-  index_.reserve(count);
-  indexSorted_ = true;
-  indexLowest_ = 0xFFFFFFFFu;
-  indexHighest_ = 0;
+  fileIndex_.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     const std::optional<IndexEntry> entry = DecodeIndexEntry(bytes, i * index_entry::kSize);
-    if (!entry) return NoteDamage(kIndexMismatch, FileName("SQI"), i * index_entry::kSize);
-    index_.push_back(*entry);
-    if (i > 0 && index_[i].umsgid <= index_[i - 1].umsgid) indexSorted_ = false;
-    indexLowest_ = std::min(indexLowest_, index_[i].offset);
-    indexHighest_ = std::max(indexHighest_, index_[i].offset);
+    if (!entry) return Damaged(kIndexMismatch, FileName("SQI"), i * index_entry::kSize);
+    fileIndex_.push_back(*entry);
   }
   indexStamp_ = StampOf(sqi_);
+
+  // The header's first and last frame are not asked for here: an index whose
+  // own entries hold together is read as it is (a store checks the ends).
+  std::vector<IndexEntry> view;
+  if (ClassifyLeftover() == Leftover::kDelete) {
+    // Another writer is half way through a deletion (or was stopped there): the
+    // message it takes out is gone already.
+    view = WithoutDeleted();
+  } else if (indexComplete_) {
+    view.assign(fileIndex_.begin(), fileIndex_.begin() + header_.numMsg);
+  }
+  if (indexComplete_ && IndexAgrees(view, false)) {
+    index_ = std::move(view);
+  } else {
+    indexFromFrames_ = true;
+    status = IndexFromChain(index_);
+    if (status != kDosOk) return status;
+  }
+  indexSorted_ = true;  // both ways of building it give ascending numbers
+  indexLowest_ = 0xFFFFFFFFu;
+  indexHighest_ = 0;
+  for (const IndexEntry& entry : index_) {
+    indexLowest_ = std::min(indexLowest_, entry.offset);
+    indexHighest_ = std::max(indexHighest_, entry.offset);
+  }
+  return 0;
+}
+
+bool SquishBase::IndexAgrees(const std::vector<IndexEntry>& view, bool ends) const {
+  const std::uint64_t smallest = std::uint64_t{header_.frameHeaderSize} + mh::kSize;
+  std::uint32_t previous = 0;
+  std::vector<std::uint32_t> offsets;
+  offsets.reserve(view.size());
+  for (const IndexEntry& entry : view) {
+    if (!SaneUmsgid(entry.umsgid) || entry.umsgid <= previous) return false;
+    if (entry.offset < header_.length || entry.offset + smallest > header_.endFrame) return false;
+    previous = entry.umsgid;
+    offsets.push_back(entry.offset);
+  }
+  std::sort(offsets.begin(), offsets.end());
+  if (std::adjacent_find(offsets.begin(), offsets.end()) != offsets.end()) return false;
+  if (!ends) return true;
+  if (view.empty()) return header_.beginFrame == 0 && header_.lastFrame == 0;
+  return view.front().offset == header_.beginFrame && view.back().offset == header_.lastFrame;
+}
+
+SquishBase::Leftover SquishBase::ClassifyLeftover() const {
+  const std::uint64_t counted = header_.numMsg;
+  if (fileEntries_ <= counted) return Leftover::kNone;
+  if (fileEntries_ > counted + 2 || fileIndex_.size() != fileEntries_) return Leftover::kUnknown;
+  const IndexEntry& last = fileIndex_.back();
+  const auto committed = fileIndex_.begin() + static_cast<std::ptrdiff_t>(counted);
+  const bool named = std::any_of(fileIndex_.begin(), committed,
+                                 [&](const IndexEntry& e) { return e.offset == last.offset; });
+  if (fileEntries_ == counted + 2) {
+    // The moved last entry, then the deleted one, both behind the count.
+    const bool repeated = counted > 0 && fileIndex_[counted] == fileIndex_[counted - 1];
+    return repeated && !named && last.umsgid < header_.uid ? Leftover::kDeleteDone : Leftover::kUnknown;
+  }
+  if (counted > 0 && last == fileIndex_[counted - 1]) return Leftover::kDelete;  // the last message
+  if (counted >= 2 && fileIndex_[counted - 1] == fileIndex_[counted - 2] && !named && last.umsgid < header_.uid) {
+    return Leftover::kDelete;
+  }
+  const bool above = counted == 0 || last.umsgid > fileIndex_[counted - 1].umsgid;
+  return !named && above ? Leftover::kStore : Leftover::kUnknown;
+}
+
+std::vector<IndexEntry> SquishBase::WithoutDeleted() const {
+  const IndexEntry deleted = fileIndex_.back();
+  std::vector<IndexEntry> view;
+  for (std::size_t i = 0; i < header_.numMsg && i < fileIndex_.size(); ++i) {
+    if (fileIndex_[i].offset == deleted.offset) continue;
+    if (!view.empty() && view.back() == fileIndex_[i]) continue;
+    view.push_back(fileIndex_[i]);
+  }
+  return view;
+}
+
+Status SquishBase::IndexFromChain(std::vector<IndexEntry>& out) {
+  out.clear();
+  // What the index says of a frame, where its number is a number at all.
+  std::vector<IndexEntry> known;
+  for (std::size_t i = 0; i < fileIndex_.size() && i < header_.numMsg; ++i) {
+    if (SaneUmsgid(fileIndex_[i].umsgid)) known.push_back(fileIndex_[i]);
+  }
+  std::sort(known.begin(), known.end(),
+            [](const IndexEntry& a, const IndexEntry& b) { return a.offset < b.offset; });
+  std::uint64_t size = 0;
+  if (const Status status = SqdSize(size); status != kDosOk) return status;
+  // Each frame takes at least a frame header and a message header: a chain
+  // longer than the file can hold loops.
+  const std::uint64_t most = size / (std::uint64_t{header_.frameHeaderSize} + mh::kSize);
+  std::unordered_set<std::uint32_t> seen;
+  std::uint32_t previous = 0;
+  for (std::uint32_t at = header_.beginFrame; at != 0 && out.size() < most;) {
+    if (seen.count(at) != 0) break;
+    FrameHeader frame;
+    if (ReadMessageFrame(at, frame) != kDosOk) break;
+    seen.insert(at);
+    MessageHeader msg{};
+    if (ReadData(std::uint64_t{at} + header_.frameHeaderSize, msg.data(), msg.size()) != kDosOk) break;
+    ByteReader in(msg);
+    const auto it = std::lower_bound(known.begin(), known.end(), at,
+                                     [](const IndexEntry& e, std::uint32_t o) { return e.offset < o; });
+    const bool indexed = it != known.end() && it->offset == at;
+    std::uint32_t number = indexed ? it->umsgid : 0;
+    // An entry whose offset is what is damaged still numbers its place.
+    const std::size_t place = out.size();
+    if (!indexed && place < fileIndex_.size() && place < header_.numMsg) number = fileIndex_[place].umsgid;
+    if (number <= previous && (in.U32(mh::kAttr) & kAttrUmsgidValid) != 0) number = in.U32(mh::kUmsgid);
+    if (!SaneUmsgid(number) || number <= previous) number = previous + 1;
+    if (!SaneUmsgid(number)) break;
+    const bool received = (in.U32(mh::kAttr) & kAttrReceived) != 0;
+    const std::uint32_t hash =
+        indexed ? it->hash : received ? 0 : SquishHash(in.ZeroText(mh::kTo, mh::kNameSize));
+    out.push_back(IndexEntry{at, number, hash});
+    previous = number;
+    at = frame.next;
+  }
   return 0;
 }
 
@@ -347,8 +470,8 @@ MessageNumber SquishBase::GetDisplayNumber() {
 
 MessageNumber SquishBase::GetHighestNumber() {
   // The next UMSGID less one; never below the last number in the index, whatever
-  // the header says.
-  std::uint32_t highest = header_.uid > 0 ? header_.uid - 1 : 0;
+  // the header says, and never a number a damaged header makes up.
+  std::uint32_t highest = header_.uid > 0 && header_.uid - 1 <= kHighestUmsgid ? header_.uid - 1 : 0;
   if (!index_.empty()) highest = std::max(highest, index_.back().umsgid);
   return static_cast<MessageNumber>(highest);
 }

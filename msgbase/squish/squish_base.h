@@ -13,6 +13,9 @@
 //                     chains, free frames and purging, each change one
 //                     transaction that puts the base back as it was when a
 //                     write fails
+//   squish_repair.cpp CheckBase and RepairBase: the structure checked, the
+//                     index, links and header rebuilt around every message
+//                     frame that reads
 //   squish_text.cpp   the text of the current message (control information
 //                     handed out as Ctrl-A lines) and of the message being built
 //                     (its leading kludges stored as control information, where
@@ -133,6 +136,10 @@ class SquishBase final : public MessageBase {
   std::uint32_t GetTextPosition() override;
   void SetTextPosition(std::uint32_t position) override;
 
+  std::vector<std::string> BaseFiles() override;
+  [[nodiscard]] Status CheckBase(CheckReport& report) override;
+  [[nodiscard]] Status RepairBase(RepairReport& report) override;
+
   // For tests: the base path without extension, as the files are named.
   const std::string& BasePath() const { return basePath_; }
 
@@ -152,13 +159,40 @@ class SquishBase final : public MessageBase {
     bool operator==(const FileStamp&) const = default;
   };
 
+  // What the index file holds behind the header's count, as a change that did
+  // not finish leaves it (squish_store.cpp explains the write orders):
+  //   kStore        one entry: the new message's, written before anything else
+  //                 of a store; the store is rolled back.
+  //   kDelete       one entry: the deleted message's, written with the moved
+  //                 entries before its frame is touched; the deletion is
+  //                 finished.
+  //   kDeleteDone   two entries (the moved last one and the deleted one): the
+  //                 header counts the deletion already, only the cut is left.
+  //   kUnknown      anything else behind the count: ignored by readers.
+  enum class Leftover { kNone, kStore, kDelete, kDeleteDone, kUnknown };
+
   // squish_base.cpp
+  // NoteDamage, with the place kept for a change that turns it into
+  // kNeedsRepair.
+  Status Damaged(Status status, const std::string& file, std::uint64_t offset);
   std::string FileName(const char* upperExtension) const;
   bool IsOpen() const { return sqd_.IsOpen() && sqi_.IsOpen(); }
   [[nodiscard]] Status ReadAt(platform::File& file, std::uint64_t offset, void* buffer, std::size_t count);
   [[nodiscard]] Status ReadBaseHeader(BaseHeader& header);
   [[nodiscard]] Status LoadBase();
   [[nodiscard]] Status LoadIndex();
+  // Whether `view` can stand for the frames without reading them: UMSGIDs
+  // ascending within 1..2^31-1, offsets distinct and inside the frames' space,
+  // and (with `ends`) the first and last the header's first and last frame.
+  bool IndexAgrees(const std::vector<IndexEntry>& view, bool ends) const;
+  // The messages as the message chain gives them, numbered by the index where
+  // its numbers fit, else by the frame's own UMSGID, else one above the one
+  // before.
+  [[nodiscard]] Status IndexFromChain(std::vector<IndexEntry>& out);
+  Leftover ClassifyLeftover() const;
+  // The index without the message a deletion was taking out (and without the
+  // moved last entry it repeats).
+  std::vector<IndexEntry> WithoutDeleted() const;
   // True when the files had changed and the header and index were read again.
   bool RefreshIfChanged();
   FileStamp StampOf(const platform::File& file) const;
@@ -199,6 +233,25 @@ class SquishBase final : public MessageBase {
   // The lock of every change: byte 0 of .SQD, unless LockBase holds it already.
   BaseLock WriterLock();
   [[nodiscard]] Status CheckWritable();
+  // Under the lock, before a change: finishes or rolls back what a store or a
+  // deletion that was stopped half way left (Leftover), and unlinks a frame
+  // that the last frame names as its next but nothing counts.
+  [[nodiscard]] Status Recover(WriteTransaction& tx);
+  // The free chain walked from its first frame, its back pointers set to the
+  // frame before and its end to the last frame that is free; `members` the
+  // frames in it.
+  [[nodiscard]] Status NormaliseFreeChain(WriteTransaction& tx, std::vector<std::uint32_t>& members);
+  // A frame nothing references (a store's frame rolled back, a deleted
+  // message's frame) onto the end of the free chain, keeping its length.
+  [[nodiscard]] Status ReturnToFreeChain(WriteTransaction& tx, std::uint32_t offset,
+                                         std::vector<std::uint32_t>& members);
+  [[nodiscard]] Status CutIndexFile(std::size_t entries);
+
+  // squish_repair.cpp
+  // Header, index and both chains against each other, under the lock.
+  [[nodiscard]] Status CheckStructure(CheckReport& report);
+  // The repair proper, with the files open and locked.
+  [[nodiscard]] Status RebuildLocked(RepairReport& report);
   [[nodiscard]] Status LoadFreeFrames();
   // Stores a new frame of 238 + control + text bytes; `text` ends with its NUL.
   [[nodiscard]] Status StoreMessage(WriteTransaction& tx, const std::string& control, const std::string& text,
@@ -227,6 +280,15 @@ class SquishBase final : public MessageBase {
 
   BaseHeader header_;
   std::vector<IndexEntry> index_;
+  // The index file as read: the entries the header counts and up to two
+  // behind them (what an unfinished change leaves), and how many it holds.
+  std::vector<IndexEntry> fileIndex_;
+  std::uint64_t fileEntries_ = 0;
+  // The index disagrees with the frames: the messages are read through the
+  // message chain and nothing is written until a repair.
+  bool indexFromFrames_ = false;
+  std::string damageFile_;
+  std::uint64_t damageOffset_ = 0;
   bool indexSorted_ = true;   // UMSGIDs ascending: seeks may search by halves
   bool indexComplete_ = true; // .SQI holds as many entries as the header counts
   FileStamp indexStamp_;

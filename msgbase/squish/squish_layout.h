@@ -39,6 +39,7 @@ inline constexpr Status kBadBaseHeader = 1001;   // base header length or frame 
 inline constexpr Status kIndexMismatch = 1002;   // .SQI and .SQD disagree (counts, offsets)
 inline constexpr Status kBadFrame = 1003;        // a frame or a frame chain is broken
 inline constexpr Status kNoSuchMessage = 1004;   // the current message is gone
+inline constexpr Status kNeedsRepair = 1005;     // damaged: nothing is written until a repair
 
 // --- Base header -----------------------------------------------------------------
 namespace base_header {
@@ -173,6 +174,7 @@ inline constexpr std::uint32_t kAttrReceiptRequest = 0x1000;
 inline constexpr std::uint32_t kAttrIsReceipt = 0x2000;
 inline constexpr std::uint32_t kAttrAuditRequest = 0x4000;
 inline constexpr std::uint32_t kAttrScanned = 0x00010000;  // exported by the tosser
+inline constexpr std::uint32_t kAttrUmsgidValid = 0x00020000;  // the header's UMSGID field is set
 
 // --- Index entry -----------------------------------------------------------------
 namespace index_entry {
@@ -191,6 +193,11 @@ struct IndexEntry {
 
 std::optional<IndexEntry> DecodeIndexEntry(std::span<const std::uint8_t> bytes, std::size_t at = 0);
 std::array<std::uint8_t, index_entry::kSize> EncodeIndexEntry(const IndexEntry& entry);
+
+// UMSGIDs handed out are 1 .. 2^31-1: message numbers cross the interface as
+// signed 32-bit values, and a number above this can only come from damage.
+inline constexpr std::uint32_t kHighestUmsgid = 0x7FFFFFFF;
+inline constexpr bool SaneUmsgid(std::uint32_t umsgid) { return umsgid >= 1 && umsgid <= kHighestUmsgid; }
 
 // Other writers set bit 31 of an entry's hash when the message has been read;
 // only the low 31 bits are the name's hash.

@@ -15,6 +15,9 @@ constexpr std::array kTexts{
     StatusTextEntry{kIndexMismatch, "the Squish index (.SQI) and data file (.SQD) disagree"},
     StatusTextEntry{kBadFrame, "a message frame or frame chain of the Squish data file (.SQD) is broken"},
     StatusTextEntry{kNoSuchMessage, "the current Squish message is gone"},
+    StatusTextEntry{kNeedsRepair,
+                    "the Squish base is damaged and nothing is written into it; run `wrmrmsg repair` on the area "
+                    "(it keeps a backup copy of the files)"},
 };
 
 }  // namespace

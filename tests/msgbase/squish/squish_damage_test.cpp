@@ -44,7 +44,13 @@ std::vector<Status> ReadEverything(MessageBase& base) {
     const std::string subject = base.GetSubject();
     if (header == 0) {
       const msgbase::MessageNumber number = base.GetMessageNumber();
-      EXPECT_EQ(subject, number == 5 ? "Hello" : number == 7 ? "Re: Hello" : "stored");
+      // Read through the frames, a message whose index entry is lost is numbered
+      // by its place; its subject is still one of those stored.
+      if (number == 5 || number == 7) {
+        EXPECT_EQ(subject, number == 5 ? "Hello" : "Re: Hello");
+      } else {
+        EXPECT_TRUE(subject == "stored" || subject == "Hello" || subject == "Re: Hello") << subject;
+      }
     } else {
       EXPECT_EQ(subject, "");
       EXPECT_EQ(base.GetFromName(), "");
@@ -141,27 +147,27 @@ TEST(SquishDamage, CorruptedBasesAnswerAStatusAndStayAsTheyWere) {
   auto sqd32 = [](std::size_t at, std::uint32_t v) { return [=](Files& f) { Put32(f.sqd, at, v); }; };
   const std::uint32_t f1 = p.frame1, f2 = p.frame2, fr = p.freeFrame;
   const std::vector<Case> cases = {
-      {"free chain loops onto itself", sqd32(fr + 4, fr), 0, 0, 1003, 1003},
-      {"free frame is a message frame", sqd32(fr + 24, 0), 0, 0, 1003, 1003},
-      {"free chain ends elsewhere than the header says", sqd32(116, f2), 0, 0, 1003, 1003},
-      {"free frame reaches past the end of file", sqd32(fr + 12, 0x10000), 0, 0, 1003, 0},
-      {"last message frame has a next", sqd32(f2 + 4, f1), 0, 0, 1003, 0},
-      {"neighbour's back pointer is wrong", sqd32(f2 + 8, 0), 0, 0, 0, 1003},
-      {"first frame is not the header's first", sqd32(104, f2), 0, 0, 0, 1003},
-      {"frame identifier wrong", sqd32(f1, 0x12345678), 0, 1003, 0, 1003},
-      {"indexed frame is a free frame", sqd32(f1 + 24, 1), 0, 1003, 0, 1003},
-      {"message longer than its frame", sqd32(f1 + 16, 238 + 200), 0, 1003, 0, 1003},
-      {"control information longer than the message", sqd32(f1 + 20, 0xFFFFFFF0u), 0, 1003, 0, 1003},
+      {"free chain loops onto itself", sqd32(fr + 4, fr), 0, 0, 1005, 1005},
+      {"free frame is a message frame", sqd32(fr + 24, 0), 0, 0, 1005, 1005},
+      {"free chain ends elsewhere than the header says", sqd32(116, f2), 0, 0, 1005, 1005},
+      {"free frame reaches past the end of file", sqd32(fr + 12, 0x10000), 0, 0, 1005, 0},
+      {"last message frame has a next", sqd32(f2 + 4, f1), 0, 0, 1005, 0},
+      {"neighbour's back pointer is wrong", sqd32(f2 + 8, 0), 0, 0, 0, 1005},
+      {"first frame is not the header's first", sqd32(104, f2), 0, 0, 1005, 1005},
+      {"frame identifier wrong", sqd32(f1, 0x12345678), 0, 1003, 0, 1005},
+      {"indexed frame is a free frame", sqd32(f1 + 24, 1), 0, 1003, 0, 1005},
+      {"message longer than its frame", sqd32(f1 + 16, 238 + 200), 0, 1003, 0, 1005},
+      {"control information longer than the message", sqd32(f1 + 20, 0xFFFFFFF0u), 0, 1003, 0, 1005},
       {"message reaches past the file", [=](Files& f) { Put32(f.sqd, f2 + 12, 0x7FFFFFFF); Put32(f.sqd, f2 + 16, 0x7FFFFFF0); },
-       0, 0, 1003, 0},
-      {"index entry past the data file", [](Files& f) { Put32(f.sqi, 12, 0x7FFFFFFF); }, 0, 0, 1002, 1002},
-      {"index entry inside the base header", [](Files& f) { Put32(f.sqi, 0, 10); }, 0, 1003, 1002, 1002},
-      {"header counts more messages than indexed", sqd32(4, 3), 0, 0, 1002, 1002},
+       0, 0, 1005, 0},
+      {"index entry past the data file", [](Files& f) { Put32(f.sqi, 12, 0x7FFFFFFF); }, 0, 0, 1005, 1005},
+      {"index entry inside the base header", [](Files& f) { Put32(f.sqi, 0, 10); }, 0, 0, 1005, 1005},
+      {"header counts more messages than indexed", sqd32(4, 3), 0, 0, 1005, 1005},
       {"end of file beyond the file", [](Files& f) { Put32(f.sqd, 120, static_cast<std::uint32_t>(f.sqd.size() + 100)); },
-       0, 0, 1002, 1002},
-      {"end of file inside a frame", sqd32(120, f2 + 10), 0, 0, 1002, 1002},
+       0, 0, 1005, 1005},
+      {"end of file inside a frame", sqd32(120, f2 + 10), 0, 0, 1005, 1005},
       {"empty base with a first frame", [=](Files& f) { Put32(f.sqd, 4, 0); Put32(f.sqd, 8, 0); f.sqi.clear(); },
-       0, 1004, 1003, 1004},
+       0, 1004, 1005, 1004},
       {"frame header size below 28", [](Files& f) { Put16(f.sqd, 130, 20); }, 1001, 0, 0, 0},
       {"header length too short for its fields", [](Files& f) { Put16(f.sqd, 0, 100); }, 1001, 0, 0, 0},
       {"header length above 356", [](Files& f) { Put16(f.sqd, 0, 400); }, 1001, 0, 0, 0},
@@ -206,8 +212,9 @@ TEST(SquishDamage, CorruptedBasesAnswerAStatusAndStayAsTheyWere) {
 
 TEST(SquishDamage, SeeksAndSearchesOverADamagedIndexEnd) {
   // The second entry repeats the first one's UMSGID and points into the base
-  // header, with the hash of the name searched for: reading it fails, and
-  // nothing may send the search or a walk back to the first entry.
+  // header, with the hash of the name searched for: the index is read through
+  // the frames, both messages read, and nothing sends the search or a walk back
+  // to the first entry.
   Peer p = MakePeer();
   p.files.sqi.replace(12, 12, squishtest::IndexBytes(10, 5, squishtest::NameHash("Jan Smit")));
   testsupport::TempDir dir;
@@ -225,7 +232,7 @@ TEST(SquishDamage, SeeksAndSearchesOverADamagedIndexEnd) {
     base->ReadHeader();
     statuses.push_back(base->LastStatus());
   }
-  EXPECT_EQ(statuses, (std::vector<Status>{0, 1003}));
+  EXPECT_EQ(statuses, (std::vector<Status>{0, 0}));
 }
 
 // --- Failing writes -----------------------------------------------------------------------------

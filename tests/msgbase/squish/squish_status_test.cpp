@@ -6,7 +6,8 @@ namespace {
 
 TEST(SquishStatus, EveryCodeHasItsText) {
   msgbasetest::ExpectTableCovers(SquishStatusTexts(), {kLockNotHeld, kIndexNotOpened, kBaseIsOpen, kNoIndex,
-                                                       kBadBaseHeader, kIndexMismatch, kBadFrame, kNoSuchMessage});
+                                                       kBadBaseHeader, kIndexMismatch, kBadFrame, kNoSuchMessage,
+                                                       kNeedsRepair});
 }
 
 }  // namespace

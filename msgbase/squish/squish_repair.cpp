@@ -255,6 +255,11 @@ Status SquishBase::CheckStructure(CheckReport& report) {
               (prev == 0 ? std::string("the header") : "the frame at offset " + Number(prev)) + ")");
       break;
     }
+    if (std::uint64_t{at} + frameSize + frame.frameLength > h.endFrame) {
+      add(sqd, base_header::kEndFrame, 0,
+          "the message frame at offset " + Number(at) + " reaches past the header's end of file (" +
+              Number(h.endFrame) + ")");
+    }
     if (frame.prev != prev) {
       add(sqd, at + fh::kPrev, 0,
           "the message frame at offset " + Number(at) + " points back to " + Number(frame.prev) + ", not to " +

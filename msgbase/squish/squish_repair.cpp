@@ -48,6 +48,7 @@ struct Found {
   std::uint32_t offset = 0;
   FrameHeader frame;
   bool message = false;
+  bool clipped = false;  // its frame length was cut to the end of the file
   std::string why;  // when not a message: what is wrong
 };
 
@@ -77,6 +78,12 @@ Found Inspect(const std::vector<std::uint8_t>& data, std::uint32_t offset, std::
   if (end + frame->msgLength > data.size()) {
     found.why = "reaches past the end of the data file";
     return found;
+  }
+  // A frame whose space reaches past the file keeps its message; its length
+  // is cut to the file (the repair writes it so).
+  if (end + frame->frameLength > data.size()) {
+    found.frame.frameLength = static_cast<std::uint32_t>(data.size() - end);
+    found.clipped = true;
   }
   found.message = true;
   return found;
@@ -628,6 +635,20 @@ Status SquishBase::RebuildLocked(RepairReport& report) {
   if (status == kDosOk && sqiSize != newIndex.size()) status = sqi_.SetSize(newIndex.size());
   if (status != kDosOk) return status;
 
+  for (const Found& f : kept) {
+    if (!f.clipped || status != kDosOk) continue;
+    std::uint8_t bytes[4];
+    ByteWriter(bytes).U32(0, f.frame.frameLength);
+    std::size_t put = 0;
+    status = sqd_.Seek(std::uint64_t{f.offset} + fh::kFrameLength);
+    if (status == kDosOk) status = sqd_.Write(bytes, sizeof bytes, &put);
+    if (status == kDosOk && put != sizeof bytes) status = platform::kDosWriteFault;
+    if (status == kDosOk) {
+      report.rebuilt.push_back("the length of the frame at offset " + Number(f.offset) + ", cut to the file's end (" +
+                               sqdName + ")");
+    }
+  }
+  if (status != kDosOk) return status;
   std::uint64_t end = std::max<std::uint64_t>(oldEnd, length);
   for (const Found& f : kept) end = std::max(end, endOf(f));
   for (const Found& f : freeKept) end = std::max(end, endOf(f));

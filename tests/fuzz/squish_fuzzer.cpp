@@ -8,14 +8,22 @@
 //   1  a sound base as a tosser leaves it, with (offset, byte) patches on its
 //      data file; 2  the same with patches on its index.
 // Patching a sound base reaches the frame and chain checks far more often than
-// raw bytes do.
+// raw bytes do. The seeds in seeds/squish/ are mode 0: real bases stored with
+// wrmrmsg (create, post, delete), the data file's length and then its bytes
+// and the index's; each also with its last index number overwritten.
+//
+// Whatever opens: every message number handed out is a number (1 .. 2^31-1);
+// the check runs; the repair runs and then the check finds nothing and a store
+// reads back.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <unistd.h>
 
+#include "msgbase/base_check.h"
 #include "msgbase/squish/squish_base.h"
 #include "tests/msgbase/squish/squish_test_support.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -28,7 +36,14 @@ testsupport::TempDir* scratch = nullptr;
 void ReadEverything(msgbase::MessageBase& base) {
   int guard = 0;
   for (base.SeekFirst(0); base.SeekFound() && ++guard < 2000; base.SeekNext()) {
+    const msgbase::MessageNumber number = base.GetMessageNumber();
+    if (number < 1) std::abort();  // a number the base hands out is a number
+    (void)base.GetPosition();
     base.ReadHeader();
+    (void)base.GetWritten();
+    (void)base.GetNextReply();
+    (void)base.GetCost();
+    (void)base.GetBoardNumber();
     (void)base.GetFromName();
     (void)base.GetToName();
     (void)base.GetSubject();
@@ -46,6 +61,7 @@ void ReadEverything(msgbase::MessageBase& base) {
     base.StartText();
     std::size_t lines = 0;
     while (!base.EndOfText() && ++lines < 100000) (void)base.GetLine(msgbase::kScreenLineLength);
+    (void)base.GetTextPosition();
     base.SetTextPosition(0);
     while (!base.EndOfText()) (void)base.GetChar();
   }
@@ -53,7 +69,37 @@ void ReadEverything(msgbase::MessageBase& base) {
   }
   (void)base.GetLastRead(0);
   (void)base.CountMessages();
-  (void)base.GetHighestNumber();
+  if (base.GetHighestNumber() < 0) std::abort();
+}
+
+// Check and repair of whatever the bytes are: the repair leaves a base that
+// checks clean and takes a store that reads back.
+void CheckAndRepair(const std::string& path) {
+  std::unique_ptr<msgbase::MessageBase> base = msgbase::CreateSquishBase();
+  base->SetBasePath(path);
+  msgbase::CheckReport check;
+  if (base->CheckBase(check) != 0) std::abort();
+  msgbase::RepairReport repair;
+  if (base->RepairBase(repair) != 0) return;  // nothing to repair from (no data file header)
+  msgbase::CheckReport after;
+  if (base->CheckBase(after) != 0) std::abort();
+  // What the check still finds goes to stderr for whoever reads the crash.
+  for (const auto& f : after.damage) std::fprintf(stderr, "%s\n", msgbase::FindingText(f).c_str());
+  if (!after.damage.empty()) std::abort();
+  if (after.messages != repair.kept) std::abort();
+  if (base->OpenBase() != 0) std::abort();
+  ReadEverything(*base);
+  base->StartNewMessage();
+  base->SetToName("All");
+  base->SetSubject("after repair");
+  base->PutLine("text");
+  if (base->WriteMessage() != 0) std::abort();
+  const msgbase::MessageNumber number = base->GetMessageNumber();
+  if (base->CloseBase() != 0 || base->OpenBase() != 0) std::abort();
+  base->SeekFirst(number);
+  base->ReadHeader();
+  if (base->LastStatus() != 0 || base->GetSubject() != "after repair") std::abort();
+  (void)base->CloseBase();
 }
 
 squishtest::Files FromInput(const std::uint8_t* data, std::size_t size) {
@@ -196,6 +242,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   }
+  squishtest::WriteBase(path, files);
+  CheckAndRepair(path);
   RoundTrip(data, size);
   return 0;
 }

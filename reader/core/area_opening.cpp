@@ -44,8 +44,10 @@ bool AreaOpening::OfferRepair() {
   const std::string areaId = s_.currentAreaId;
   if (areaId.empty() || !msgbase::BaseExists(areaId)) return false;
   const std::string suffix = msgbase::BackupSuffixNow();
+  const std::vector<std::string> files = msgbase::BaseFilesOf(areaId);
+  if (files.empty()) return false;  // nothing to copy first: no repair without a backup
   std::string copies;
-  for (const std::string& file : msgbase::BaseFilesOf(areaId)) copies += "\r\n" + msgbase::BackupNameOf(file, suffix);
+  for (const std::string& file : files) copies += "\r\n" + msgbase::BackupNameOf(file, suffix);
   const std::string area = s_.areas[s_.currentArea].AreaName;
   if (screen_.Box("The message base of " + area + " does not open:\r\n" + openProblem_ +
                       "\r\n\r\nRepair it now? Its files are copied first:" + copies,

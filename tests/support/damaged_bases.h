@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,9 @@ struct Row {
   // repair's backup holds it).
   const char* damagedFile;
 };
+
+// gtest names a row by its name, not by its bytes.
+inline void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 inline const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = {

@@ -148,6 +148,11 @@ void FindDamage(const Image& im, std::vector<BaseFinding>& out) {
           std::string(f.name) + " has " + Num(whole) + " records, MSGHDR.BBS has " + Num(headers));
     }
   }
+  const std::uint64_t mostIndexed = std::max(im.index.size() / idx::kSize, im.toIndex.size() / toidx::kSize);
+  if (im.headerThere && mostIndexed > headers) {
+    add(kHeaderFile, headers * hdr::kSize, 0,
+        "MSGHDR.BBS ends after " + Num(headers) + " headers; the indexes name " + Num(mostIndexed) + " messages");
+  }
 
   // Each header against its index and name records.
   const std::uint64_t indexed = std::min<std::uint64_t>(headers, im.index.size() / idx::kSize);
@@ -198,6 +203,24 @@ void FindDamage(const Image& im, std::vector<BaseFinding>& out) {
           "the text of record " + Num(r) + " runs past the end of MSGTXT.BBS (blocks " + Num(first) + " to " +
               Num(first + count - 1) + ", the file holds " + Num(blocks) + ")");
     }
+  }
+
+  // Readers move from message to message by ascending numbers: a live message
+  // whose number does not follow the one before it is skipped.
+  std::uint16_t before = 0;
+  std::uint64_t beforeRecord = 0;
+  for (std::uint64_t r = 0; r < headers; ++r) {
+    const auto h = im.HeaderAt(r);
+    if (Deleted(h)) continue;
+    const std::uint16_t number = NumberOf(h);
+    if (number <= before) {
+      add(kHeaderFile, r * hdr::kSize, number,
+          "message " + Num(number) + " at record " + Num(r) + " does not follow message " + Num(before) +
+              " at record " + Num(beforeRecord) + ": readers skip it");
+      continue;
+    }
+    before = number;
+    beforeRecord = r;
   }
 
   // Numbers and counts against MSGINFO.BBS.
@@ -280,6 +303,57 @@ void WalkBoards(const std::string& directory, const std::vector<std::uint16_t>& 
     if (base.OpenBase() != kDosOk) continue;  // the structural findings say why
     CheckMessages(base, walk);
     (void)base.CloseBase();  // only read
+  }
+}
+
+// Live messages whose numbers break the ascending order are given a free
+// number between their neighbours, where there is one: the longest ascending
+// run of numbers stays as it is. Deleted headers are not looked at (readers
+// skip them anyway).
+void RenumberOutOfOrder(std::vector<HeaderRecord>& headers, RepairReport& report) {
+  std::vector<std::size_t> live;
+  for (std::size_t i = 0; i < headers.size(); ++i) {
+    if (!Deleted(headers[i])) live.push_back(i);
+  }
+  // Longest strictly ascending run (patience sorting), as positions in `live`.
+  std::vector<std::size_t> tails, parent(live.size(), SIZE_MAX);
+  for (std::size_t k = 0; k < live.size(); ++k) {
+    const std::uint16_t n = NumberOf(headers[live[k]]);
+    const auto at = std::lower_bound(tails.begin(), tails.end(), n, [&](std::size_t t, std::uint16_t v) {
+      return NumberOf(headers[live[t]]) < v;
+    });
+    if (at != tails.begin()) parent[k] = *(at - 1);
+    if (at == tails.end()) {
+      tails.push_back(k);
+    } else {
+      *at = k;
+    }
+  }
+  std::vector<bool> inRun(live.size(), false);
+  for (std::size_t k = tails.empty() ? SIZE_MAX : tails.back(); k != SIZE_MAX; k = parent[k]) inRun[k] = true;
+  std::uint32_t last = 0;
+  for (std::size_t k = 0; k < live.size(); ++k) {
+    HeaderRecord& h = headers[live[k]];
+    if (inRun[k]) {
+      last = NumberOf(h);
+      continue;
+    }
+    std::uint32_t next = kDeletedNumber;  // the next number of the run, or past every number
+    for (std::size_t j = k + 1; j < live.size(); ++j) {
+      if (inRun[j]) {
+        next = NumberOf(headers[live[j]]);
+        break;
+      }
+    }
+    const std::uint16_t was = NumberOf(h);
+    if (last + 1 < next) {
+      ++last;
+      ByteWriter(h).U16(hdr::kNumber, static_cast<std::uint16_t>(last));
+      report.rebuilt.push_back("message " + Num(was) + " numbered " + Num(last) +
+                               ": its number broke the ascending order readers move by");
+    } else {
+      report.lost.push_back(BaseFinding{{}, 0, was, "no free number between its neighbours: readers may skip it"});
+    }
   }
 }
 
@@ -369,7 +443,18 @@ Status HudsonBase::RepairBase(RepairReport& report) {
                " messages past the last header of MSGHDR.BBS; without their headers they cannot be kept");
     }
 
+    // Where each text begins: a block count that runs past the end of the file
+    // is cut where the file ends or the next message's text begins, so no
+    // message is given another's text.
+    std::vector<std::uint64_t> starts;
+    for (std::uint64_t r = 0; r < headers; ++r) {
+      ByteReader in(im.HeaderAt(r));
+      if (in.U16(hdr::kBlockCount) > 0) starts.push_back(in.U16(hdr::kFirstBlock));
+    }
+    std::sort(starts.begin(), starts.end());
+
     std::string header, index, toIndex;
+    std::vector<HeaderRecord> kept;
     std::map<std::uint64_t, std::uint64_t> newRecord;  // old header record -> new
     InfoRecord info;
     std::uint16_t highest = 0, lowest = 0;
@@ -388,17 +473,28 @@ Status HudsonBase::RepairBase(RepairReport& report) {
         continue;
       }
       if (first + count > blocks) {
-        ByteWriter(h).U16(hdr::kBlockCount, static_cast<std::uint16_t>(blocks - first));
+        std::uint64_t end = blocks;
+        if (const auto next = std::upper_bound(starts.begin(), starts.end(), first); next != starts.end()) {
+          end = std::min(end, *next);
+        }
+        ByteWriter(h).U16(hdr::kBlockCount, static_cast<std::uint16_t>(end - first));
         lose(kTextFile, blocks * txt::kSize, number,
              "the text's blocks " + Num(blocks) + " to " + Num(first + count - 1) +
-                 " lay past the end of MSGTXT.BBS; the message keeps the " + Num(blocks - first) + " that are there");
+                 " lay past the end of MSGTXT.BBS; the message keeps its first " + Num(end - first));
       }
       if (!deleted && r < oldIndexed && oldIndex.U16(r * idx::kSize) == kDeletedNumber) {
         report.rebuilt.push_back("message " + Num(number) +
                                  " was marked deleted in MSGIDX.BBS only (a deletion cut short); its header keeps it, "
                                  "so it is back: delete it again if that was meant");
       }
-      newRecord[r] = header.size() / hdr::kSize;
+      newRecord[r] = kept.size();
+      kept.push_back(h);
+    }
+    RenumberOutOfOrder(kept, report);
+
+    for (const HeaderRecord& h : kept) {
+      const std::uint16_t number = NumberOf(h);
+      const bool deleted = Deleted(h);
       header.append(reinterpret_cast<const char*>(h.data()), h.size());
       const auto indexRecord = EncodeIndex({deleted ? kDeletedNumber : number, h[hdr::kBoard]});
       index.append(reinterpret_cast<const char*>(indexRecord.data()), indexRecord.size());
@@ -411,7 +507,7 @@ Status HudsonBase::RepairBase(RepairReport& report) {
         std::copy(h.begin() + hdr::kToName, h.begin() + hdr::kToName + toidx::kSize, name.begin());
       }
       toIndex.append(reinterpret_cast<const char*>(name.data()), name.size());
-      highest = std::max(highest, number);
+      if (number != kDeletedNumber) highest = std::max(highest, number);
       if (deleted) continue;
       if (lowest == 0 || number < lowest) lowest = number;
       if (info.total < 0xFFFF) ++info.total;
@@ -432,10 +528,10 @@ Status HudsonBase::RepairBase(RepairReport& report) {
     for (const auto& [from, to] : lists) {
       ByteReader words(AsBytes(*from));
       for (std::size_t at = 0; at + 1 < from->size(); at += 2) {
-        const auto kept = newRecord.find(words.U16(at));
-        if (kept == newRecord.end()) continue;
+        const auto moved = newRecord.find(words.U16(at));
+        if (moved == newRecord.end()) continue;
         std::array<std::uint8_t, 2> word{};
-        ByteWriter(word).U16(0, static_cast<std::uint16_t>(kept->second));
+        ByteWriter(word).U16(0, static_cast<std::uint16_t>(moved->second));
         to->append(reinterpret_cast<const char*>(word.data()), word.size());
       }
     }

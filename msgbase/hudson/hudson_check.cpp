@@ -78,6 +78,11 @@ Status ReadImage(const std::string& directory, Image& image) {
   return status;
 }
 
+std::string ToIndexString(const char* text) {
+  const ToIndexRecord record = ToIndexText(text);
+  return {reinterpret_cast<const char*>(record.data()), record.size()};
+}
+
 bool Deleted(std::span<const std::uint8_t> header) { return (header[hdr::kMsgAttr] & msgattr::kDeleted) != 0; }
 std::uint16_t NumberOf(std::span<const std::uint8_t> header) { return ByteReader(header).U16(hdr::kNumber); }
 
@@ -158,7 +163,7 @@ void FindDamage(const Image& im, std::vector<BaseFinding>& out) {
   const std::uint64_t indexed = std::min<std::uint64_t>(headers, im.index.size() / idx::kSize);
   const std::uint64_t named = std::min<std::uint64_t>(headers, im.toIndex.size() / toidx::kSize);
   ByteReader index(AsBytes(im.index));
-  const std::string deletedMark(reinterpret_cast<const char*>(ToIndexText(kDeletedMark).data()), toidx::kSize);
+  const std::string deletedMark = ToIndexString(kDeletedMark);
   for (std::uint64_t r = 0; r < headers; ++r) {
     const auto h = im.HeaderAt(r);
     const std::uint16_t number = NumberOf(h);
@@ -198,7 +203,7 @@ void FindDamage(const Image& im, std::vector<BaseFinding>& out) {
       add(kTextFile, first * txt::kSize, number,
           "the text of record " + Num(r) + " starts at block " + Num(first) + ", MSGTXT.BBS holds " + Num(blocks) +
               " blocks");
-    } else if (first + count > blocks) {
+    } else if (count > 0 && first + count > blocks) {
       add(kTextFile, blocks * txt::kSize, number,
           "the text of record " + Num(r) + " runs past the end of MSGTXT.BBS (blocks " + Num(first) + " to " +
               Num(first + count - 1) + ", the file holds " + Num(blocks) + ")");
@@ -213,6 +218,11 @@ void FindDamage(const Image& im, std::vector<BaseFinding>& out) {
     const auto h = im.HeaderAt(r);
     if (Deleted(h)) continue;
     const std::uint16_t number = NumberOf(h);
+    if (number == 0 || number == kDeletedNumber) {
+      add(kHeaderFile, r * hdr::kSize, number,
+          "record " + Num(r) + " carries message number " + Num(number) + ", which no reader reaches");
+      continue;
+    }
     if (number <= before) {
       add(kHeaderFile, r * hdr::kSize, number,
           "message " + Num(number) + " at record " + Num(r) + " does not follow message " + Num(before) +
@@ -306,11 +316,17 @@ void WalkBoards(const std::string& directory, const std::vector<std::uint16_t>& 
   }
 }
 
-// Live messages whose numbers break the ascending order are given a free
-// number between their neighbours, where there is one: the longest ascending
-// run of numbers stays as it is. Deleted headers are not looked at (readers
-// skip them anyway).
-void RenumberOutOfOrder(std::vector<HeaderRecord>& headers, RepairReport& report) {
+// Live messages whose numbers break the ascending order readers move by (or
+// are 0 or the deletion mark) get another number; the longest ascending run of
+// numbers stays as it is. A message gets a free number between its neighbours
+// where there is one and keeps its place; otherwise a number above every other
+// and its header moves behind the others. Should the numbers run out, every live
+// message is numbered again from 1 in its place. Deleted headers keep theirs
+// (readers skip them). Answers the order the headers are written in.
+std::vector<std::size_t> RenumberOutOfOrder(std::vector<HeaderRecord>& headers, std::uint32_t highest,
+                                            RepairReport& report) {
+  std::vector<std::size_t> order(headers.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::vector<std::size_t> live;
   for (std::size_t i = 0; i < headers.size(); ++i) {
     if (!Deleted(headers[i])) live.push_back(i);
@@ -319,9 +335,11 @@ void RenumberOutOfOrder(std::vector<HeaderRecord>& headers, RepairReport& report
   std::vector<std::size_t> tails, parent(live.size(), SIZE_MAX);
   for (std::size_t k = 0; k < live.size(); ++k) {
     const std::uint16_t n = NumberOf(headers[live[k]]);
+    if (n == 0 || n == kDeletedNumber) continue;
     const auto at = std::lower_bound(tails.begin(), tails.end(), n, [&](std::size_t t, std::uint16_t v) {
       return NumberOf(headers[live[t]]) < v;
     });
+    if (at != tails.end() && NumberOf(headers[live[*at]]) == n) continue;  // the earlier one keeps its number
     if (at != tails.begin()) parent[k] = *(at - 1);
     if (at == tails.end()) {
       tails.push_back(k);
@@ -331,7 +349,13 @@ void RenumberOutOfOrder(std::vector<HeaderRecord>& headers, RepairReport& report
   }
   std::vector<bool> inRun(live.size(), false);
   for (std::size_t k = tails.empty() ? SIZE_MAX : tails.back(); k != SIZE_MAX; k = parent[k]) inRun[k] = true;
+
+  const auto renumber = [&](HeaderRecord& h, std::uint32_t number, const char* how) {
+    report.rebuilt.push_back("message " + Num(NumberOf(h)) + " numbered " + Num(number) + how);
+    ByteWriter(h).U16(hdr::kNumber, static_cast<std::uint16_t>(number));
+  };
   std::uint32_t last = 0;
+  std::vector<std::size_t> moved;
   for (std::size_t k = 0; k < live.size(); ++k) {
     HeaderRecord& h = headers[live[k]];
     if (inRun[k]) {
@@ -345,16 +369,34 @@ void RenumberOutOfOrder(std::vector<HeaderRecord>& headers, RepairReport& report
         break;
       }
     }
-    const std::uint16_t was = NumberOf(h);
     if (last + 1 < next) {
-      ++last;
-      ByteWriter(h).U16(hdr::kNumber, static_cast<std::uint16_t>(last));
-      report.rebuilt.push_back("message " + Num(was) + " numbered " + Num(last) +
-                               ": its number broke the ascending order readers move by");
+      renumber(h, ++last, ": its number broke the ascending order readers move by");
     } else {
-      report.lost.push_back(BaseFinding{{}, 0, was, "no free number between its neighbours: readers may skip it"});
+      moved.push_back(live[k]);
     }
   }
+  if (moved.empty()) return order;
+  for (const HeaderRecord& h : headers) {
+    if (NumberOf(h) != kDeletedNumber) highest = std::max<std::uint32_t>(highest, NumberOf(h));
+  }
+  if (highest + moved.size() < kDeletedNumber) {
+    for (const std::size_t i : moved) {
+      renumber(headers[i], ++highest, " and moved behind the others: its number broke the ascending order");
+    }
+    std::vector<bool> isMoved(headers.size(), false);
+    for (const std::size_t i : moved) isMoved[i] = true;
+    order.clear();
+    for (std::size_t i = 0; i < headers.size(); ++i) {
+      if (!isMoved[i]) order.push_back(i);
+    }
+    order.insert(order.end(), moved.begin(), moved.end());
+    return order;
+  }
+  std::uint32_t number = 0;
+  for (const std::size_t i : live) {
+    if (NumberOf(headers[i]) != ++number) renumber(headers[i], number, ": the numbers ran out, all are given anew");
+  }
+  return order;
 }
 
 Status WriteFileWhole(const std::string& name, const std::string& bytes) {
@@ -455,6 +497,7 @@ Status HudsonBase::RepairBase(RepairReport& report) {
 
     std::string header, index, toIndex;
     std::vector<HeaderRecord> kept;
+    std::vector<std::uint64_t> oldRecordOf;  // kept header -> its record before
     std::map<std::uint64_t, std::uint64_t> newRecord;  // old header record -> new
     InfoRecord info;
     std::uint16_t highest = 0, lowest = 0;
@@ -472,7 +515,7 @@ Status HudsonBase::RepairBase(RepairReport& report) {
                  Num(first) + ", past the end of MSGTXT.BBS (" + Num(blocks) + " blocks)");
         continue;
       }
-      if (first + count > blocks) {
+      if (count > 0 && first + count > blocks) {
         std::uint64_t end = blocks;
         if (const auto next = std::upper_bound(starts.begin(), starts.end(), first); next != starts.end()) {
           end = std::min(end, *next);
@@ -488,25 +531,42 @@ Status HudsonBase::RepairBase(RepairReport& report) {
                                  "so it is back: delete it again if that was meant");
       }
       newRecord[r] = kept.size();
+      oldRecordOf.push_back(r);
       kept.push_back(h);
     }
-    RenumberOutOfOrder(kept, report);
+    const std::vector<std::size_t> order =
+        RenumberOutOfOrder(kept, oldInfo && oldInfo->highest < kDeletedNumber - 1 ? oldInfo->highest : 0, report);
+    std::vector<std::size_t> placeOf(order.size());
+    for (std::size_t place = 0; place < order.size(); ++place) placeOf[order[place]] = place;
+    for (auto& [from, to] : newRecord) to = placeOf[to];
 
-    for (const HeaderRecord& h : kept) {
+    for (const std::size_t i : order) {
+      const HeaderRecord& h = kept[i];
       const std::uint16_t number = NumberOf(h);
       const bool deleted = Deleted(h);
       header.append(reinterpret_cast<const char*>(h.data()), h.size());
       const auto indexRecord = EncodeIndex({deleted ? kDeletedNumber : number, h[hdr::kBoard]});
       index.append(reinterpret_cast<const char*>(indexRecord.data()), indexRecord.size());
-      ToIndexRecord name{};
-      if (deleted) {
-        name = ToIndexText(kDeletedMark);
-      } else if (h[hdr::kMsgAttr] & msgattr::kReceived) {
-        name = ToIndexText(kReceivedMark);
+      // A name record that agrees with its header about deletion stays as it
+      // is (other programs spell the names their own way); the others are
+      // made from the header.
+      const std::uint64_t was = oldRecordOf[i];
+      const bool named = was < im.toIndex.size() / toidx::kSize;
+      const bool markedDeleted =
+          named && im.toIndex.compare(was * toidx::kSize, toidx::kSize, ToIndexString(kDeletedMark)) == 0;
+      if (named && markedDeleted == deleted) {
+        toIndex.append(im.toIndex, was * toidx::kSize, toidx::kSize);
       } else {
-        std::copy(h.begin() + hdr::kToName, h.begin() + hdr::kToName + toidx::kSize, name.begin());
+        ToIndexRecord name{};
+        if (deleted) {
+          name = ToIndexText(kDeletedMark);
+        } else if (h[hdr::kMsgAttr] & msgattr::kReceived) {
+          name = ToIndexText(kReceivedMark);
+        } else {
+          std::copy(h.begin() + hdr::kToName, h.begin() + hdr::kToName + toidx::kSize, name.begin());
+        }
+        toIndex.append(reinterpret_cast<const char*>(name.data()), name.size());
       }
-      toIndex.append(reinterpret_cast<const char*>(name.data()), name.size());
       if (number != kDeletedNumber) highest = std::max(highest, number);
       if (deleted) continue;
       if (lowest == 0 || number < lowest) lowest = number;

@@ -205,6 +205,13 @@ void HudsonBase::RewriteHeader() {
   // Only a counted record of a base that is not damaged is written back; the
   // header's own index record must name it.
   if (!RefreshIndex()) return;
+  if (layout_.damaged && !locked_ && TakeLock()) {
+    // Another program may be between the writes of its own change: look again
+    // once it is done (the rewrite itself takes no lock).
+    DropCaches();
+    (void)RefreshIndex();
+    (void)ReleaseLock();  // only looked
+  }
   if (layout_.damaged) {
     status_ = NoteDamage(kStatusNeedsRepair, layout_.file, layout_.offset);
     return;

@@ -418,6 +418,69 @@ TEST(HudsonDamage, ARepairDropsAHeaderWithoutTextAndMovesTheExportList) {
   EXPECT_EQ(after.size(), 3u);
 }
 
+// Readers move by ascending numbers: a repair gives a message out of order a
+// free number between its neighbours where there is one, else a number above
+// all and a place behind the others (its export entry goes with it).
+TEST(HudsonDamage, ARepairPutsMessagesOutOfOrderInOrder) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::size_t, std::uint16_t>> numbers;  // header record -> number
+    std::string echoAfter;
+    std::vector<int> board7, board3;
+  };
+  const std::vector<Case> cases = {
+      {"a number far above its neighbours", {{2, 9}}, Word(1), {1, 3, 5}, {2}},
+      {"a number twice", {{1, 1}}, Word(1), {1, 3, 5}, {2}},
+      {"no number free between them", {{0, 2}}, Word(4), {2, 3, 5}, {6}},
+      {"number 0", {{0, 0}}, Word(1), {1, 3, 5}, {2}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    GoldenBase g = MakeGoldenBase();
+    for (const auto& [record, number] : c.numbers) {
+      Put16(g.header, record * 187, number);
+      Put16(g.index, record * 3, number);
+    }
+    g.WriteTo(dir);
+    testsupport::WriteFileBytes(dir / "ECHOMAIL.BBS", Word(1));
+    msgbase::CheckReport check;
+    ASSERT_EQ(NewBase(dir)->CheckBase(check), 0);
+    EXPECT_NE(Findings(check.damage).find("MSGHDR.BBS"), std::string::npos) << c.name << Findings(check.damage);
+    msgbase::RepairReport repair;
+    ASSERT_EQ(NewBase(dir)->RepairBase(repair), 0);
+    EXPECT_TRUE(repair.lost.empty()) << c.name << Findings(repair.lost);
+    EXPECT_EQ(repair.kept, 4u) << c.name;
+    EXPECT_EQ(testsupport::ReadFileBytes(dir / "ECHOMAIL.BBS"), c.echoAfter) << c.name;
+    for (const auto& [board, expected] : {std::pair{7, c.board7}, std::pair{3, c.board3}}) {
+      auto base = NewBase(dir, board);
+      ASSERT_EQ(base->OpenBase(), 0);
+      std::vector<int> seen;
+      for (base->SeekFirst(1); base->SeekFound(); base->SeekNext()) seen.push_back(base->GetMessageNumber());
+      EXPECT_EQ(seen, expected) << c.name << ", board " << board;
+    }
+    msgbase::CheckReport after;
+    ASSERT_EQ(NewBase(dir)->CheckBase(after), 0);
+    EXPECT_TRUE(after.damage.empty()) << c.name << Findings(after.damage);
+  }
+}
+
+// A header without text may name any first block: no damage, and a repair
+// leaves its block count at 0.
+TEST(HudsonDamage, AHeaderWithoutTextIsNoDamage) {
+  TempDir dir;
+  GoldenBase g = MakeGoldenBase();
+  Put16(g.header, 2 * 187 + 8, 1024);
+  Put16(g.header, 2 * 187 + 10, 0);
+  g.WriteTo(dir);
+  msgbase::CheckReport check;
+  ASSERT_EQ(NewBase(dir)->CheckBase(check), 0);
+  EXPECT_TRUE(check.damage.empty()) << Findings(check.damage);
+  msgbase::RepairReport repair;
+  ASSERT_EQ(NewBase(dir)->RepairBase(repair), 0);
+  EXPECT_EQ(testsupport::ReadFileBytes(dir / "MSGHDR.BBS"), g.header);
+  EXPECT_TRUE(repair.rebuilt.empty());
+}
+
 // A repair of an object that is open, or of a directory without a base, does
 // nothing.
 TEST(HudsonDamage, RepairAndCheckNeedAClosedObjectAndABase) {

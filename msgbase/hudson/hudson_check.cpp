@@ -240,7 +240,8 @@ void FindDamage(const Image& im, std::vector<BaseFinding>& out) {
     for (std::uint64_t r = 0; r < headers; ++r) {
       const auto h = im.HeaderAt(r);
       const std::uint16_t number = NumberOf(h);
-      if (number > info->highest) {
+      // (0xFFFF is no number: a live header carrying it is named above.)
+      if (number > info->highest && number != kDeletedNumber) {
         const bool lastOnly = r + 1 == headers;
         add(kHeaderFile, r * hdr::kSize, number,
             lastOnly ? "record " + Num(r) + " lies past what MSGINFO.BBS counts (highest number " +

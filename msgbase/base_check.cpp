@@ -53,10 +53,16 @@ bool ReadsWhole(MessageBase& base, std::string& what) {
   return true;
 }
 
-std::string PathOfBackup(const std::string& file, const std::string& suffix) {
-  std::string path = file;
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path + suffix;
+// The implementation for the id's letter, given the id's location; empty (and
+// `why` set) for an id without a known letter.
+std::unique_ptr<MessageBase> BaseAt(const std::string& areaId, std::string& why) {
+  std::unique_ptr<MessageBase> base = areaId.empty() ? nullptr : CreateMessageBase(areaId[0]);
+  if (!base) {
+    why = areaId.empty() ? "no area id" : "no message base format has the letter '" + areaId.substr(0, 1) + "'";
+    return nullptr;
+  }
+  base->SetBasePath(areaId.substr(1));
+  return base;
 }
 
 }  // namespace
@@ -97,29 +103,32 @@ std::string BackupSuffixNow() {
   return text;
 }
 
+std::string BackupNameOf(const std::string& file, const std::string& suffix) {
+  std::string path = file;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path + suffix;
+}
+
+std::vector<std::string> BaseFilesOf(const std::string& areaId) {
+  std::string why;
+  std::unique_ptr<MessageBase> base = BaseAt(areaId, why);
+  return base ? base->BaseFiles() : std::vector<std::string>{};
+}
+
 Status CheckArea(const std::string& areaId, CheckReport& report, std::string& why) {
-  std::unique_ptr<MessageBase> base = areaId.empty() ? nullptr : CreateMessageBase(areaId[0]);
-  if (!base) {
-    why = areaId.empty() ? "no area id" : "unknown format letter '" + areaId.substr(0, 1) + "'";
-    return platform::kDosInvalidFunction;
-  }
-  base->SetBasePath(areaId.substr(1));
+  std::unique_ptr<MessageBase> base = BaseAt(areaId, why);
+  if (!base) return platform::kDosInvalidFunction;
   const Status status = base->CheckBase(report);
   if (status != 0) why = base->StatusText(status);
   return status;
 }
 
-Status RepairArea(const std::string& areaId, RepairReport& report, std::vector<std::string>& backups,
-                  std::string& why) {
-  std::unique_ptr<MessageBase> base = areaId.empty() ? nullptr : CreateMessageBase(areaId[0]);
-  if (!base) {
-    why = areaId.empty() ? "no area id" : "unknown format letter '" + areaId.substr(0, 1) + "'";
-    return platform::kDosInvalidFunction;
-  }
-  base->SetBasePath(areaId.substr(1));
-  const std::string suffix = BackupSuffixNow();
+Status RepairArea(const std::string& areaId, const std::string& suffix, RepairReport& report,
+                  std::vector<std::string>& backups, std::string& why) {
+  std::unique_ptr<MessageBase> base = BaseAt(areaId, why);
+  if (!base) return platform::kDosInvalidFunction;
   for (const std::string& file : base->BaseFiles()) {
-    const std::string backup = PathOfBackup(file, suffix);
+    const std::string backup = BackupNameOf(file, suffix);
     if (const platform::DosStatus status = platform::CopyFileOrDirectory(file, backup); status != 0) {
       why = "the backup " + backup + " could not be made (" + platform::DosErrorText(status) +
             "); nothing was repaired";

@@ -52,12 +52,19 @@ void CheckMessages(MessageBase& base, CheckReport& report);
 // otherwise the check could not run, and `why` says why.
 [[nodiscard]] Status CheckArea(const std::string& areaId, CheckReport& report, std::string& why);
 
-// Copies the base's files beside them with the suffix of `stamp`
-// (".bak-YYYYMMDD-HHMMSS"), then repairs. `backups` names the copies made. The
-// answer is 0 when the repair ran; otherwise `why` says why (a failed backup
-// stops everything before the base is touched).
-[[nodiscard]] Status RepairArea(const std::string& areaId, RepairReport& report, std::vector<std::string>& backups,
-                                std::string& why);
+// The files a repair of the area would copy first (MessageBase::BaseFiles);
+// empty for an unknown format letter.
+std::vector<std::string> BaseFilesOf(const std::string& areaId);
+
+// The name of the backup of `file` made with `suffix`.
+std::string BackupNameOf(const std::string& file, const std::string& suffix);
+
+// Copies the base's files beside them with `suffix` (BackupSuffixNow), then
+// repairs. `backups` names the copies made. The answer is 0 when the repair ran;
+// otherwise `why` says why (a failed backup stops everything before the base is
+// touched, and the copies made so far stay).
+[[nodiscard]] Status RepairArea(const std::string& areaId, const std::string& suffix, RepairReport& report,
+                                std::vector<std::string>& backups, std::string& why);
 
 // ".bak-YYYYMMDD-HHMMSS" of the local time now.
 std::string BackupSuffixNow();

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "msgbase/base_check.h"
 #include "msgbase/common/write_transaction.h"
 #include "msgbase/ezycom/ezycom_files.h"
 #include "msgbase/ezycom/ezycom_index.h"
@@ -134,7 +135,16 @@ class EzycomBase final : public MessageBase {
   std::uint32_t GetTextPosition() override { return static_cast<std::uint32_t>(textPosition_); }
   void SetTextPosition(std::uint32_t position) override;
 
+  // Checking and repairing (ezycom_check.cpp).
+  std::vector<std::string> BaseFiles() override;
+  [[nodiscard]] Status CheckBase(CheckReport& report) override;
+  [[nodiscard]] Status RepairBase(RepairReport& report) override;
+
  private:
+  // Opens the area's header file on its own and takes the writer lock on it,
+  // as a store does.
+  [[nodiscard]] Status TakeCheckLock(platform::File& headers, bool& locked);
+
   // Moves to the next living message the index knows of; false when none.
   bool StepForward();
   // The area's writer lock (kWriterLockOffset) for one change: taken with the

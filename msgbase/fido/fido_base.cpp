@@ -17,6 +17,7 @@
 #include "msgbase/common/text_helpers.h"
 #include "msgbase/fido/kludge_scan.h"
 #include "msgbase/fido/last_read.h"
+#include "msgbase/fido/stale_temp.h"
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
 #include "platform/syscalls.h"
@@ -88,6 +89,13 @@ void FidoBase::ResolveDirectory() {
 Status FidoBase::OpenBase() {
   ResolveDirectory();
   if (directory_.empty() || !platform::DirectoryExists(directory_)) return platform::kDosPathNotFound;
+  // What a store killed before its rename left behind, seen by the listing the
+  // first seek would make anyway; a failure to remove one leaves it for the
+  // next open (it matches no "*.MSG").
+  if (RefreshNumbers() == kDosOk && !numbers_.TempNames().empty()) {
+    if (!RemoveStaleTempFiles(directory_, numbers_.TempNames()).empty()) numbers_.Invalidate();
+  }
+  status_ = 0;  // a listing that failed is tried again by the first seek
   return kDosOk;
 }
 
@@ -133,6 +141,7 @@ void FidoBase::AbandonPending() {
     if (platform::DeleteFile(tempName_) == kDosOk) numbers_.NoteOwnChange();
   }
   tempName_.clear();
+  (void)tempGuard_.Close();  // only held for its lock
   pending_ = false;
 }
 
@@ -401,6 +410,10 @@ void FidoBase::StartNewMessage() {
     return;
   }
   numbers_.NoteOwnChange();
+  // Ours until it is renamed or removed, for every other process to see. A
+  // lock that cannot be taken leaves the file to its age: it is stale only
+  // minutes after its last write.
+  (void)GuardTempFile(name, tempGuard_);
   // mkstemp makes it private to us; tossers run as other users read it too.
   (void)temp.SetMode(platform::DefaultFileMode());  // the message is ours either way; other readers may need the mode
   if (file_.Adopt(std::move(temp)) != kDosOk) {
@@ -497,6 +510,7 @@ Status FidoBase::WriteMessage() {
     if (status == kDosOk) {
       numbers_.NoteStored(static_cast<std::uint32_t>(number), name);
       tempName_.clear();
+      (void)tempGuard_.Close();  // the file is a message now; the guard was only held for its lock
       pending_ = false;
       current_ = number;
       status_ = 0;

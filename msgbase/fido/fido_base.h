@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 
+#include "msgbase/base_check.h"
 #include "msgbase/fido/buffered_file.h"
 #include "msgbase/fido/message_directory.h"
 #include "msgbase/fido/msg_record.h"
@@ -120,6 +121,11 @@ class FidoBase final : public MessageBase {
   std::uint32_t GetTextPosition() override { return textPosition_; }
   void SetTextPosition(std::uint32_t position) override;
 
+  // Checking and repairing (fido_check.cpp).
+  std::vector<std::string> BaseFiles() override;
+  [[nodiscard]] Status CheckBase(CheckReport& report) override;
+  [[nodiscard]] Status RepairBase(RepairReport& report) override;
+
  private:
   // The header bytes of the current file; false (and zeros) when none is open
   // or it cannot be read.
@@ -152,6 +158,7 @@ class FidoBase final : public MessageBase {
   BufferedFile file_;
   bool pending_ = false;  // file_ is a new message's temporary file
   std::string tempName_;
+  platform::File tempGuard_;  // holds the lock that marks tempName_ as ours (stale_temp.h)
   Status buildStatus_ = 0;  // first failure writing the message being built
 
   MessageNumber current_ = 0;

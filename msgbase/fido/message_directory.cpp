@@ -1,5 +1,7 @@
 #include "msgbase/fido/message_directory.h"
 
+#include "msgbase/fido/stale_temp.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
@@ -74,8 +76,9 @@ DosStatus MessageDirectory::StatDirectory(Stamp* stamp) const {
   return kDosOk;
 }
 
-DosStatus MessageDirectory::List(std::vector<Entry>* entries) const {
+DosStatus MessageDirectory::List(std::vector<Entry>* entries, std::vector<std::string>* temps) const {
   entries->clear();
+  temps->clear();
   DIR* handle = platform::sys::OpenDir(directory_.c_str());
   if (handle == nullptr) {
     return errno == ENOENT || errno == ENOTDIR ? platform::kDosPathNotFound : platform::DosErrorFromErrno(errno);
@@ -89,7 +92,10 @@ DosStatus MessageDirectory::List(std::vector<Entry>* entries) const {
     }
     const std::string name(entry->d_name);
     const std::uint32_t number = MessageNumberOfName(name);
-    if (number == 0) continue;
+    if (number == 0) {
+      if (IsOurTempName(name)) temps->push_back(name);
+      continue;
+    }
     // Only plain files are messages (DOS searched for normal files): a
     // directory named 5.MSG is not one.
     if (entry->d_type != DT_REG) {
@@ -141,7 +147,8 @@ DosStatus MessageDirectory::Refresh() {
   for (int tries = 0; tries < kListingTries; ++tries) {
     const std::int64_t started = NowNs();
     std::vector<Entry> listed;
-    status = List(&listed);
+    std::vector<std::string> temps;
+    status = List(&listed, &temps);
     Stamp after;
     if (status == kDosOk) status = StatDirectory(&after);
     if (status != kDosOk) {
@@ -150,6 +157,7 @@ DosStatus MessageDirectory::Refresh() {
       return status;
     }
     entries_ = std::move(listed);
+    tempNames_ = std::move(temps);
     stamp_ = after;
     valid_ = true;
     racy_ = after.modifiedNs >= started - kRacyMarginNs || after.changedNs >= started - kRacyMarginNs;

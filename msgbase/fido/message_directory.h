@@ -66,6 +66,8 @@ class MessageDirectory {
   // Our own change of a file that is no message (the temporary file of a
   // message being built), made right after a Refresh.
   void NoteOwnChange();
+  // The names of our own temporary files the last listing saw (stale_temp.h).
+  const std::vector<std::string>& TempNames() const { return tempNames_; }
 
  private:
   struct Stamp {
@@ -77,10 +79,11 @@ class MessageDirectory {
     bool operator==(const Stamp&) const = default;
   };
   [[nodiscard]] platform::DosStatus StatDirectory(Stamp* stamp) const;
-  [[nodiscard]] platform::DosStatus List(std::vector<Entry>* entries) const;
+  [[nodiscard]] platform::DosStatus List(std::vector<Entry>* entries, std::vector<std::string>* temps) const;
 
   std::string directory_;
   std::vector<Entry> entries_;
+  std::vector<std::string> tempNames_;
   Stamp stamp_;
   bool valid_ = false;
   bool racy_ = false;

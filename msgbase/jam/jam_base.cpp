@@ -122,8 +122,9 @@ Status JamBase::Refresh() {
     if (const Status status = ReadAt(jhr_, 0, bytes, sizeof bytes); status != kDosOk) return status;
     const std::optional<BaseHeader> fresh = DecodeBaseHeader(bytes);
     if (!fresh || !fresh->signatureOk) return NoteDamage(kDamaged, FileName(kHeaderExt), base_field::kSignature);
-    // Numbers are signed 32-bit through the interface.
-    if (fresh->baseMsgNum > 0x7FFFFFFFu) return NoteDamage(kDamaged, FileName(kHeaderExt), base_field::kBaseMsgNum);
+    // Numbers are 1..2^31-1 through the interface: a first number outside them
+    // comes from a damaged header, and would hand out numbers no one can ask for.
+    if (fresh->baseMsgNum == 0 || fresh->baseMsgNum > 0x7FFFFFFFu) return NoteDamage(kDamaged, FileName(kHeaderExt), base_field::kBaseMsgNum);
     if (fresh->modCounter != baseHeader_.modCounter || fresh->baseMsgNum != baseHeader_.baseMsgNum) {
       jdxStamp_ = FileStamp{};  // another program stored, deleted or renumbered
     }

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "msgbase/base_check.h"
 #include "msgbase/common/date_time.h"
 #include "msgbase/common/write_transaction.h"
 #include "msgbase/jam/jam_files.h"
@@ -143,7 +144,15 @@ class JamBase final : public MessageBase {
   std::uint32_t GetTextPosition() override { return static_cast<std::uint32_t>(textPos_); }
   void SetTextPosition(std::uint32_t position) override;
 
+  // Checking and repairing (jam_check.cpp).
+  std::vector<std::string> BaseFiles() override;
+  [[nodiscard]] Status CheckBase(CheckReport& report) override;
+  [[nodiscard]] Status RepairBase(RepairReport& report) override;
+
  private:
+  // Opens .JHR on its own and takes the writers' lock on it, as a store does.
+  [[nodiscard]] Status TakeCheckLock(platform::File& jhr, bool& locked);
+
   std::string FileName(const char* extension) const { return basePath_ + extension; }
   void SetAttribute(std::uint32_t bit, bool on) {
     header_.attribute = on ? (header_.attribute | bit) : (header_.attribute & ~bit);

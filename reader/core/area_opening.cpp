@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "msgbase/area_id.h"
+#include "msgbase/base_check.h"
 #include "msgbase/open_area.h"
 #include "platform/program_exit.h"
 #include "reader/core/message_view.h"
@@ -36,15 +38,52 @@ bool AreaOpening::OpenId() {
   return msgbase::OpenArea(s_.currentAreaId, s_.base, &openProblem_);
 }
 
+// A base whose files are there but do not open is offered a repair, the copies
+// it makes named first; true when the repaired base opens.
+bool AreaOpening::OfferRepair() {
+  const std::string areaId = s_.currentAreaId;
+  if (areaId.empty() || !msgbase::BaseExists(areaId)) return false;
+  const std::string suffix = msgbase::BackupSuffixNow();
+  const std::vector<std::string> files = msgbase::BaseFilesOf(areaId);
+  if (files.empty()) return false;  // nothing to copy first: no repair without a backup
+  std::string copies;
+  for (const std::string& file : files) copies += "\r\n" + msgbase::BackupNameOf(file, suffix);
+  const std::string area = s_.areas[s_.currentArea].AreaName;
+  if (screen_.Box("The message base of " + area + " does not open:\r\n" + openProblem_ +
+                      "\r\n\r\nRepair it now? Its files are copied first:" + copies,
+                  "Repair message base", platform::MessageBoxButtons::YesNo,
+                  platform::MessageBoxIcon::Question) != platform::MessageBoxAnswer::Yes) {
+    return false;
+  }
+  msgbase::RepairReport report;
+  std::vector<std::string> backups;
+  std::string why;
+  if (msgbase::RepairArea(areaId, suffix, report, backups, why) != 0) {
+    screen_.Box("The message base of " + area + " could not be repaired:\r\n" + why, "Repair message base",
+                platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Exclamation);
+    return false;
+  }
+  std::string text = "The message base of " + area + " is repaired; " + std::to_string(report.kept) +
+                     (report.kept == 1 ? " message" : " messages") + " kept.";
+  for (const std::string& rebuilt : report.rebuilt) text += "\r\nRebuilt: " + rebuilt;
+  for (const msgbase::BaseFinding& lost : report.lost) text += "\r\nNot kept: " + msgbase::FindingText(lost);
+  for (const std::string& backup : backups) text += "\r\nBackup: " + backup;
+  screen_.Box(text, "Repair message base", platform::MessageBoxButtons::Ok,
+              report.lost.empty() ? platform::MessageBoxIcon::Information : platform::MessageBoxIcon::Exclamation);
+  openProblem_.clear();
+  return msgbase::OpenArea(areaId, s_.base, &openProblem_);
+}
+
 bool AreaOpening::Open() {
   Close();
   if (OpenId()) return true;
   if (s_.scanRunning) return false;
+  if (OfferRepair()) return true;
   screen_.Box("unable to open msgbase type\r\nor msgbase not found\r\nSwitching to area number 1" +
                   ProblemLine(s_.currentAreaId),
               "Error");
   s_.currentArea = 1;
-  if (OpenId()) return true;
+  if (OpenId() || OfferRepair()) return true;
   screen_.Box("Unable to open Msgbase Files\r\nFor the second time\r\nProgramm will halt now" +
                   ProblemLine(s_.currentAreaId),
               "Error", platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Stop);

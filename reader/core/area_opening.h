@@ -1,7 +1,8 @@
 // Opening and closing the current area's base, and making a message of it
 // current: the last-read one (at start-up, after a change of area, after
-// writing), or one by number. Where an area cannot be opened, the reader falls
-// back to area 1, and halts when even that fails.
+// writing), or one by number. Where an area's base is there but does not open,
+// the reader offers to repair it; where it still cannot be opened, the reader
+// falls back to area 1, and halts when even that fails.
 #pragma once
 
 #include <string>
@@ -36,6 +37,7 @@ class AreaOpening {
 
  private:
   bool OpenId();
+  bool OfferRepair();
   std::string ProblemLine(const std::string& areaId) const;
 
   ReaderState& s_;

@@ -45,7 +45,13 @@ void ReadEverything(msgbase::MessageBase& base) {
     base.GetDestAddress(address);
     std::size_t total = base.GetFromName().size() + base.GetToName().size() + base.GetSubject().size() +
                         base.GetDateText().size() + base.GetTimeText().size();
-    total += static_cast<std::size_t>(base.GetReplyTo() + base.GetFirstReply() + base.GetCost());
+    total += static_cast<std::size_t>(base.GetReplyTo() + base.GetFirstReply() + base.GetNextReply() + base.GetCost());
+    (void)base.GetWritten();
+    (void)base.GetBoardNumber();
+    const msgbase::MessageNumber number = base.GetMessageNumber();
+    Check(number >= 1 && number <= highest && base.GetDisplayNumber() == number &&
+              base.GetPosition() == static_cast<std::uint32_t>(number),
+          "a message found has a number inside the area");
     total += base.IsLocal() + base.IsCrash() + base.IsKillSent() + base.IsSent() + base.IsFileAttach() +
              base.IsReceiptRequest() + base.IsAuditRequest() + base.IsReceipt() + base.IsFileRequest() +
              base.IsReceived() + base.IsPrivate() + base.IsDeleted() + base.IsUnsent();
@@ -60,6 +66,13 @@ void ReadEverything(msgbase::MessageBase& base) {
       Check(line.size() <= 79, "a line is never longer than asked");
       Check(base.GetTextPosition() >= before, "reading never goes backwards");
       ++lines;
+    }
+    // The whole text character by character, as the reader's view reads it.
+    base.StartText();
+    std::size_t chars = 0;
+    while (!base.EndOfText() && chars < (32u << 20)) {
+      (void)base.GetChar();
+      ++chars;
     }
     base.SetTextPosition(0);
     (void)base.GetChar();

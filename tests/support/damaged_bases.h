@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,13 @@ struct Row {
   std::function<msgbase::MessageNumber(const areas::AreaRecord&)> damage;
   // What the error says, lower-cased: the status text and the place noted.
   std::vector<std::string> words;
+  // The file the damage is in, or the end of its name (a check names it; a
+  // repair's backup holds it).
+  const char* damagedFile;
 };
+
+// gtest names a row by its name, not by its bytes.
+inline void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 inline const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = {
@@ -100,14 +107,16 @@ inline const std::vector<Row>& Rows() {
          Overwrite(FindFile(a.Path, "TEST.jhr"), 1024, std::string("JAM\0", 4), "XXXX");
          return n;
        },
-       {"the jam base is damaged at offset 1024 of ", "test.jhr (status 11)"}},
+       {"the jam base is damaged at offset 1024 of ", "test.jhr (status 11)"},
+       "TEST.jhr"},
       {"JamBaseHeader", areas::kStyleJam, "TEST",
        [](const areas::AreaRecord& a) {
          PostOne(a);
          Overwrite(FindFile(a.Path, "TEST.jhr"), 0, std::string("JAM\0", 4), "XXXX");
          return msgbase::MessageNumber{0};
        },
-       {"the jam base is damaged at offset 0 of ", "test.jhr (status 11)"}},
+       {"the jam base is damaged at offset 0 of ", "test.jhr (status 11)"},
+       "TEST.jhr"},
       {"SquishBaseHeaderTooLong", areas::kStyleSquish, "TEST",
        [](const areas::AreaRecord& a) {
          PostOne(a);
@@ -115,7 +124,8 @@ inline const std::vector<Row>& Rows() {
          Overwrite(FindFile(a.Path, "TEST.sqd"), 0, std::string("\x00\x01", 2), std::string("\xFF\xFF", 2));
          return msgbase::MessageNumber{0};
        },
-       {"the base header of the squish data file (.sqd) is unusable at offset 0 of ", "test.sqd (status 1001)"}},
+       {"the base header of the squish data file (.sqd) is unusable at offset 0 of ", "test.sqd (status 1001)"},
+       "TEST.sqd"},
       {"HudsonTextPastItsFile", areas::kStyleHudson, "7",
        [](const areas::AreaRecord& a) {
          const msgbase::MessageNumber n = PostOne(a);
@@ -127,7 +137,8 @@ inline const std::vector<Row>& Rows() {
          return n;
        },
        {"the header's first text block lies past the end of msgtxt.bbs at offset 0 of ",
-        "/msgtxt.bbs (status 2222)"}},
+        "/msgtxt.bbs (status 2222)"},
+       "MSGTXT.BBS"},
       {"EzycomTextPastItsFile", areas::kStyleEzycom, "12",
        [](const areas::AreaRecord& a) {
          const msgbase::MessageNumber n = PostOne(a);
@@ -140,14 +151,16 @@ inline const std::vector<Row>& Rows() {
          testsupport::WriteFileBytes(text, bytes.substr(0, 3));
          return n;
        },
-       {"the ezycom message text runs outside the area's text file", "at offset 3 of ", "12.bbs (status 400)"}},
+       {"the ezycom message text runs outside the area's text file", "at offset 3 of ", "12.bbs (status 400)"},
+       "MSGT012.BBS"},
       {"FidoMessageTooShort", areas::kStyleFido, "",
        [](const areas::AreaRecord& a) {
          // 40 bytes, where a header takes 190.
          testsupport::WriteFileBytes(a.Path + "5.msg", std::string(40, 'x'));
          return msgbase::MessageNumber{5};
        },
-       {"the *.msg file cannot be opened or is too short to hold a message header (status 1000)"}},
+       {"the *.msg file cannot be opened or is too short to hold a message header (status 1000)"},
+       "5.msg"},
   };
   return rows;
 }

@@ -2,9 +2,12 @@
 // words and where it lies, and the exit code tells it apart from success.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "tests/support/damaged_bases.h"
+#include "msgbase/base_check.h"
+#include "tools/wrmrmsg/checking.h"
 #include "tools/wrmrmsg/command_line.h"
 #include "tools/wrmrmsg/wrmrmsg.h"
 
@@ -18,8 +21,8 @@ struct Result {
   std::string err;
 };
 
-Result Cli(const std::vector<std::string>& args) {
-  std::istringstream in;
+Result Cli(const std::vector<std::string>& args, const std::string& input = "") {
+  std::istringstream in(input);
   std::ostringstream out, err;
   const int code = wrmrmsg::Run(args, in, out, err);
   return {code, out.str(), err.str()};
@@ -57,6 +60,88 @@ TEST_P(DamagedBaseTest, TheErrorNamesTheDamage) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, DamagedBaseTest, ::testing::ValuesIn(damagedbases::Rows()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The lines of `text` that begin with `head`, without it.
+std::vector<std::string> LinesAfter(const std::string& text, const std::string& head) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(head, 0) == 0) lines.push_back(line.substr(head.size()));
+  }
+  return lines;
+}
+
+// check names the damage; repair copies the files first, rebuilds, and leaves
+// a base that a store works in; whatever it could not keep it names.
+TEST_P(DamagedBaseTest, CheckNamesItAndRepairLeavesAWorkingBaseAndABackup) {
+  const Row& row = GetParam();
+  if (!damagedbases::Built(row)) GTEST_SKIP() << "format not built";
+  testsupport::TempDir dir;
+  const areas::AreaRecord area = damagedbases::AreaOf(row, dir.Path() + "base/", "DAMAGED");
+  (void)row.damage(area);
+  const std::string id = msgbase::BuildAreaId(area);
+  const auto before = testsupport::ReadFileBytes(damagedbases::FindFile(area.Path, row.damagedFile));
+
+  const Result checked = Cli({"check", id});
+  EXPECT_EQ(checked.code, wrmrmsg::kExitDamaged) << checked.out << checked.err;
+  const std::vector<std::string> damage = LinesAfter(checked.out, "damaged: ");
+  ASSERT_FALSE(damage.empty()) << checked.out;
+  EXPECT_NE(damagedbases::Lower(checked.out).find(damagedbases::Lower(row.damagedFile)), std::string::npos)
+      << "the damaged file is not named: " << checked.out;
+
+  const Result repaired = Cli({"repair", id});
+  ASSERT_TRUE(repaired.code == wrmrmsg::kExitOk || repaired.code == wrmrmsg::kExitDamaged)
+      << repaired.out << repaired.err;
+  // The copy of the damaged file is there, byte for byte as it was.
+  const std::vector<std::string> backups = LinesAfter(repaired.out, "backup: ");
+  ASSERT_FALSE(backups.empty()) << repaired.out;
+  bool copied = false;
+  for (const std::string& backup : backups) {
+    EXPECT_NE(backup.find(".bak-"), std::string::npos) << backup;
+    ASSERT_TRUE(testsupport::PathExists(backup)) << backup;
+    const std::string copy = std::filesystem::is_directory(backup)
+                                 ? damagedbases::FindFile(backup, row.damagedFile)
+                                 : backup;
+    if (damagedbases::Lower(copy).find(damagedbases::Lower(row.damagedFile)) != std::string::npos) {
+      EXPECT_EQ(testsupport::ReadFileBytes(copy), before) << copy;
+      copied = true;
+    }
+  }
+  EXPECT_TRUE(copied) << "no backup of " << row.damagedFile << " in " << repaired.out;
+  if (repaired.code == wrmrmsg::kExitOk) {
+    const Result again = Cli({"check", id});
+    EXPECT_EQ(again.code, wrmrmsg::kExitOk) << "repaired, yet: " << again.out;
+  } else {
+    EXPECT_FALSE(LinesAfter(repaired.out, "not kept: ").empty()) << repaired.out;
+  }
+
+  // A store into the repaired base reads back.
+  const Result posted = Cli({"post", id, "--raw", "--from", "Jan", "--subject", "After the repair"},
+                            "The moor is quiet again.\n");
+  ASSERT_EQ(posted.code, wrmrmsg::kExitOk) << posted.err;
+  const std::string number = posted.out.substr(0, posted.out.find('\n'));
+  const Result shown = Cli({"show", id, number});
+  EXPECT_EQ(shown.code, wrmrmsg::kExitOk) << shown.err;
+  EXPECT_NE(shown.out.find("The moor is quiet again."), std::string::npos) << shown.out;
+}
+
+TEST(DamagedBase, CheckAndRepairOfANameWithoutFormat) {
+  const Result checked = Cli({"check", "Q/tmp/nowhere"});
+  EXPECT_EQ(checked.code, wrmrmsg::kExitCannotOpen);
+  EXPECT_EQ(checked.err,
+            "wrmrmsg: cannot check the message base Q/tmp/nowhere: no message base format has the letter 'Q'\n");
+  EXPECT_EQ(Cli({"repair", "Q/tmp/nowhere"}).code, wrmrmsg::kExitFailed);
+}
+
+// Every number list prints, show takes: the ten digits of 2^31-1 are a number
+// (and there is no such message), one more is not.
+TEST(DamagedBase, ShowTakesEveryNumberListCanPrint) {
+  testsupport::TempDir dir;
+  const std::string id = "F" + dir.Path().substr(0, dir.Path().size() - 1);
+  EXPECT_EQ(Cli({"show", id, "2147483647"}).code, wrmrmsg::kExitNoSuchMessage);
+  EXPECT_EQ(Cli({"show", id, "2147483648"}).code, wrmrmsg::kExitUsage);
+  EXPECT_EQ(Cli({"show", id, "99999999999"}).code, wrmrmsg::kExitUsage);
+}
 
 // A sound message of the same bases is shown without an error: the check above
 // is about the damage, not about the format.

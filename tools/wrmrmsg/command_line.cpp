@@ -49,6 +49,16 @@ const CommandUsage kUsages[] = {
     {"lastread",
      "  lastread AREA-ID [N] [--user K]\n      shows, or sets to N, the last-read message of user K (0)\n"},
     {"create", "  create AREA-ID\n      creates an empty base\n"},
+    {"check",
+     "  check AREA-ID\n"
+     "      reads the whole base and names what is damaged (file, offset, message);\n"
+     "      exit 0: nothing is damaged, 5: something is\n"},
+    {"repair",
+     "  repair AREA-ID\n"
+     "      copies the base's files beside them (NAME.bak-YYYYMMDD-HHMMSS), then\n"
+     "      rebuilds what can be derived (indexes, counts) and keeps every message\n"
+     "      that reads; names the copies, what it rebuilt and what it could not\n"
+     "      keep (exit 5)\n"},
 };
 
 // "AREA-ID: F<dir> (*.MSG), H<board:3><dir> (Hudson), …": every format of the build.
@@ -111,8 +121,10 @@ std::string Usage(const std::string& command) {
 }
 
 bool ParseNumber(const std::string& text, msgbase::MessageNumber& number) {
-  if (text.empty() || !wrmrdll::ISNUMERIC(text) || text.size() > 9) return false;
-  number = msgbase::TextToNumber(text);
+  // Every number a base hands out (list prints them) up to 2^31-1, ten digits.
+  if (text.empty() || !wrmrdll::ISNUMERIC(text) || text.size() > 10) return false;
+  if (text.size() == 10 && text > "2147483647") return false;
+  number = static_cast<msgbase::MessageNumber>(std::stoll(text));
   return true;
 }
 

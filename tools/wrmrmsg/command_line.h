@@ -33,7 +33,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line, s
 // The usage of one command ("list", "post" …), or of them all for any other word.
 std::string Usage(const std::string& command);
 
-// A message number or user number: 1 to 9 decimal digits.
+// A message number or user number: decimal digits, at most 2147483647.
 bool ParseNumber(const std::string& text, msgbase::MessageNumber& number);
 
 }  // namespace wrmrmsg

@@ -1,11 +1,13 @@
 // Map: delete, lastread and create; Run, which opens the base and hands each
-// command to its file (reading.cpp: list, show; posting.cpp: post).
+// command to its file (reading.cpp: list, show; posting.cpp: post;
+// checking.cpp: check and repair, which work on a base that may not open).
 #include "tools/wrmrmsg/wrmrmsg.h"
 
 #include <iostream>
 #include <memory>
 
 #include "msgbase/open_area.h"
+#include "tools/wrmrmsg/checking.h"
 #include "tools/wrmrmsg/command_line.h"
 #include "tools/wrmrmsg/posting.h"
 #include "tools/wrmrmsg/reading.h"
@@ -71,7 +73,7 @@ int Create(const std::string& areaId, std::ostream& err) {
 }
 
 bool IsCommand(const std::string& word) {
-  for (const char* c : {"list", "show", "post", "delete", "lastread", "create"}) {
+  for (const char* c : {"list", "show", "post", "delete", "lastread", "create", "check", "repair"}) {
     if (word == c) return true;
   }
   return false;
@@ -102,6 +104,8 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   }
   const std::string& areaId = line.positional[1];
   if (command == "create") return Create(areaId, err);
+  if (command == "check") return CheckBase(areaId, out, err);
+  if (command == "repair") return RepairBase(areaId, out, err);
 
   std::unique_ptr<MessageBase> base;
   if (std::string why; !msgbase::OpenArea(areaId, base, &why)) {

@@ -377,11 +377,11 @@ TEST(HudsonDamage, EachDamageIsReadCheckedRepairedAndWritableAfterwards) {
     ASSERT_EQ(NewBase(dir)->RepairBase(repair), 0) << d.name;
     const Messages repaired = ReadableMessages(dir);
     // (A message whose number broke the ascending order may carry a new one.)
-    for (const auto& [key, text] : readable) {
+    for (const auto& message : readable) {
       const bool kept = std::any_of(repaired.begin(), repaired.end(), [&](const auto& r) {
-        return r.first.first == key.first && r.second == text;
+        return r.first.first == message.first.first && r.second == message.second;
       });
-      EXPECT_TRUE(kept) << d.name << ": message " << key.second << " lost by the repair";
+      EXPECT_TRUE(kept) << d.name << ": message " << message.first.second << " lost by the repair";
     }
     EXPECT_GE(repair.kept, readable.size()) << d.name;
     msgbase::CheckReport after;

@@ -76,29 +76,6 @@ bool HudsonBase::Consistent(const Sizes& s) {
   return s.index / idx::kSize == records && s.toIndex / toidx::kSize == records;
 }
 
-// Where inconsistent sizes part: the first file that holds a part record, or
-// more or fewer records than MSGHDR.BBS has headers, at the end of the records
-// the two have in common.
-Status HudsonBase::NoteInconsistency(const Sizes& s) {
-  const std::uint64_t headers = s.header / hdr::kSize;
-  if (s.header % hdr::kSize != 0) return NoteDamage(kStatusInconsistent, FileName(kHeaderFile), headers * hdr::kSize);
-  struct RecordFile {
-    const char* name;
-    std::uint64_t size;
-    std::size_t record;
-  };
-  const RecordFile files[] = {{kIndexFile, s.index, idx::kSize}, {kToIndexFile, s.toIndex, toidx::kSize}};
-  for (const RecordFile& f : files) {
-    if (f.size % f.record != 0 || f.size / f.record != headers) {
-      return NoteDamage(kStatusInconsistent, FileName(f.name), std::min(f.size, headers * f.record));
-    }
-  }
-  if (s.info != info::kSize) {
-    return NoteDamage(kStatusInconsistent, FileName(kInfoFile), std::min<std::uint64_t>(s.info, info::kSize));
-  }
-  return kStatusInconsistent;
-}
-
 // ---------------------------------------------------------------------------
 // 2. OpenBase, CreateBase, CloseBase
 // ---------------------------------------------------------------------------
@@ -162,16 +139,17 @@ Status HudsonBase::OpenBase() {
   if (board_ == 0) return status_ = kStatusBadBoard;
 
   Found found = FindFiles();
-  const Sizes& sizes = found.sizes;
-  const bool messagesThere = found.messagesThere;
   if (found.missing > 0) {
     // A new base is made only where no message can be lost by it: a file of a
     // base that holds messages is missing means a broken base, not a new one.
-    if (messagesThere) return status_ = kStatusInconsistent;
+    if (found.messagesThere) return status_ = kStatusInconsistent;
     if (const Status created = CreateBase(100, 100); created != kDosOk) return status_ = created;
-  } else if (!Consistent(sizes) && messagesThere) {
-    if (!ConsistentUnderWritersLock(found)) return status_ = NoteInconsistency(sizes);
-  } else if (!Consistent(sizes)) {
+  } else if (!Consistent(found.sizes) && found.messagesThere) {
+    // Whatever the files look like under the lock, the open goes on: readers
+    // take the part MSGINFO.BBS counts (RefreshIndex), and a base that is
+    // damaged beyond a cut-short store is read but not written.
+    (void)ConsistentUnderWritersLock(found);
+  } else if (!Consistent(found.sizes)) {
     // Only the info record is damaged and no message exists: start afresh.
     if (const Status created = CreateBase(100, 100); created != kDosOk) return status_ = created;
   }
@@ -226,17 +204,27 @@ Status HudsonBase::CloseBase() {
   return status;
 }
 
+// A MSGINFO.BBS cut short holds no counts to go by: readers take the index as
+// it is (no tail hidden, counts from the index) and writers wait for a repair.
+// One longer than its record is read for its record and also waits for one.
 Status HudsonBase::ReadInfo() {
   std::array<std::uint8_t, info::kSize> bytes{};
   std::size_t got = 0;
   Status status = infoFile_.Seek(0);
   if (status == kDosOk) status = infoFile_.Read(bytes.data(), bytes.size(), &got);
-  if (status == kDosOk && got != bytes.size()) status = kStatusInfoUnreadable;
   if (status != kDosOk) return status;
+  const FileStamp stamp = StampOf(infoFile_);
+  if (got != bytes.size()) {
+    info_ = InfoRecord{};
+    infoWhole_ = false;
+    infoStamp_ = stamp;
+    return kDosOk;
+  }
   const std::optional<InfoRecord> info = DecodeInfo(bytes);
   if (!info) return kStatusInfoUnreadable;
   info_ = *info;
-  infoStamp_ = StampOf(infoFile_);
+  infoWhole_ = stamp.valid && stamp.size == info::kSize;
+  infoStamp_ = stamp;
   return kDosOk;
 }
 

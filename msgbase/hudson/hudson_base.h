@@ -11,9 +11,13 @@
 //   hudson_scan.cpp      the cached index, the seeks and the name search
 //   hudson_text.cpp      reading text blocks and building a new text
 //   hudson_write.cpp     storing, rewriting and deleting messages, export lists
+//   hudson_layout.cpp    what part of the files a reader takes, and whether a
+//                        writer may write (a store's cut-short tail, damage)
+//   hudson_check.cpp     CheckBase, RepairBase, BaseFiles
 //   hudson_lastread.cpp  LastRead.Bbs
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -139,6 +143,13 @@ class HudsonBase final : public MessageBase {
   MessageNumber GetLastRead(std::uint32_t user) override;
   void SetLastRead(std::uint32_t user, MessageNumber number) override;
 
+  // --- Checking and repairing (hudson_check.cpp) ----------------------------------
+  // The base holds every board: a check or repair of one board's area covers the
+  // files of all of them.
+  std::vector<std::string> BaseFiles() override;
+  [[nodiscard]] Status CheckBase(CheckReport& report) override;
+  [[nodiscard]] Status RepairBase(RepairReport& report) override;
+
  private:
   // Record counts of the files as they are now on disk.
   struct Sizes {
@@ -158,8 +169,30 @@ class HudsonBase final : public MessageBase {
   [[nodiscard]] Status CurrentSizes(Sizes& sizes) const;
   static bool Consistent(const Sizes& sizes);
   bool ConsistentUnderWritersLock(Found& found);
-  Status NoteInconsistency(const Sizes& sizes);
   [[nodiscard]] Status ReadInfo();
+
+  // hudson_layout.cpp: the part of the record files a reader takes. A store
+  // writes text, header, MSGTOIDX, MSGIDX, export list and MSGINFO's counts in
+  // that order; until the counts are written its records are a tail past what
+  // MSGINFO.BBS counts, which readers leave alone and the next store (under the
+  // lock) cuts off before it appends. Anything else that disagrees is damage:
+  // read as far as the records are whole, never written until repaired.
+  struct Layout {
+    std::uint64_t whole = 0;    // records whole in MSGHDR, MSGIDX and MSGTOIDX alike
+    std::uint64_t counted = 0;  // the records readers see
+    bool tail = false;          // a cut-short store's records past `counted`
+    bool damaged = false;       // writes refused until the base is repaired
+    std::string file;           // where the damage was found
+    std::uint64_t offset = 0;
+  };
+  Layout Assess(const Sizes& sizes, const std::vector<IndexEntry>& entries) const;
+  // Under the lock, before a store or deletion: the base may be written.
+  [[nodiscard]] Status WritableUnderLock();
+  // Every counted header against its index record (number and board).
+  [[nodiscard]] Status VerifyHeaders();
+  // Cuts a cut-short store's records off again, export list entries first.
+  [[nodiscard]] Status RollBackTail();
+  [[nodiscard]] Status CutExportList(const char* fileName, std::uint64_t records);
   // Takes or releases the lock without writing the info record.
   bool TakeLock();
   [[nodiscard]] Status ReleaseLock();
@@ -201,12 +234,20 @@ class HudsonBase final : public MessageBase {
   bool open_ = false;
   bool locked_ = false;
   InfoRecord info_;
+  bool infoWhole_ = true;  // MSGINFO.BBS is its one 406-byte record
   FileStamp infoStamp_;
 
-  // --- Cached index (all of MSGIDX.BBS, as far as MSGHDR.BBS has headers) ---
+  // --- Cached index (MSGIDX.BBS as far as the counted records go) ---
   std::vector<IndexEntry> index_;
+  Layout layout_;
+  std::array<std::uint32_t, kBoardCount> liveOnBoard_{};  // live index records by board
+  std::uint16_t highestInIndex_ = 0;
   FileStamp indexStamp_;
   FileStamp indexHeaderStamp_;
+  FileStamp indexToIndexStamp_;
+  FileStamp indexInfoStamp_;
+  // The header and index files as VerifyHeaders last found them agreeing.
+  FileStamp verifiedHeaderStamp_, verifiedIndexStamp_;
 
   // --- Cached run of header records ---
   std::vector<std::uint8_t> headerChunk_;

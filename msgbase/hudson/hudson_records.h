@@ -42,6 +42,8 @@ inline constexpr Status kStatusTextSeek = 2222;      // the first text block lie
 inline constexpr Status kStatusInconsistent = 5000;  // the files disagree (sizes, record counts)
 inline constexpr Status kStatusBadBoard = 5001;      // board outside 1..200 in the area id
 inline constexpr Status kStatusNoCurrentMessage = 5002;  // no message read to write back or delete
+inline constexpr Status kStatusNeedsRepair = 5003;  // damaged files: read, but not written until repaired
+inline constexpr Status kStatusBaseOpen = 5004;     // a check or repair asked of an open object
 
 // --- File names -------------------------------------------------------------
 inline constexpr const char* kInfoFile = "MSGINFO.BBS";

@@ -35,29 +35,39 @@ std::string SearchName(const std::string& name) {
 
 void HudsonBase::DropCaches() {
   index_.clear();
+  layout_ = {};
   indexStamp_ = {};
   indexHeaderStamp_ = {};
+  indexToIndexStamp_ = {};
+  indexInfoStamp_ = {};
   headerChunk_.clear();
   headerChunkStamp_ = {};
 }
 
-// The index as far as MSGHDR.BBS has headers for it: an index record without its
-// header (another program half way through appending, or a damaged base) names
-// nothing we could read.
+// The index as far as the counted records go (Assess, hudson_layout.cpp): an
+// index record without its header and name record, or one of a store that has
+// not yet written its counts, names nothing a reader may take.
 bool HudsonBase::RefreshIndex() {
   if (!open_) {
     index_.clear();
     return false;
   }
+  RefreshInfo();
   const FileStamp indexStamp = StampOf(indexFile_);
   const FileStamp headerStamp = StampOf(headerFile_);
-  if (!indexStamp.valid || !headerStamp.valid) {
+  const FileStamp toIndexStamp = StampOf(toIndexFile_);
+  const FileStamp infoStamp = StampOf(infoFile_);
+  if (!indexStamp.valid || !headerStamp.valid || !toIndexStamp.valid || !infoStamp.valid) {
     DropCaches();
     status_ = kStatusIndexUnreadable;
     return false;
   }
-  if (indexStamp == indexStamp_ && headerStamp == indexHeaderStamp_) return true;
-  std::uint64_t records = std::min({indexStamp.size / idx::kSize, headerStamp.size / hdr::kSize, kMaxRecords});
+  if (indexStamp == indexStamp_ && headerStamp == indexHeaderStamp_ && toIndexStamp == indexToIndexStamp_ &&
+      infoStamp == indexInfoStamp_) {
+    return true;
+  }
+  std::uint64_t records = std::min({indexStamp.size / idx::kSize, headerStamp.size / hdr::kSize,
+                                    toIndexStamp.size / toidx::kSize, kMaxRecords});
   std::vector<std::uint8_t> bytes(records * idx::kSize);
   std::size_t got = 0;
   Status status = indexFile_.Seek(0);
@@ -68,7 +78,7 @@ bool HudsonBase::RefreshIndex() {
     return false;
   }
   records = got / idx::kSize;  // the file may have shrunk meanwhile
-  index_.resize(records);
+  std::vector<IndexEntry> entries(records);
   for (std::size_t i = 0; i < records; ++i) {
     const std::optional<IndexEntry> entry = DecodeIndex(bytes, i * idx::kSize);
     if (!entry) {
@@ -76,10 +86,23 @@ bool HudsonBase::RefreshIndex() {
       status_ = kStatusIndexUnreadable;
       return false;
     }
-    index_[i] = *entry;
+    entries[i] = *entry;
+  }
+  const Sizes sizes{infoStamp.size, indexStamp.size, toIndexStamp.size, headerStamp.size, 0};
+  layout_ = Assess(sizes, entries);
+  entries.resize(layout_.counted);
+  index_ = std::move(entries);
+  liveOnBoard_.fill(0);
+  highestInIndex_ = 0;
+  for (const IndexEntry& e : index_) {
+    if (e.number == kDeletedNumber) continue;
+    highestInIndex_ = std::max(highestInIndex_, e.number);
+    if (e.board >= 1 && e.board <= kBoardCount) ++liveOnBoard_[e.board - 1];
   }
   indexStamp_ = indexStamp;
   indexHeaderStamp_ = headerStamp;
+  indexToIndexStamp_ = toIndexStamp;
+  indexInfoStamp_ = infoStamp;
   return true;
 }
 
@@ -272,14 +295,21 @@ void HudsonBase::FindNextTo() {
 // 4. Counters
 // ---------------------------------------------------------------------------
 
+// Without a whole MSGINFO.BBS the highest number is the index's.
 MessageNumber HudsonBase::GetHighestNumber() {
   RefreshInfo();
-  return info_.highest;
+  if (infoWhole_) return info_.highest;
+  (void)RefreshIndex();  // an unreadable index leaves 0
+  return highestInIndex_;
 }
 
+// A count larger than the live messages there are (a deletion cut short before
+// it wrote the counts, or a damaged MSGINFO.BBS) is clipped to them.
 std::uint32_t HudsonBase::CountMessages() {
-  RefreshInfo();
-  return board_ >= 1 && board_ <= kBoardCount ? info_.boards[board_ - 1] : 0;
+  if (board_ < 1 || board_ > kBoardCount) return 0;
+  if (!RefreshIndex()) return 0;
+  const std::uint32_t live = liveOnBoard_[board_ - 1];
+  return infoWhole_ ? std::min<std::uint32_t>(info_.boards[board_ - 1], live) : live;
 }
 
 }  // namespace msgbase::hudson

@@ -17,10 +17,15 @@ constexpr std::array kTexts{
     StatusTextEntry{kStatusTextShort, "MSGTXT.BBS holds fewer text blocks than the header names"},
     StatusTextEntry{kStatusTextSeek, "the header's first text block lies past the end of MSGTXT.BBS"},
     StatusTextEntry{kStatusInconsistent,
-                    "MSGHDR.BBS, MSGIDX.BBS and MSGTOIDX.BBS of the Hudson base disagree on the number of "
-                    "messages"},
+                    "the files of the Hudson base disagree: one of them is missing or holds fewer records than "
+                    "the others (run `wrmrmsg repair` on the area)"},
     StatusTextEntry{kStatusBadBoard, "the area id names no Hudson board from 1 to 200"},
     StatusTextEntry{kStatusNoCurrentMessage, "no Hudson message has been read to write back or delete"},
+    StatusTextEntry{kStatusNeedsRepair,
+                    "the files of the Hudson base are damaged: its messages can be read, but nothing is written "
+                    "to it until it is repaired (run `wrmrmsg repair` on the area; `wrmrmsg check` says what is "
+                    "wrong)"},
+    StatusTextEntry{kStatusBaseOpen, "a Hudson base is checked or repaired only while no message is open in it"},
 };
 
 }  // namespace

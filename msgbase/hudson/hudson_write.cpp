@@ -96,6 +96,12 @@ Status HudsonBase::AppendMessage(const std::string& text) {
   platform::File exportList;  // open until the change is over: its rollback may cut it back
   WriteTransaction tx(WriterLock());
   if (const Status locked = tx.Begin(); locked != kDosOk) return locked;
+  // A damaged base is not written; a store cut short before it wrote the counts
+  // is cut off, and this one is written where it stood.
+  if (const Status writable = WritableUnderLock(); writable != kDosOk) return writable;
+  if (layout_.tail) {
+    if (const Status status = RollBackTail(); status != kDosOk) return status;
+  }
   Sizes sizes;
   if (const Status status = CurrentSizes(sizes); status != kDosOk) return status;
   if (!Consistent(sizes)) return kStatusInconsistent;
@@ -161,6 +167,9 @@ Status HudsonBase::AppendMessage(const std::string& text) {
     currentNumber_ = number;
     headerRecord_ = currentRecord_;
     DropCaches();
+    // The headers were found agreeing with the index, and this one agrees too.
+    verifiedHeaderStamp_ = StampOf(headerFile_);
+    verifiedIndexStamp_ = StampOf(indexFile_);
     const Status released = tx.End();
     return status != kDosOk ? status : released;
   }
@@ -193,13 +202,21 @@ void HudsonBase::RewriteHeader() {
     return;
   }
   const auto record = static_cast<std::uint64_t>(headerRecord_);
-  Sizes sizes;
-  if (const Status status = CurrentSizes(sizes); status != kDosOk) {
-    status_ = status;
+  // Only a counted record of a base that is not damaged is written back; the
+  // header's own index record must name it.
+  if (!RefreshIndex()) return;
+  if (layout_.damaged && !locked_ && TakeLock()) {
+    // Another program may be between the writes of its own change: look again
+    // once it is done (the rewrite itself takes no lock).
+    DropCaches();
+    (void)RefreshIndex();
+    (void)ReleaseLock();  // only looked
+  }
+  if (layout_.damaged) {
+    status_ = NoteDamage(kStatusNeedsRepair, layout_.file, layout_.offset);
     return;
   }
-  if (record >= sizes.header / hdr::kSize || record >= sizes.index / idx::kSize ||
-      record >= sizes.toIndex / toidx::kSize) {
+  if (record >= index_.size()) {
     status_ = kStatusInconsistent;
     return;
   }
@@ -211,6 +228,14 @@ void HudsonBase::RewriteHeader() {
     return;
   }
   if (stored[hdr::kMsgAttr] & msgattr::kDeleted) header_[hdr::kMsgAttr] |= msgattr::kDeleted;
+  const IndexEntry indexed = index_[record];
+  if (indexed.number != kDeletedNumber && !(stored[hdr::kMsgAttr] & msgattr::kDeleted) &&
+      (indexed.number != ByteReader(stored).U16(hdr::kNumber) || indexed.board != stored[hdr::kBoard])) {
+    status_ = NoteDamage(kStatusNeedsRepair, FileName(kIndexFile), record * idx::kSize);
+    return;
+  }
+  // A deletion cut short (the index already says deleted) stays deleted.
+  if (indexed.number == kDeletedNumber) header_[hdr::kMsgAttr] |= msgattr::kDeleted;
   WriteTransaction tx;
   tx.Remember(headerFile_, record * hdr::kSize, stored);
   Status status = tx.Write(headerFile_, record * hdr::kSize, header_);
@@ -243,10 +268,8 @@ Status HudsonBase::DeleteMessage() {
   if (const Status locked = tx.Begin(); locked != kDosOk) return status_ = locked;
   const auto record = static_cast<std::uint64_t>(currentRecord_);
 
-  Status status = kDosOk;
-  Sizes sizes;
-  status = CurrentSizes(sizes);
-  if (status == kDosOk && (!Consistent(sizes) || record >= sizes.header / hdr::kSize)) status = kStatusInconsistent;
+  Status status = WritableUnderLock();
+  if (status == kDosOk && record >= index_.size()) status = kStatusInconsistent;
   HeaderRecord stored{};
   ToIndexRecord storedToIndex{};
   std::array<std::uint8_t, idx::kSize> storedIndex{};
@@ -296,6 +319,9 @@ Status HudsonBase::DeleteMessage() {
     infoStamp_ = StampOf(infoFile_);
     header_ = deleted;
     headerRecord_ = currentRecord_;
+    DropCaches();
+    verifiedHeaderStamp_ = StampOf(headerFile_);
+    verifiedIndexStamp_ = StampOf(indexFile_);
   } else {
     tx.Rollback();
     info_ = infoBefore;

@@ -1,7 +1,9 @@
 // Arbitrary bytes as a Hudson base: opening it and reading every message (every
 // header getter, the whole text, lines, the name search, last-read) must never
-// crash and never write; changing it must not crash either. Then, on a fresh
-// base, a message made of the same bytes must read back as it was written.
+// crash and never write; changing it must not crash either. The same bytes are
+// checked and repaired: after the repair the check finds nothing and a store
+// reads back. Then, on a fresh base, a message made of the same bytes must read
+// back as it was written.
 //
 // Input: byte 0 = number of records n (0..15), byte 1 = the board opened, then
 // MSGINFO.BBS (406 bytes), MSGIDX.BBS (3n), MSGTOIDX.BBS (36n), MSGHDR.BBS (187n)
@@ -14,6 +16,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "msgbase/base_check.h"
 #include "msgbase/open_area.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/test_support.h"
@@ -48,24 +51,35 @@ std::string Location(int board, const std::string& dir) {
 void ReadEverything(msgbase::MessageBase& base) {
   int guard = 0;
   for (base.SeekFirst(0); base.SeekFound() && ++guard < 64; base.SeekNext()) {
-    base.ReadHeader();
-    msgbase::MessageAddress a;
-    base.GetOrigAddress(a);
-    base.GetDestAddress(a);
+    (void)fuzzsupport::ReadEveryHeaderField(base);
     Check(base.GetFromName().size() <= 35 && base.GetToName().size() <= 35, "names fit their fields");
     Check(base.GetSubject().size() <= 72, "subject fits its field");
     Check(base.GetDateText().size() <= 8 && base.GetTimeText().size() <= 5, "date and time fit");
-    (void)(base.GetReplyTo() + base.GetFirstReply() + base.GetCost() + base.GetBoardNumber());
-    (void)(base.IsDeleted() || base.IsUnsent() || base.IsLocal() || base.IsFileRequest());
+    (void)base.GetWritten();
+    (void)(base.GetMessageNumber() + base.GetDisplayNumber() + base.GetBoardNumber());
     base.StartText();
     std::size_t characters = 0;
+    std::uint32_t middle = 0;
     while (!base.EndOfText() && characters < (1u << 25)) {
       base.GetChar();
-      ++characters;
+      if (++characters == 300) middle = base.GetTextPosition();
+    }
+    if (middle != 0) {
+      // Reading on from a position handed out reads to the same end.
+      base.SetTextPosition(middle);
+      std::size_t rest = 0;
+      while (!base.EndOfText() && rest < characters) {
+        base.GetChar();
+        ++rest;
+      }
+      Check(rest + 300 <= characters + 1, "a text position reads on from where it was taken");
     }
     Check(characters <= 0xFFFFu * 255 + 1, "a text is at most 65,535 blocks");
     base.StartText();
-    for (int i = 0; i < 100000 && !base.EndOfText(); ++i) base.GetLine(static_cast<std::uint16_t>(1 + i % 80));
+    for (int i = 0; i < 100000 && !base.EndOfText(); ++i) {
+      base.GetLine(static_cast<std::uint16_t>(1 + i % 80));
+      (void)base.LineWasWrapped();
+    }
     const std::uint32_t position = base.GetPosition();
     base.SeekPrior();
     base.SetPosition(position);
@@ -134,6 +148,54 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
       Check(Snapshot(dir) == before, "a base that cannot be opened is left alone");
     }
+  }
+
+  // --- The same bytes checked and repaired: after a repair that ran, the check
+  // finds nothing and a store reads back. ------------------------------------
+  {
+    testsupport::TempDir damaged;
+    const std::string dir = damaged.Path();
+    at = std::min<std::size_t>(size, 2);
+    testsupport::WriteFileBytes(dir + "MSGINFO.BBS", take(406));
+    testsupport::WriteFileBytes(dir + "MSGIDX.BBS", take(3 * n));
+    testsupport::WriteFileBytes(dir + "MSGTOIDX.BBS", take(36 * n));
+    testsupport::WriteFileBytes(dir + "MSGHDR.BBS", take(187 * n));
+    testsupport::WriteFileBytes(dir + "MSGTXT.BBS", input.substr(at));
+    std::unique_ptr<msgbase::MessageBase> base = msgbase::CreateMessageBase('H');
+    base->SetBasePath(Location(board, dir));
+    msgbase::CheckReport check;
+    Check(base->CheckBase(check) == 0, "the check runs");
+    const auto checked = Snapshot(dir);
+    msgbase::RepairReport repair;
+    Check(base->RepairBase(repair) == 0, "the repair runs");
+    msgbase::CheckReport after;
+    Check(base->CheckBase(after) == 0, "the check runs after the repair");
+    if (!after.damage.empty()) {
+      for (const auto& finding : after.damage) std::fprintf(stderr, "%s\n", msgbase::FindingText(finding).c_str());
+    }
+    Check(after.damage.empty(), "a repaired base checks clean");
+    Check(after.messages == repair.kept, "the repair kept what the check reads");
+    Check(check.damage.empty() == (Snapshot(dir) == checked), "a repair writes only where the check found damage");
+    Check(msgbase::OpenArea("H" + Location(board, dir), base), "a repaired base opens");
+    base->SetMailKind(msgbase::kMailLocal);
+    base->StartNewMessage();
+    base->PutLine("after the repair");
+    Check(base->WriteMessage() == 0, "a repaired base takes a store");
+    const msgbase::MessageNumber number = base->GetMessageNumber();
+    (void)msgbase::CloseArea(base);  // the checks that follow look at the files
+    Check(msgbase::OpenArea("H" + Location(board, dir), base), "it opens again");
+    base->SeekFirst(number);
+    Check(base->SeekFound() && base->GetMessageNumber() == number, "the stored message is found");
+    base->ReadHeader();
+    base->StartText();
+    std::string text;
+    while (text.size() < 40) {
+      const char c = base->GetChar();
+      if (base->EndOfText()) break;
+      text += c;
+    }
+    Check(text == "after the repair\r", "the stored message reads back");
+    (void)msgbase::CloseArea(base);  // only read
   }
 
   // --- A fresh base: what is written reads back. ------------------------------

@@ -1,7 +1,7 @@
 // One small damaged base of each format, for checking that the programs name
 // the damage in words: a JAM message header and a JAM base header without their
-// signature, a Squish base header longer than its file, a Hudson MSGIDX.BBS one
-// record longer than MSGHDR.BBS, an Ezycom text running past its text file, and
+// signature, a Squish base header longer than its file, a Hudson MSGTXT.BBS
+// emptied under its message, an Ezycom text running past its text file, and
 // a *.MSG file too short to hold a header. Each is made of a real base written
 // through the MessageBase interface and then cut or overwritten at a known place.
 #pragma once
@@ -126,18 +126,19 @@ inline const std::vector<Row>& Rows() {
        },
        {"the base header of the squish data file (.sqd) is unusable at offset 0 of ", "test.sqd (status 1001)"},
        "TEST.sqd"},
-      {"HudsonIndexLongerThanHeaders", areas::kStyleHudson, "7",
+      {"HudsonTextPastItsFile", areas::kStyleHudson, "7",
        [](const areas::AreaRecord& a) {
-         PostOne(a);
-         const std::string index = FindFile(a.Path, "MSGIDX.BBS");
-         const std::string bytes = testsupport::ReadFileBytes(index);
-         EXPECT_EQ(bytes.size(), 3u);  // one 3-byte record
-         testsupport::WriteFileBytes(index, bytes + bytes);
-         return msgbase::MessageNumber{0};
+         const msgbase::MessageNumber n = PostOne(a);
+         // The message's one text block gone: its header names block 0 of an
+         // empty MSGTXT.BBS.
+         const std::string text = FindFile(a.Path, "MSGTXT.BBS");
+         EXPECT_EQ(testsupport::ReadFileBytes(text).size(), 256u);
+         testsupport::WriteFileBytes(text, "");
+         return n;
        },
-       {"msghdr.bbs, msgidx.bbs and msgtoidx.bbs of the hudson base disagree on the number of messages at offset 3 of ",
-        "/msgidx.bbs (status 5000)"},
-       "MSGIDX.BBS"},
+       {"the header's first text block lies past the end of msgtxt.bbs at offset 0 of ",
+        "/msgtxt.bbs (status 2222)"},
+       "MSGTXT.BBS"},
       {"EzycomTextPastItsFile", areas::kStyleEzycom, "12",
        [](const areas::AreaRecord& a) {
          const msgbase::MessageNumber n = PostOne(a);

@@ -187,7 +187,7 @@ inline GoldenBase MakeGoldenBase() {
 // Opens board `board` of the base in `dir` (the location part of the area id).
 inline std::string Location(const testsupport::TempDir& dir, int board = 7) {
   char digits[8];
-  std::snprintf(digits, sizeof digits, "%03d", board);
+  (void)std::snprintf(digits, sizeof digits, "%03d", board);
   return digits + dir.Path().substr(0, dir.Path().size() - 1);
 }
 

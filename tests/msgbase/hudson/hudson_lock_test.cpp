@@ -164,22 +164,33 @@ TEST_F(HudsonLock, AnOpenDuringAStoreWaitsForTheWriterThenOpens) {
   EXPECT_TRUE(PeerCanLock(info_, 407));
 }
 
-// Files that still disagree under the lock are a damaged base, reported at once.
-TEST_F(HudsonLock, FilesThatDisagreeUnderTheLockAreReported) {
+// Files that still disagree under the lock are a damaged base: it opens at
+// once for reading, the lock given back, and stores are refused.
+TEST_F(HudsonLock, FilesThatDisagreeUnderTheLockAreReadNotWritten) {
   Compose(*base_);
   ASSERT_EQ(base_->WriteMessage(), 0);
   ASSERT_EQ(base_->CloseBase(), 0);
   const std::string index = dir_ / "MSGIDX.BBS";
   testsupport::WriteFileBytes(index, testsupport::ReadFileBytes(index) + std::string(3, '\x01'));
   auto reader = NewBase(dir_);
-  EXPECT_EQ(reader->OpenBase(), 5000);
+  EXPECT_EQ(reader->OpenBase(), 0);
   EXPECT_TRUE(PeerCanLock(info_, 406));
   EXPECT_TRUE(PeerCanLock(info_, 407));
+  reader->SeekFirst(1);
+  EXPECT_TRUE(reader->SeekFound());
+  Compose(*reader);
+  EXPECT_EQ(reader->WriteMessage(), 5003);
+  EXPECT_TRUE(PeerCanLock(info_, 406)) << "the refused store gave the lock back";
 }
 
 TEST_F(HudsonLock, TheCountersAreReadAgainUnderTheLock) {
   // Another program stored messages 1..3 on board 9 after we opened.
-  testsupport::WriteFileBytes(info_, InfoBytes(1, 3, 3, {{9, 3}}));
+  auto other = NewBase(dir_, 9);
+  ASSERT_EQ(other->OpenBase(), 0);
+  for (int i = 0; i < 3; ++i) {
+    Compose(*other);
+    ASSERT_EQ(other->WriteMessage(), 0);
+  }
   Compose(*base_);
   ASSERT_EQ(base_->WriteMessage(), 0);
   EXPECT_EQ(base_->GetMessageNumber(), 4);

@@ -358,18 +358,20 @@ TEST(HudsonOpen, AnEmptyDirectoryBecomesANewBase) {
   EXPECT_EQ(msgbase::CreateMessageBase('H')->BaseExists(), false);
 }
 
-TEST(HudsonOpen, FilesThatDisagreeAreNeitherOpenedNorTouched) {
+// Files that disagree beyond what a store cut short leaves are damage: the base
+// opens and shows what is whole, and nothing is written until it is repaired.
+TEST(HudsonOpen, FilesThatDisagreeAreReadButNeverWritten) {
   struct Case {
     const char* name;
     void (*damage)(GoldenBase&);
+    std::vector<int> board7;  // the numbers a reader sees on board 7
   };
   const std::vector<Case> cases = {
-      {"MSGIDX one record longer", [](GoldenBase& g) { g.index += IndexBytes(9, 7); }},
-      {"MSGTOIDX one record shorter", [](GoldenBase& g) { g.toIndex.resize(g.toIndex.size() - 36); }},
-      {"MSGHDR with half a record more", [](GoldenBase& g) { g.header += std::string(90, 'h'); }},
-      {"MSGIDX with a stray byte", [](GoldenBase& g) { g.index += "x"; }},
-      {"MSGINFO 405 bytes", [](GoldenBase& g) { g.info.resize(405); }},
-      {"MSGINFO 407 bytes", [](GoldenBase& g) { g.info += "x"; }},
+      {"MSGIDX one record longer", [](GoldenBase& g) { g.index += IndexBytes(9, 7); }, {1, 3, 5}},
+      {"MSGTOIDX one record shorter", [](GoldenBase& g) { g.toIndex.resize(g.toIndex.size() - 36); }, {1, 3}},
+      {"MSGIDX with a stray byte", [](GoldenBase& g) { g.index += "x"; }, {1, 3, 5}},
+      {"MSGINFO 405 bytes", [](GoldenBase& g) { g.info.resize(405); }, {1, 3, 5}},
+      {"MSGINFO 407 bytes", [](GoldenBase& g) { g.info += "x"; }, {1, 3, 5}},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -378,11 +380,24 @@ TEST(HudsonOpen, FilesThatDisagreeAreNeitherOpenedNorTouched) {
     g.WriteTo(dir);
     const auto before = Snapshot(dir);
     auto base = NewBase(dir);
-    EXPECT_EQ(base->OpenBase(), 5000) << c.name;
+    ASSERT_EQ(base->OpenBase(), 0) << c.name;
+    std::vector<int> seen;
+    for (base->SeekFirst(1); base->SeekFound(); base->SeekNext()) seen.push_back(base->GetMessageNumber());
+    EXPECT_EQ(seen, c.board7) << c.name;
     base->SeekFirst(1);
-    EXPECT_FALSE(base->SeekFound()) << c.name;
-    EXPECT_NE(base->WriteMessage(), 0) << c.name;
-    EXPECT_NE(base->DeleteMessage(), 0) << c.name;
+    base->ReadHeader();
+    EXPECT_EQ(WholeText(*base), g.firstText) << c.name;
+    base->StartNewMessage();
+    base->PutLine("refused");
+    EXPECT_EQ(base->WriteMessage(), 5003) << c.name;
+    EXPECT_NE(base->StatusText(5003).find("wrmrmsg repair"), std::string::npos) << base->StatusText(5003);
+    base->SeekFirst(3);
+    EXPECT_EQ(base->DeleteMessage(), 5003) << c.name;
+    base->SeekFirst(3);
+    base->ReadHeader();
+    base->SetReceived(true);
+    base->RewriteHeader();
+    EXPECT_EQ(base->LastStatus(), 5003) << c.name;
     base.reset();
     EXPECT_EQ(Snapshot(dir), before) << c.name;
   }

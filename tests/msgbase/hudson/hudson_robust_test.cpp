@@ -38,7 +38,8 @@ std::map<int, std::string> ReadEverything(MessageBase& base) {
   return texts;
 }
 
-TEST(HudsonTruncation, EveryCutOfEveryFileGivesAStatusAndNoWrite) {
+// Board 7's messages of the golden base by header record: 1 at 0, 3 at 2, 5 at 4.
+TEST(HudsonTruncation, EveryCutOfEveryFileOpensWithWhatIsBeforeItAndWritesNothing) {
   // Some 3,000 small bases: in memory where there is room.
   std::unique_ptr<testsupport::ScopedEnv> inMemory;
   if (::access("/dev/shm", W_OK) == 0) inMemory = std::make_unique<testsupport::ScopedEnv>("TMPDIR", "/dev/shm");
@@ -52,30 +53,42 @@ TEST(HudsonTruncation, EveryCutOfEveryFileGivesAStatusAndNoWrite) {
     whole = ReadEverything(*base);
     ASSERT_EQ(whole.size(), 3u);
   }
-  const std::vector<std::pair<std::string, const std::string*>> files = {
-      {"MSGINFO.BBS", &g.info}, {"MSGIDX.BBS", &g.index}, {"MSGTOIDX.BBS", &g.toIndex},
-      {"MSGHDR.BBS", &g.header}, {"MSGTXT.BBS", &g.text}};
-  for (const auto& [name, bytes] : files) {
-    for (std::size_t cut = 0; cut < bytes->size(); ++cut) {
+  const std::map<int, std::size_t> recordOf = {{1, 0}, {3, 2}, {5, 4}};
+  struct File {
+    std::string name;
+    const std::string* bytes;
+    std::size_t record;  // 0: not a record file of the index
+  };
+  const std::vector<File> files = {{"MSGINFO.BBS", &g.info, 0},
+                                   {"MSGIDX.BBS", &g.index, 3},
+                                   {"MSGTOIDX.BBS", &g.toIndex, 36},
+                                   {"MSGHDR.BBS", &g.header, 187},
+                                   {"MSGTXT.BBS", &g.text, 0}};
+  for (const File& f : files) {
+    for (std::size_t cut = 0; cut < f.bytes->size(); ++cut) {
       // A new directory each time: emptying and rewriting the same files makes
       // the file system flush them, which is slow.
       TempDir dir;
       g.WriteTo(dir);
-      testsupport::WriteFileBytes(dir / name, bytes->substr(0, cut));
+      testsupport::WriteFileBytes(dir / f.name, f.bytes->substr(0, cut));
       const auto before = Snapshot(dir);
       auto base = NewBase(dir);
-      const msgbase::Status opened = base->OpenBase();
-      if (name != "MSGTXT.BBS") {
-        ASSERT_EQ(opened, 5000) << name << " cut at " << cut;
-      } else {
-        ASSERT_EQ(opened, 0) << name << " cut at " << cut;
-        // Each text is what is left of it: whole blocks from its first on.
-        for (const auto& [number, text] : ReadEverything(*base)) {
-          EXPECT_EQ(whole.at(number).substr(0, text.size()), text) << name << " cut at " << cut;
+      ASSERT_EQ(base->OpenBase(), 0) << f.name << " cut at " << cut;
+      const std::map<int, std::string> read = ReadEverything(*base);
+      for (const auto& [number, text] : whole) {
+        const bool earlier = f.record == 0 || (recordOf.at(number) + 1) * f.record <= cut;
+        if (f.name == "MSGTXT.BBS") {
+          // Each text is what is left of it: whole blocks from its first on.
+          if (read.count(number) != 0) {
+            EXPECT_EQ(text.substr(0, read.at(number).size()), read.at(number));
+          }
+        } else if (earlier) {
+          ASSERT_EQ(read.count(number), 1u) << f.name << " cut at " << cut << ": message " << number;
+          EXPECT_EQ(read.at(number), text) << f.name << " cut at " << cut;
         }
       }
       base.reset();
-      ASSERT_EQ(Snapshot(dir), before) << name << " cut at " << cut << ": reading wrote";
+      ASSERT_EQ(Snapshot(dir), before) << f.name << " cut at " << cut << ": reading wrote";
     }
   }
 }

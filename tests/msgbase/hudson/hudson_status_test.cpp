@@ -9,7 +9,7 @@ TEST(HudsonStatus, EveryCodeHasItsText) {
       HudsonStatusTexts(),
       {kStatusInfoUnreadable, kStatusLockFailed, kStatusNoNumberLeft, kStatusTextTooLong, kStatusTextFileFull,
        kStatusIndexUnreadable, kStatusTextShort, kStatusTextSeek, kStatusInconsistent, kStatusBadBoard,
-       kStatusNoCurrentMessage});
+       kStatusNoCurrentMessage, kStatusNeedsRepair, kStatusBaseOpen});
 }
 
 }  // namespace

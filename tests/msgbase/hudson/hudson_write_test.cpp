@@ -153,11 +153,22 @@ TEST(HudsonWrite, AppendsBehindAnotherProgramsRecords) {
   EXPECT_EQ(base->CountMessages(), 2u);
 }
 
+// A highest number below the numbers in use would give a number twice: the
+// base is read, not written, and after a repair numbers go on above them all.
 TEST(HudsonWrite, NewNumbersStayAboveEveryNumberInTheIndex) {
   TempDir dir;
   GoldenBase g = MakeGoldenBase();
   g.info = InfoBytes(1, 2, 4, {{7, 3}, {3, 1}});  // a damaged highest number
   g.WriteTo(dir);
+  {
+    auto base = NewBase(dir);
+    ASSERT_EQ(base->OpenBase(), 0);
+    Compose(*base, msgbase::kMailLocal, false, "x\r");
+    EXPECT_EQ(base->WriteMessage(), 5003);
+    EXPECT_EQ(ReadFileBytes(dir / "MSGINFO.BBS"), g.info);
+  }
+  msgbase::RepairReport repair;
+  ASSERT_EQ(NewBase(dir)->RepairBase(repair), 0);
   auto base = NewBase(dir);
   ASSERT_EQ(base->OpenBase(), 0);
   Compose(*base, msgbase::kMailLocal, false, "x\r");

@@ -78,20 +78,30 @@ std::string FindingText(const BaseFinding& finding) {
   return text + finding.what;
 }
 
-void CheckMessages(MessageBase& base, CheckReport& report) {
+void CheckMessages(MessageBase& base, CheckReport& report, const std::string& fileOfMessages,
+                   const std::set<MessageNumber>& alreadyNamed) {
   for (base.SeekFirst(1); base.SeekFound(); base.SeekNext()) {
     const MessageNumber number = base.GetMessageNumber();
     const std::uint32_t position = base.GetPosition();
     std::string what;
     if (ReadsWhole(base, what)) {
       ++report.messages;
-    } else {
-      report.damage.push_back(BaseFinding{{}, 0, number, what});
+    } else if (alreadyNamed.count(number) == 0) {
+      report.damage.push_back(BaseFinding{fileOfMessages, 0, number, what});
     }
     // Reading may have moved the format's position (a text spooled through
     // another record); the walk goes on from the message it was at.
     base.SetPosition(position);
   }
+}
+
+Status ReadBackAfterRepair(MessageBase& base, const std::string& fileOfMessages, RepairReport& report) {
+  if (const Status opened = base.OpenBase(); opened != 0) return opened;
+  CheckReport walk;
+  CheckMessages(base, walk, fileOfMessages);
+  report.kept = walk.messages;
+  for (BaseFinding& finding : walk.damage) report.lost.push_back(std::move(finding));
+  return base.CloseBase();
 }
 
 std::string BackupSuffixNow() {

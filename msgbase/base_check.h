@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,9 +44,18 @@ struct RepairReport {
 std::string FindingText(const BaseFinding& finding);
 
 // Reads every message of an open base (header, every getter, the whole text)
-// and adds to the report each one that does not read whole; counts the rest.
-// The base's position is left after the last message.
-void CheckMessages(MessageBase& base, CheckReport& report);
+// and adds to the report each one that does not read whole, except those a
+// format's own look at its files has named already; counts the rest. A finding
+// names `fileOfMessages` (the format's header or message file) where the base
+// did not say which file. The base's position is left after the last message.
+void CheckMessages(MessageBase& base, CheckReport& report, const std::string& fileOfMessages = {},
+                   const std::set<MessageNumber>& alreadyNamed = {});
+
+// The end of a format's repair: opens the repaired base, reads every message
+// as a reader does, counts what reads whole as kept and lists the rest as not
+// kept (naming `fileOfMessages` where the base did not say which file), and
+// closes it again. Answers the open's or the close's status.
+[[nodiscard]] Status ReadBackAfterRepair(MessageBase& base, const std::string& fileOfMessages, RepairReport& report);
 
 // What `wrmrmsg check` and the reader run. `areaId` is the id with its format
 // letter. The answer is 0 when the check ran (report.damage tells the rest);

@@ -222,14 +222,7 @@ Status EzycomBase::CheckBase(CheckReport& report) {
 
   // Every message as a reader reads it.
   if (OpenBase() == kDosOk) {
-    CheckReport walk;
-    CheckMessages(*this, walk);
-    report.messages = walk.messages;
-    for (BaseFinding& finding : walk.damage) {
-      if (named.count(finding.message) != 0) continue;
-      if (finding.file.empty()) finding.file = a.headerName;
-      report.damage.push_back(std::move(finding));
-    }
+    CheckMessages(*this, report, a.headerName, named);
   }
   (void)CloseBase();  // only read
   return kDosOk;
@@ -313,15 +306,7 @@ Status EzycomBase::RepairBase(RepairReport& report) {
   (void)headers.Close();  // committed above
   if (status != kDosOk) return status;
 
-  if (const Status opened = OpenBase(); opened != kDosOk) return opened;
-  CheckReport walk;
-  CheckMessages(*this, walk);
-  report.kept = walk.messages;
-  for (BaseFinding& finding : walk.damage) {
-    if (finding.file.empty()) finding.file = a.headerName;
-    report.lost.push_back(std::move(finding));
-  }
-  return CloseBase();
+  return ReadBackAfterRepair(*this, a.headerName, report);
 }
 
 }  // namespace msgbase::ezycom_detail

@@ -336,14 +336,7 @@ Status JamBase::CheckBase(CheckReport& report) {
   if (locked) (void)platform::UnlockRegion(lockFile, 0, 1);  // reading takes no lock
   (void)lockFile.Close();  // only locked and read
   if (const Status opened = OpenBase(); opened == kDosOk) {
-    CheckReport walk;
-    CheckMessages(*this, walk);
-    report.messages = walk.messages;
-    for (BaseFinding& finding : walk.damage) {
-      if (named.count(finding.message) != 0) continue;
-      if (finding.file.empty()) finding.file = s.jhrName;
-      report.damage.push_back(std::move(finding));
-    }
+    CheckMessages(*this, report, s.jhrName, named);
     (void)CloseBase();  // only read
   } else if (report.damage.empty()) {
     add(s.jhrName, 0, 0, "the base does not open: " + StatusText(opened));
@@ -527,16 +520,7 @@ Status JamBase::RepairBase(RepairReport& report) {
   (void)jhr.Close();  // committed above
   if (status != kDosOk) return status;
 
-  // What reads whole now, as a reader reads it.
-  if (const Status opened = OpenBase(); opened != kDosOk) return opened;
-  CheckReport walk;
-  CheckMessages(*this, walk);
-  report.kept = walk.messages;
-  for (BaseFinding& finding : walk.damage) {
-    if (finding.file.empty()) finding.file = s.jhrName;
-    report.lost.push_back(std::move(finding));
-  }
-  return CloseBase();
+  return ReadBackAfterRepair(*this, s.jhrName, report);  // what reads whole now, as a reader reads it
 }
 
 }  // namespace msgbase::jam_detail

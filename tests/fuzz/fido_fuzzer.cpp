@@ -58,16 +58,6 @@ std::string AllText(msgbase::MessageBase& base) {
   return text;
 }
 
-// What ReadEveryHeaderField leaves out: the date and the numbers.
-void ReadTheNumbersAndDate(msgbase::MessageBase& base) {
-  (void)base.GetWritten();
-  (void)base.GetBoardNumber();
-  (void)base.GetTextPosition();
-  const msgbase::MessageNumber number = base.GetMessageNumber();
-  Check(number >= 1 && base.GetDisplayNumber() == number);
-  Check(base.GetPosition() == static_cast<std::uint32_t>(number));
-}
-
 void ReadEverything(const std::string& widths) {
   auto base = Open();
   (void)base->CountMessages();
@@ -77,7 +67,7 @@ void ReadEverything(const std::string& widths) {
     Check(++messages <= 5);
     // *.MSG keeps 12 flags; IsUnsent is always true there.
     Check(fuzzsupport::ReadEveryHeaderField(*base) <= 13);
-    ReadTheNumbersAndDate(*base);
+    Check(fuzzsupport::NumberIsPosition(*base));
     const std::string text = AllText(*base);
     // The lines together hold every character of the text but the skipped ones.
     const std::uint16_t width = static_cast<std::uint16_t>(1 + (widths.empty() ? 79 : static_cast<std::uint8_t>(widths[0]) % 100));

@@ -60,6 +60,9 @@ inline int ReadEveryHeaderField(msgbase::MessageBase& base) {
   (void)base.GetSubject();
   (void)base.GetDateText();
   (void)base.GetTimeText();
+  (void)base.GetWritten();
+  (void)base.GetBoardNumber();
+  (void)base.GetTextPosition();
   (void)base.GetCost();
   (void)base.GetReplyTo();
   (void)base.GetFirstReply();
@@ -74,6 +77,13 @@ inline int ReadEveryHeaderField(msgbase::MessageBase& base) {
     flags += on ? 1 : 0;
   }
   return flags;
+}
+
+// For a format whose position of a message is its number (JAM, *.MSG): the
+// number handed out is a real one (1..2^31-1) and the same wherever it is asked.
+inline bool NumberIsPosition(msgbase::MessageBase& base) {
+  const msgbase::MessageNumber number = base.GetMessageNumber();
+  return number >= 1 && base.GetDisplayNumber() == number && base.GetPosition() == static_cast<std::uint32_t>(number);
 }
 
 }  // namespace fuzzsupport

@@ -48,18 +48,6 @@ std::string AllText(msgbase::MessageBase& base) {
   return text;
 }
 
-// What ReadEveryHeaderField leaves out: the date and the numbers. A number a
-// JAM base hands out is what the index position and the base header's first
-// number give, inside 1..2^31-1, whatever the headers hold.
-void ReadTheNumbersAndDate(msgbase::MessageBase& base) {
-  (void)base.GetWritten();
-  (void)base.GetBoardNumber();
-  (void)base.GetTextPosition();
-  const msgbase::MessageNumber number = base.GetMessageNumber();
-  Check(number >= 1 && base.GetDisplayNumber() == number);
-  Check(base.GetPosition() == static_cast<std::uint32_t>(number));
-}
-
 void ReadEverything(std::uint16_t width) {
   std::unique_ptr<msgbase::MessageBase> base;
   if (!msgbase::OpenArea("J" + Location(), base)) return;
@@ -68,7 +56,8 @@ void ReadEverything(std::uint16_t width) {
   int messages = 0;
   for (base->SeekFirst(0); base->SeekFound() && messages < 64; base->SeekNext(), ++messages) {
     Check(fuzzsupport::ReadEveryHeaderField(*base) <= 13);
-    ReadTheNumbersAndDate(*base);
+    // What the index position and the base header's first number give, whatever the headers hold.
+    Check(fuzzsupport::NumberIsPosition(*base));
     const std::string text = AllText(*base);
     base->StartText();
     std::size_t chars = 0, lines = 0;

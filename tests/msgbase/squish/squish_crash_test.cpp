@@ -42,12 +42,7 @@ std::string Body(const std::string& subject, std::size_t length) {
 }
 
 Status Store(MessageBase& base, const std::string& subject, const std::string& text) {
-  base.StartNewMessage();
-  base.SetFromName("Anna Tosser");
-  base.SetToName("Jan Smit");
-  base.SetSubject(subject);
-  base.PutText(text);
-  return base.WriteMessage();
+  return squishtest::StoreText(base, subject, text);
 }
 
 // Subject to text of every message that reads whole; numbers in order.

@@ -38,12 +38,7 @@ std::string Body(int i) {
 }
 
 Status Store(MessageBase& base, const std::string& subject, const std::string& text) {
-  base.StartNewMessage();
-  base.SetFromName("Anna Tosser");
-  base.SetToName("Jan Smit");
-  base.SetSubject(subject);
-  base.PutText(text);
-  return base.WriteMessage();
+  return squishtest::StoreText(base, subject, text);
 }
 
 struct Golden {

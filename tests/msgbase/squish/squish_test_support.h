@@ -8,9 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "msgbase/message_base.h"
 #include "tests/support/test_support.h"
 
 namespace squishtest {
+
+// Stores a message of Anna Tosser's to Jan Smit with `subject` and `text`.
+inline msgbase::Status StoreText(msgbase::MessageBase& base, const std::string& subject, const std::string& text) {
+  base.StartNewMessage();
+  base.SetFromName("Anna Tosser");
+  base.SetToName("Jan Smit");
+  base.SetSubject(subject);
+  base.PutText(text);
+  return base.WriteMessage();
+}
 
 inline void Put16(std::string& bytes, std::size_t at, std::uint32_t v) {
   if (bytes.size() < at + 2) bytes.resize(at + 2, '\0');

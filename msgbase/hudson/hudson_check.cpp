@@ -236,6 +236,7 @@ void FindDamage(const Image& im, std::vector<BaseFinding>& out) {
   // Numbers and counts against MSGINFO.BBS.
   if (const std::optional<InfoRecord> info = im.Info()) {
     std::uint32_t total = 0;
+    std::uint16_t lowestLive = 0;
     std::array<std::uint32_t, kBoardCount> onBoard{};
     for (std::uint64_t r = 0; r < headers; ++r) {
       const auto h = im.HeaderAt(r);
@@ -253,8 +254,17 @@ void FindDamage(const Image& im, std::vector<BaseFinding>& out) {
       const bool liveInIndex = r >= indexed || index.U16(r * idx::kSize) != kDeletedNumber;
       if (Deleted(h) || !liveInIndex) continue;
       ++total;
+      if (lowestLive == 0 || number < lowestLive) lowestLive = number;
       const std::uint8_t board = h[hdr::kBoard];
       if (board >= 1 && board <= kBoardCount) ++onBoard[board - 1];
+    }
+    // A lowest number above a live message hides it from programs that scan
+    // from there; one below the first live message is only old (deletions
+    // do not move it).
+    if (lowestLive != 0 && (info->lowest == 0 || info->lowest > lowestLive)) {
+      add(kInfoFile, info::kLowest, 0,
+          "MSGINFO.BBS gives " + Num(info->lowest) + " as the lowest number, the headers hold message " +
+              Num(lowestLive));
     }
     if (info->total != total) {
       add(kInfoFile, info::kTotal, 0,
@@ -579,7 +589,10 @@ Status HudsonBase::RepairBase(RepairReport& report) {
     // messages above it packed away) stays, unless it leaves none to give.
     if (oldInfo && oldInfo->highest > highest && oldInfo->highest < kDeletedNumber - 1) highest = oldInfo->highest;
     info.highest = highest;
-    info.lowest = lowest == 0 ? 1 : lowest;
+    // The lowest number stays as it was unless it hides a live message (the
+    // check names that); a base without one keeps what it had.
+    info.lowest = oldInfo ? oldInfo->lowest : 1;
+    if (lowest != 0 && (info.lowest == 0 || info.lowest > lowest)) info.lowest = lowest;
     const auto infoBytes = EncodeInfo(info);
     const std::string infoText(reinterpret_cast<const char*>(infoBytes.data()), infoBytes.size());
 

@@ -289,6 +289,9 @@ std::vector<Damage> DamageTable() {
   table.push_back({"MSGINFO board 3 count 0", put16(&GoldenBase::info, 6 + 2 * 2, 0), "MSGINFO.BBS", 5});
   table.push_back({"MSGINFO highest 2", put16(&GoldenBase::info, 2, 2), "MSGINFO.BBS", 2});
   table.push_back({"MSGINFO highest 0", put16(&GoldenBase::info, 2, 0), "MSGINFO.BBS", 0});
+  // A lowest number above the first live message hides it from programs that scan from there.
+  table.push_back({"MSGINFO lowest 0", put16(&GoldenBase::info, 0, 0), "MSGINFO.BBS", 5});
+  table.push_back({"MSGINFO lowest 4", put16(&GoldenBase::info, 0, 4), "MSGINFO.BBS", 5});
   table.push_back({"MSGIDX number of record 0 is 60000", put16(&GoldenBase::index, 0, 60000), "MSGIDX.BBS", 0});
   table.push_back({"MSGIDX number of record 2 is 1", put16(&GoldenBase::index, 6, 1), "MSGIDX.BBS", 2});
   table.push_back({"MSGIDX number of record 4 is 4", put16(&GoldenBase::index, 12, 4), "MSGIDX.BBS", 4});

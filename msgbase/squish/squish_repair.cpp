@@ -400,7 +400,11 @@ Status SquishBase::RebuildLocked(RepairReport& report) {
   // The header: as read, or anew around the bytes that are there when its
   // length or frame header size is unusable.
   BaseHeader header;
+  // A header made anew is written even where its bytes equal what the file
+  // holds: the file may be shorter than the header (the padding is only here).
+  bool headerMadeAnew = false;
   if (ReadBaseHeader(header) != kDosOk) {
+    headerMadeAnew = true;
     std::vector<std::uint8_t> raw = NewBaseHeader(location_, 0, 0);
     for (std::size_t i = base_header::kNumMsg; i < raw.size() && i < data.size(); ++i) {
       if (i != base_header::kFrameHeaderSize && i != base_header::kFrameHeaderSize + 1) raw[i] = data[i];
@@ -662,7 +666,7 @@ Status SquishBase::RebuildLocked(RepairReport& report) {
   const std::uint32_t last = index.empty() ? 0 : index.back().umsgid;
   if (!SaneUmsgid(header_.uid) || header_.uid <= last) header_.uid = last + 1;
   const std::vector<std::uint8_t> raw = EncodeBaseHeader(header_);
-  if (raw != headerBefore || data.size() < raw.size() ||
+  if (headerMadeAnew || raw != headerBefore || data.size() < raw.size() ||
       !std::equal(raw.begin(), raw.end(), data.begin())) {
     std::size_t put = 0;
     status = sqd_.Seek(0);

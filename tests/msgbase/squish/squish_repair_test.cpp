@@ -297,6 +297,35 @@ TEST(SquishRepair, ACleanBaseChecksCleanAndItsRepairChangesNothing) {
 // answered success for a message nobody could list: the messages are listed
 // through the frames with their numbers, the store is refused with the word to
 // repair, and the repair gives the damaged entry its number back from its place.
+// A data file shorter than its own base header does not open; the repair
+// writes the header whole, and the base then checks clean and takes a store.
+TEST(SquishRepair, ADataFileShorterThanItsHeaderGetsTheHeaderWhole) {
+  testsupport::TempDir dir;
+  const std::string path = dir / "AREA";
+  ASSERT_EQ(Base(path)->CreateBase(0, 0), 0);
+  // An empty base's header without its last byte: the header made anew is
+  // byte for byte what the padded bytes hold, and must be written all the same.
+  Files damaged = squishtest::ReadBase(path);
+  ASSERT_EQ(damaged.sqd.size(), 256u);
+  damaged.sqd.resize(255);
+  squishtest::WriteBase(path, damaged);
+  msgbase::CheckReport check;
+  ASSERT_EQ(Base(path)->CheckBase(check), 0);
+  ASSERT_FALSE(check.damage.empty());
+  EXPECT_NE(check.damage.front().file.find("AREA.SQD"), std::string::npos);
+  msgbase::RepairReport repair;
+  ASSERT_EQ(Base(path)->RepairBase(repair), 0);
+  EXPECT_GE(squishtest::ReadBase(path).sqd.size(), 256u);
+  msgbase::CheckReport after;
+  ASSERT_EQ(Base(path)->CheckBase(after), 0);
+  EXPECT_TRUE(after.damage.empty()) << msgbase::FindingText(after.damage.front());
+  auto base = Base(path);
+  ASSERT_EQ(base->OpenBase(), 0);
+  ASSERT_EQ(Store(*base, "after the repair", Body(1)), 0);
+  EXPECT_EQ(ReadAll(*base).texts.at("after the repair"), Body(1));
+  ASSERT_EQ(base->CloseBase(), 0);
+}
+
 TEST(SquishRepair, ADamagedIndexNumberHidesNothingAndAStoreAsksForARepair) {
   const Golden g = MakeGolden();
   testsupport::TempDir dir;

@@ -556,12 +556,19 @@ Status HudsonBase::RepairBase(RepairReport& report) {
       const std::uint16_t number = NumberOf(h);
       const bool deleted = Deleted(h);
       header.append(reinterpret_cast<const char*>(h.data()), h.size());
-      const auto indexRecord = EncodeIndex({deleted ? kDeletedNumber : number, h[hdr::kBoard]});
-      index.append(reinterpret_cast<const char*>(indexRecord.data()), indexRecord.size());
+      const std::uint64_t was = oldRecordOf[i];
+      // An index record that already marks a deleted header deleted stays as
+      // it is: the board byte of a deleted record is nobody's (other programs
+      // leave what was there), and the check does not name it.
+      if (deleted && was < oldIndexed && oldIndex.U16(was * idx::kSize + idx::kNumber) == kDeletedNumber) {
+        index.append(im.index, was * idx::kSize, idx::kSize);
+      } else {
+        const auto indexRecord = EncodeIndex({deleted ? kDeletedNumber : number, h[hdr::kBoard]});
+        index.append(reinterpret_cast<const char*>(indexRecord.data()), indexRecord.size());
+      }
       // A name record that agrees with its header about deletion stays as it
       // is (other programs spell the names their own way); the others are
       // made from the header.
-      const std::uint64_t was = oldRecordOf[i];
       const bool named = was < im.toIndex.size() / toidx::kSize;
       const bool markedDeleted =
           named && im.toIndex.compare(was * toidx::kSize, toidx::kSize, ToIndexString(kDeletedMark)) == 0;

@@ -191,7 +191,9 @@ void FindDamage(const Image& im, std::vector<BaseFinding>& out) {
       const bool markedDeleted = im.toIndex.compare(r * toidx::kSize, toidx::kSize, deletedMark) == 0;
       if (deleted && !markedDeleted) {
         add(kToIndexFile, r * toidx::kSize, number, "MSGTOIDX.BBS does not mark deleted record " + Num(r) + " deleted");
-      } else if (!deleted && markedDeleted) {
+      } else if (!deleted && markedDeleted &&
+                 // a live message addressed to the mark's own text is named so
+                 !std::equal(deletedMark.begin(), deletedMark.end(), h.begin() + hdr::kToName)) {
         add(kToIndexFile, r * toidx::kSize, number, "MSGTOIDX.BBS marks live record " + Num(r) + " deleted");
       }
     }

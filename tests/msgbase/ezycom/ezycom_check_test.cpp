@@ -15,7 +15,7 @@
 #include "platform/region_lock.h"
 #include "platform/wait.h"
 #include "tests/msgbase/ezycom/ezycom_fixture.h"
-#include "tests/msgbase/jam/stored_message.h"
+#include "tests/msgbase/stored_message.h"
 
 namespace ezycom_test {
 namespace {
@@ -208,21 +208,12 @@ TEST_P(EzycomDamage, OpensReadsChecksAndRepairs) {
   for (int n : variant.kept) {
     EXPECT_EQ(ReadBack(*base, n), std::optional(g.messages[n - 1])) << n;
   }
-  const auto stored = StoreOne(*base, "after repair");
-  ASSERT_TRUE(stored.has_value());
-  const auto back = ReadBack(*base, stored->number);
-  ASSERT_TRUE(back.has_value());
-  EXPECT_EQ(back->subject, "Subject after repair");
-  EXPECT_EQ(base->CountMessages(), variant.kept.size() + 1);
+  storedtest::ExpectAStoreReadsBack(*base, static_cast<std::uint32_t>(variant.kept.size() + 1));
   EXPECT_EQ(base->CloseBase(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, EzycomDamage, ::testing::ValuesIn(Variants()),
-                         [](const ::testing::TestParamInfo<Variant>& info) {
-                           std::string name = std::to_string(info.index) + "_";
-                           for (char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
-                         });
+                         storedtest::VariantName<Variant>);
 
 TEST(EzycomCheck, ASoundAreaIsCleanItsFilesListedAndARepairChangesNothing) {
   EzycomDir dir;

@@ -16,7 +16,7 @@
 #include "platform/file.h"
 #include "platform/region_lock.h"
 #include "tests/msgbase/fido/fido_test_support.h"
-#include "tests/msgbase/jam/stored_message.h"
+#include "tests/msgbase/stored_message.h"
 
 namespace fidotest {
 namespace {

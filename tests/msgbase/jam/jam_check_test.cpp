@@ -12,7 +12,7 @@
 #include "msgbase/base_check.h"
 #include "platform/wait.h"
 #include "tests/msgbase/jam/jam_bytes.h"
-#include "tests/msgbase/jam/stored_message.h"
+#include "tests/msgbase/stored_message.h"
 
 namespace jamtest {
 namespace {
@@ -250,21 +250,12 @@ TEST_P(JamDamage, OpensReadsChecksAndRepairs) {
       EXPECT_TRUE(ReadBack(*base, message).has_value()) << "message " << message;
     }
   }
-  const std::optional<Stored> stored = StoreOne(*base, "after repair");
-  ASSERT_TRUE(stored.has_value());
-  const std::optional<Stored> back = ReadBack(*base, stored->number);
-  ASSERT_TRUE(back.has_value());
-  EXPECT_EQ(back->subject, "Subject after repair");
-  EXPECT_EQ(base->CountMessages(), variant.keptByRepair.size() + 1);
+  storedtest::ExpectAStoreReadsBack(*base, static_cast<std::uint32_t>(variant.keptByRepair.size() + 1));
   EXPECT_EQ(base->CloseBase(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, JamDamage, ::testing::ValuesIn(Variants()),
-                         [](const ::testing::TestParamInfo<Variant>& info) {
-                           std::string name = std::to_string(info.index) + "_";
-                           for (char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
-                         });
+                         storedtest::VariantName<Variant>);
 
 TEST(JamCheck, AnUndamagedBaseIsCleanAndItsFilesAreListed) {
   BaseFiles files;

@@ -3,6 +3,9 @@
 // it, compared byte for byte (names, subject, every character of the text).
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cctype>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -58,6 +61,26 @@ inline std::optional<Stored> StoreOne(msgbase::MessageBase& base, const std::str
   Stored m;
   m.number = base.GetMessageNumber();
   return m;
+}
+
+// A store into a repaired base works: the message stored reads back with its
+// subject, and the base counts `countAfter` messages.
+inline void ExpectAStoreReadsBack(msgbase::MessageBase& base, std::uint32_t countAfter) {
+  const std::optional<Stored> stored = StoreOne(base, "after repair");
+  ASSERT_TRUE(stored.has_value());
+  const std::optional<Stored> back = ReadBack(base, stored->number);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->subject, "Subject after repair");
+  EXPECT_EQ(base.CountMessages(), countAfter);
+}
+
+// The name of a damage table's row for gtest: its place and its words, every
+// character that is not a letter or digit made '_'.
+template <typename Variant>
+std::string VariantName(const ::testing::TestParamInfo<Variant>& info) {
+  std::string name = std::to_string(info.index) + "_";
+  for (const char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
 }
 
 }  // namespace storedtest

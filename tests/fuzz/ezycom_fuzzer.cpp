@@ -13,6 +13,7 @@
 #include <string>
 
 #include "msgbase/open_area.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -39,25 +40,13 @@ void ReadEverything(msgbase::MessageBase& base) {
   const msgbase::MessageNumber highest = base.GetHighestNumber();
   msgbase::MessageNumber seen = 0;
   for (base.SeekFirst(1); base.SeekFound() && seen <= highest; base.SeekNext(), ++seen) {
-    base.ReadHeader();
-    msgbase::MessageAddress address;
-    base.GetOrigAddress(address);
-    base.GetDestAddress(address);
-    std::size_t total = base.GetFromName().size() + base.GetToName().size() + base.GetSubject().size() +
-                        base.GetDateText().size() + base.GetTimeText().size();
-    total += static_cast<std::size_t>(base.GetReplyTo() + base.GetFirstReply() + base.GetNextReply() + base.GetCost());
-    (void)base.GetWritten();
-    (void)base.GetBoardNumber();
+    Check(fuzzsupport::ReadEveryHeaderField(base) <= 13, "thirteen flags at most");
     const msgbase::MessageNumber number = base.GetMessageNumber();
     Check(number >= 1 && number <= highest && base.GetDisplayNumber() == number &&
               base.GetPosition() == static_cast<std::uint32_t>(number),
           "a message found has a number inside the area");
-    total += base.IsLocal() + base.IsCrash() + base.IsKillSent() + base.IsSent() + base.IsFileAttach() +
-             base.IsReceiptRequest() + base.IsAuditRequest() + base.IsReceipt() + base.IsFileRequest() +
-             base.IsReceived() + base.IsPrivate() + base.IsDeleted() + base.IsUnsent();
     Check(base.GetFromName().size() <= 35 && base.GetToName().size() <= 35 && base.GetSubject().size() <= 72,
           "header texts stay within their fields");
-    (void)total;
     base.StartText();
     std::size_t lines = 0;
     while (!base.EndOfText() && lines < 1000000) {

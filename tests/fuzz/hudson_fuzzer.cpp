@@ -55,8 +55,7 @@ void ReadEverything(msgbase::MessageBase& base) {
     Check(base.GetFromName().size() <= 35 && base.GetToName().size() <= 35, "names fit their fields");
     Check(base.GetSubject().size() <= 72, "subject fits its field");
     Check(base.GetDateText().size() <= 8 && base.GetTimeText().size() <= 5, "date and time fit");
-    (void)base.GetWritten();
-    (void)(base.GetMessageNumber() + base.GetDisplayNumber() + base.GetBoardNumber());
+    (void)(base.GetMessageNumber() + base.GetDisplayNumber());
     base.StartText();
     std::size_t characters = 0;
     std::uint32_t middle = 0;

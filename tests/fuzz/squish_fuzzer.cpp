@@ -39,25 +39,8 @@ void ReadEverything(msgbase::MessageBase& base) {
     const msgbase::MessageNumber number = base.GetMessageNumber();
     if (number < 1) std::abort();  // a number the base hands out is a number
     (void)base.GetPosition();
-    base.ReadHeader();
-    (void)base.GetWritten();
-    (void)base.GetNextReply();
-    (void)base.GetCost();
-    (void)base.GetBoardNumber();
-    (void)base.GetFromName();
-    (void)base.GetToName();
-    (void)base.GetSubject();
-    (void)base.GetDateText();
-    (void)base.GetTimeText();
-    (void)base.GetReplyTo();
-    (void)base.GetFirstReply();
+    (void)fuzzsupport::ReadEveryHeaderField(base);
     (void)base.GetDisplayNumber();
-    msgbase::MessageAddress address;
-    base.GetOrigAddress(address);
-    base.GetDestAddress(address);
-    (void)(base.IsLocal() || base.IsCrash() || base.IsKillSent() || base.IsSent() || base.IsFileAttach() ||
-           base.IsReceiptRequest() || base.IsAuditRequest() || base.IsReceipt() || base.IsFileRequest() ||
-           base.IsReceived() || base.IsPrivate() || base.IsDeleted() || base.IsUnsent());
     base.StartText();
     std::size_t lines = 0;
     while (!base.EndOfText() && ++lines < 100000) (void)base.GetLine(msgbase::kScreenLineLength);

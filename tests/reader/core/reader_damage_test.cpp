@@ -8,17 +8,27 @@ namespace {
 
 using damagedbases::Row;
 
-class DamagedBaseTest : public ReaderTest, public ::testing::WithParamInterface<Row> {};
+class DamagedBaseTest : public ReaderTest, public ::testing::WithParamInterface<Row> {
+ protected:
+  // Area 1 a netmail area with one message, area 2 "DAMAGED" the row's damaged
+  // base; answers what the row's damage answers (the message to show, or 0
+  // when the base cannot be opened) and leaves the reader started.
+  MessageNumber StartWithTheDamagedArea(areas::AreaRecord& damaged) {
+    const areas::AreaRecord netmail = FidoArea("NETMAIL", areas::kNetmail);
+    Fill(netmail, 1);
+    damaged = damagedbases::AreaOf(GetParam(), home_.Dir() / "damaged/", "DAMAGED");
+    const MessageNumber number = GetParam().damage(damaged);
+    WriteAreas({netmail, damaged});
+    StartReader();
+    return number;
+  }
+};
 
 TEST_P(DamagedBaseTest, TheBoxNamesTheDamage) {
   const Row& row = GetParam();
   if (!damagedbases::Built(row)) GTEST_SKIP() << "format not built";
-  const areas::AreaRecord netmail = FidoArea("NETMAIL", areas::kNetmail);
-  Fill(netmail, 1);
-  const areas::AreaRecord damaged = damagedbases::AreaOf(row, home_.Dir() / "damaged/", "DAMAGED");
-  const MessageNumber number = row.damage(damaged);
-  WriteAreas({netmail, damaged});
-  StartReader();
+  areas::AreaRecord damaged;
+  const MessageNumber number = StartWithTheDamagedArea(damaged);
   ASSERT_EQ(Subject(), "Message 1");
   ASSERT_TRUE(boxes_.Shown().empty());
 
@@ -59,12 +69,8 @@ TEST_P(DamagedBaseTest, TheBoxNamesTheDamage) {
 TEST_P(DamagedBaseTest, ARepairAcceptedOpensTheArea) {
   const Row& row = GetParam();
   if (!damagedbases::Built(row)) GTEST_SKIP() << "format not built";
-  const areas::AreaRecord netmail = FidoArea("NETMAIL", areas::kNetmail);
-  Fill(netmail, 1);
-  const areas::AreaRecord damaged = damagedbases::AreaOf(row, home_.Dir() / "damaged/", "DAMAGED");
-  if (row.damage(damaged) != 0) GTEST_SKIP() << "this damage does not keep the base from opening";
-  WriteAreas({netmail, damaged});
-  StartReader();
+  areas::AreaRecord damaged;
+  if (StartWithTheDamagedArea(damaged) != 0) GTEST_SKIP() << "this damage does not keep the base from opening";
   boxes_.Answer(platform::MessageBoxAnswer::Yes);
   dialogs_.pickAnswers.emplace_back("DAMAGED ");
   R().Command(reader::command::kChangeArea);

@@ -1,94 +1,54 @@
-// How fast the formats list headers, read texts and store messages, each beside
-// the time it takes just to read the base's files end to end (the floor no
-// reader can beat). The counter "vs_raw" is the ratio to that floor.
+// How fast the formats list headers, read texts and store messages, each set
+// beside a floor measured in the same run:
+//   vs_raw    listing or reading every text, against reading the base's files
+//             end to end (what no reader can beat);
+//   vs_empty  storing 1,000 messages into the full base, against storing them
+//             into an empty one (a store must not read the whole base);
+//   peak_MiB  the peak resident memory of `wrmrmsg list` on the base (it streams).
+// Times are CPU times of this process, medians of the iterations.
 //
 // Sizes: 10,000 *.MSG, 30,000 Hudson, 100,000 Squish and JAM, 30,000 Ezycom.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "msgbase/open_area.h"
+#include "tests/bench/bench_bases.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using bench::Format;
 using msgbase::MessageBase;
 
-struct Format {
-  const char* name;
+struct Sized {
   char letter;
   int messages;
-  // Body lines of a generated message: 12 to 31, except in Hudson, whose
-  // MSGTXT.BBS holds at most 65,280 blocks of 255 characters for all boards.
-  int minLines;
-  int moreLines;
-  // The location part of the id for a base in `dir` (ends with '/').
-  std::string (*location)(const std::string& dir);
 };
 
-const Format kFormats[] = {
-    {"Fido", 'F', 10000, 12, 20, [](const std::string& d) { return d.substr(0, d.size() - 1); }},
-    {"Hudson", 'H', 30000, 2, 3, [](const std::string& d) { return "001" + d.substr(0, d.size() - 1); }},
-    {"Squish", 'S', 100000, 12, 20, [](const std::string& d) { return d + "bench"; }},
-    {"Jam", 'J', 100000, 12, 20, [](const std::string& d) { return d + "bench"; }},
-    {"Ezycom", 'E', 30000, 12, 20, [](const std::string& d) { return "0001" + d; }},
-};
+const Sized kSizes[] = {{'F', 10000}, {'H', 30000}, {'S', 100000}, {'J', 100000}, {'E', 30000}};
 
-std::string BenchRoot() {
-  if (const char* dir = std::getenv("WRMR_BENCH_DIR")) return std::string(dir) + "/";
-  return fs::is_directory("/dev/shm") ? "/dev/shm/wrenmoor-bench/" : "/tmp/wrenmoor-bench/";
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-msgbase::Status StoreOne(MessageBase& base, const Format& format, int i) {
-  base.SetMailKind(msgbase::kMailEcho);
-  base.StartNewMessage();
-  base.SetUnsent(true);
-  base.SetLocal(true);
-  base.SetFromName("Sender " + std::to_string(i % 97));
-  base.SetToName(i % 10 == 0 ? "Jan Smit" : "All");
-  base.SetSubject("Subject of message " + std::to_string(i));
-  base.SetDateText("03-01-94");
-  base.SetTimeText("12:00");
-  base.SetOrigAddress({2, 280, static_cast<std::uint16_t>(i % 500), 0});
-  base.SetDestAddress({2, 280, 1, 0});
-  base.PutKludgeLine("\x01MSGID: 2:280/1 " + std::to_string(0x10000000 + i));
-  base.PutKludgeLine("\x01PID: Wrenmoor bench");
-  for (int line = 0; line < format.minLines + i % format.moreLines; ++line) {
-    base.PutLine("Line " + std::to_string(line) + " of a typical echomail message, some sixty characters.");
-  }
-  base.PutLine("--- Wrenmoor");
-  base.PutLine(" * Origin: Benchmarking on the moor (2:280/1)");
-  return base.WriteMessage();
-}
-
-// The directory of a generated base of `format`, made on first use.
-std::string BaseDir(const Format& format) {
-  const std::string dir = BenchRoot() + format.name + "-" + std::to_string(format.messages) + "/";
-  const std::string done = dir + ".complete";
-  if (fs::exists(done)) return dir;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  std::unique_ptr<MessageBase> base = msgbase::CreateMessageBase(format.letter);
-  base->SetBasePath(format.location(dir));
-  (void)base->CreateBase(0, 0);  // a failure shows as the open just below failing
-  std::unique_ptr<MessageBase> open;
-  if (!msgbase::OpenArea(std::string(1, format.letter) + format.location(dir), open)) return dir;
-  for (int i = 0; i < format.messages; ++i) {
-    if (const msgbase::Status status = StoreOne(*open, format, i); status != 0) {
-      std::fprintf(stderr, "%s: storing message %d failed with status %u\n", format.name, i, status);
-      std::exit(1);
-    }
-  }
-  (void)msgbase::CloseArea(open);  // timing only: the stores were checked as they went
-  std::ofstream(done) << "generated\n";
-  return dir;
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
 std::uint64_t ReadAllFiles(const std::string& dir) {
@@ -104,20 +64,35 @@ std::uint64_t ReadAllFiles(const std::string& dir) {
   return total;
 }
 
+// The median CPU time of reading the base's files end to end.
+double RawSeconds(const std::string& dir) {
+  std::vector<double> times;
+  for (int i = 0; i < 3; ++i) {
+    const double start = CpuSeconds();
+    benchmark::DoNotOptimize(ReadAllFiles(dir));
+    times.push_back(CpuSeconds() - start);
+  }
+  return Median(times);
+}
 
-void BM_ReadFilesRaw(benchmark::State& state, const Format* format) {
-  const std::string dir = BaseDir(*format);
+void BM_ReadFilesRaw(benchmark::State& state, const Sized* sized) {
+  const std::string dir = bench::BaseDir(*bench::FormatByLetter(sized->letter), sized->messages);
   std::uint64_t bytes = 0;
   for (auto _ : state) benchmark::DoNotOptimize(bytes = ReadAllFiles(dir));
   state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
 
+// Every header (and with kTexts every text, line by line as the reader shows
+// it) of the base.
 template <bool kTexts>
-void BM_Walk(benchmark::State& state, const Format* format) {
-  const std::string dir = BaseDir(*format);
-  const std::string id = std::string(1, format->letter) + format->location(dir);
+void BM_Walk(benchmark::State& state, const Sized* sized) {
+  const Format& format = *bench::FormatByLetter(sized->letter);
+  const std::string dir = bench::BaseDir(format, sized->messages);
+  const std::string id = bench::AreaIdOf(format, dir);
   std::size_t messages = 0;
+  std::vector<double> times;
   for (auto _ : state) {
+    const double start = CpuSeconds();
     std::unique_ptr<MessageBase> base;
     if (!msgbase::OpenArea(id, base)) {
       state.SkipWithError("cannot open the generated base");
@@ -139,45 +114,99 @@ void BM_Walk(benchmark::State& state, const Format* format) {
       ++messages;
     }
     benchmark::DoNotOptimize(chars);
-    (void)msgbase::CloseArea(base);  // timing only: the stores were checked as they went
+    (void)msgbase::CloseArea(base);  // reading only: nothing to lose
+    times.push_back(CpuSeconds() - start);
   }
   state.counters["messages"] = static_cast<double>(messages);
+  state.counters["vs_raw"] = Median(times) / RawSeconds(dir);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * messages));
 }
 
-void BM_Store1000(benchmark::State& state, const Format* format) {
-  const std::string source = BaseDir(*format);
-  const std::string copy = BenchRoot() + format->name + "-store/";
-  for (auto _ : state) {
-    state.PauseTiming();
-    fs::remove_all(copy);
-    fs::copy(source, copy, fs::copy_options::recursive);
-    std::unique_ptr<MessageBase> base;
-    if (!msgbase::OpenArea(std::string(1, format->letter) + format->location(copy), base)) {
-      state.SkipWithError("cannot open the copied base");
-      return;
-    }
-    state.ResumeTiming();
-    for (int i = 0; i < 1000; ++i) StoreOne(*base, *format, format->messages + i);
-    (void)msgbase::CloseArea(base);  // timing only: the stores were checked as they went
+// CPU seconds of storing 1,000 messages into a fresh copy of `source`.
+double Store1000Into(const Format& format, const std::string& source, const std::string& copy, int firstNumber,
+                     benchmark::State& state, bool timed) {
+  if (timed) state.PauseTiming();
+  fs::remove_all(copy);
+  fs::copy(source, copy, fs::copy_options::recursive);
+  std::unique_ptr<MessageBase> base;
+  if (!msgbase::OpenArea(bench::AreaIdOf(format, copy), base)) {
+    if (timed) state.ResumeTiming();
+    state.SkipWithError("cannot open the copied base");
+    return 0;
   }
+  if (timed) state.ResumeTiming();
+  const double start = CpuSeconds();
+  for (int i = 0; i < 1000; ++i) {
+    if (bench::StoreOne(*base, format, firstNumber + i) != 0) {
+      state.SkipWithError("a store failed");
+      break;
+    }
+  }
+  const bool closed = msgbase::CloseArea(base);
+  const double seconds = CpuSeconds() - start;
+  if (!closed) state.SkipWithError("closing the base failed");
+  return seconds;
+}
+
+void BM_Store1000(benchmark::State& state, const Sized* sized) {
+  const Format& format = *bench::FormatByLetter(sized->letter);
+  const std::string full = bench::BaseDir(format, sized->messages);
+  const std::string empty = bench::BaseDir(format, 0);
+  const std::string copy = bench::BenchRoot() + format.name + "-store/";
+  std::vector<double> intoFull, intoEmpty;
+  for (auto _ : state) {
+    intoFull.push_back(Store1000Into(format, full, copy, sized->messages, state, true));
+    state.PauseTiming();
+    intoEmpty.push_back(Store1000Into(format, empty, copy, 0, state, false));
+    state.ResumeTiming();
+  }
+  state.counters["vs_empty"] = Median(intoFull) / Median(intoEmpty);
   state.SetItemsProcessed(state.iterations() * 1000);
   fs::remove_all(copy);
 }
 
+// The peak resident memory of `wrmrmsg list` (beside this program) on the base.
+void BM_ListPeakMemory(benchmark::State& state, const Sized* sized) {
+  const Format& format = *bench::FormatByLetter(sized->letter);
+  const std::string id = bench::AreaIdOf(format, bench::BaseDir(format, sized->messages));
+  const std::string wrmrmsg = fs::read_symlink("/proc/self/exe").parent_path() / "wrmrmsg";
+  long peakKiB = 0;
+  for (auto _ : state) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int null = open("/dev/null", O_WRONLY);
+      if (null >= 0) dup2(null, STDOUT_FILENO);
+      execl(wrmrmsg.c_str(), "wrmrmsg", "list", id.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError(("wrmrmsg list failed: " + wrmrmsg).c_str());
+      return;
+    }
+    peakKiB = std::max(peakKiB, usage.ru_maxrss);
+  }
+  state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+}
+
 void RegisterAll() {
-  for (const Format& f : kFormats) {
-    if (!msgbase::CreateMessageBase(f.letter)) continue;
-    const std::string name = f.name;
-    benchmark::RegisterBenchmark(("ReadFilesRaw/" + name).c_str(), BM_ReadFilesRaw, &f)
+  for (const Sized& s : kSizes) {
+    const Format* f = bench::FormatByLetter(s.letter);
+    if (f == nullptr || !msgbase::CreateMessageBase(s.letter)) continue;
+    const std::string name = f->name;
+    benchmark::RegisterBenchmark(("ReadFilesRaw/" + name).c_str(), BM_ReadFilesRaw, &s)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("ListHeaders/" + name).c_str(), BM_Walk<false>, &f)
+    benchmark::RegisterBenchmark(("ListHeaders/" + name).c_str(), BM_Walk<false>, &s)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("ReadTexts/" + name).c_str(), BM_Walk<true>, &f)
+    benchmark::RegisterBenchmark(("ReadTexts/" + name).c_str(), BM_Walk<true>, &s)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("Store1000/" + name).c_str(), BM_Store1000, &f)
+    benchmark::RegisterBenchmark(("Store1000/" + name).c_str(), BM_Store1000, &s)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
+    benchmark::RegisterBenchmark(("ListPeakMemory/" + name).c_str(), BM_ListPeakMemory, &s)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
   }
 }
 

@@ -1,0 +1,99 @@
+#include "tests/bench/bench_bases.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "msgbase/open_area.h"
+
+namespace bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+const Format kFormats[] = {
+    {"Fido", 'F', 12, 20, [](const std::string& d) { return d.substr(0, d.size() - 1); }},
+    {"Hudson", 'H', 2, 3, [](const std::string& d) { return "001" + d.substr(0, d.size() - 1); }},
+    {"Squish", 'S', 12, 20, [](const std::string& d) { return d + "bench"; }},
+    {"Jam", 'J', 12, 20, [](const std::string& d) { return d + "bench"; }},
+    {"Ezycom", 'E', 12, 20, [](const std::string& d) { return "0001" + d; }},
+};
+
+}  // namespace
+
+const Format* AllFormats(std::size_t& count) {
+  count = std::size(kFormats);
+  return kFormats;
+}
+
+const Format* FormatByLetter(char letter) {
+  for (const Format& f : kFormats) {
+    if (f.letter == letter) return &f;
+  }
+  return nullptr;
+}
+
+std::string BenchRoot() {
+  if (const char* dir = std::getenv("WRMR_BENCH_DIR")) return std::string(dir) + "/";
+  return fs::is_directory("/dev/shm") ? "/dev/shm/wrenmoor-bench/" : "/tmp/wrenmoor-bench/";
+}
+
+std::string AreaIdOf(const Format& format, const std::string& dir) {
+  return std::string(1, format.letter) + format.location(dir);
+}
+
+msgbase::Status StoreOne(msgbase::MessageBase& base, const Format& format, int i) {
+  base.SetMailKind(msgbase::kMailEcho);
+  base.StartNewMessage();
+  base.SetUnsent(true);
+  base.SetLocal(true);
+  base.SetFromName("Sender " + std::to_string(i % 97));
+  base.SetToName(i % 10 == 0 ? "Jan Smit" : "All");
+  base.SetSubject("Subject of message " + std::to_string(i));
+  base.SetDateText("03-01-94");
+  base.SetTimeText("12:00");
+  base.SetOrigAddress({2, 280, static_cast<std::uint16_t>(i % 500), 0});
+  base.SetDestAddress({2, 280, 1, 0});
+  base.PutKludgeLine("\x01MSGID: 2:280/1 " + std::to_string(0x10000000 + i));
+  base.PutKludgeLine("\x01PID: Wrenmoor bench");
+  for (int line = 0; line < format.minLines + i % format.moreLines; ++line) {
+    base.PutLine("Line " + std::to_string(line) + " of a typical echomail message, some sixty characters.");
+  }
+  base.PutLine("--- Wrenmoor");
+  base.PutLine(" * Origin: Benchmarking on the moor (2:280/1)");
+  return base.WriteMessage();
+}
+
+std::string BaseDir(const Format& format, int messages, const std::string& name) {
+  const std::string dir =
+      BenchRoot() + (name.empty() ? std::string(format.name) + "-" + std::to_string(messages) : name) + "/";
+  const std::string done = dir + ".complete";
+  if (fs::exists(done)) return dir;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::unique_ptr<msgbase::MessageBase> base = msgbase::CreateMessageBase(format.letter);
+  base->SetBasePath(format.location(dir));
+  (void)base->CreateBase(0, 0);  // a failure shows as the open just below failing
+  std::unique_ptr<msgbase::MessageBase> open;
+  if (!msgbase::OpenArea(AreaIdOf(format, dir), open)) {
+    std::fprintf(stderr, "%s: cannot open the new base in %s\n", format.name, dir.c_str());
+    std::exit(1);
+  }
+  for (int i = 0; i < messages; ++i) {
+    if (const msgbase::Status status = StoreOne(*open, format, i); status != 0) {
+      std::fprintf(stderr, "%s: storing message %d failed with status %u\n", format.name, i, status);
+      std::exit(1);
+    }
+  }
+  if (!msgbase::CloseArea(open)) {
+    std::fprintf(stderr, "%s: closing the new base in %s failed\n", format.name, dir.c_str());
+    std::exit(1);
+  }
+  std::ofstream(done) << "generated\n";
+  return dir;
+}
+
+}  // namespace bench

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "msgbase/common/date_time.h"
+#include "msgbase/common/screen_line.h"
 #include "msgbase/common/text_helpers.h"
 #include "msgbase/ezycom/ezycom_base.h"
 
@@ -68,6 +69,17 @@ char EzycomBase::GetChar() {
   if (textPosition_ < textEnd_) return text_[textPosition_++];
   endOfText_ = true;
   return '\0';
+}
+
+// The text is in memory: its lines are cut from runs of characters rather than
+// a virtual call per character, line for line what GetLine gives.
+std::string EzycomBase::GetLine(std::uint16_t maxLength) {
+  if (endOfText_ || maxLength == 0) return {};
+  bool ranOut = false;
+  std::string line = CutScreenLine(std::string_view(text_).substr(0, textEnd_), textPosition_, maxLength,
+                                   lastLineWrapped_, ranOut);
+  if (ranOut) endOfText_ = true;  // what GetChar does when it finds nothing
+  return line;
 }
 
 void EzycomBase::SetTextPosition(std::uint32_t position) {

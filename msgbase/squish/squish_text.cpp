@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "msgbase/common/screen_line.h"
 #include "msgbase/squish/squish_base.h"
 
 namespace msgbase::squish {
@@ -86,45 +87,13 @@ char SquishBase::GetChar() {
 // seen it: callers may read a character and then ask whether it was one.
 bool SquishBase::EndOfText() { return textEnd_; }
 
-// The reader's line algorithm (MessageBase::GetLine), run on the text in memory
-// rather than a virtual call per character: a long area is read many times
-// faster, line for line the same.
+// The text is in memory: its lines are cut from runs of characters rather than
+// a virtual call per character, line for line what GetLine gives.
 std::string SquishBase::GetLine(std::uint16_t maxLength) {
-  std::string line;
-  if (textEnd_ || maxLength == 0) return line;
-  bool continuation = lastLineWrapped_;
-  lastLineWrapped_ = true;
-  bool haveBreak = false;
-  std::size_t breakLength = 0;
-  std::size_t breakPosition = 0;
-  for (;;) {
-    if (textEnd_) return line;
-    if (textPos_ >= text_.size()) {
-      textEnd_ = true;  // what GetChar does when it finds nothing
-      continue;
-    }
-    const char c = text_[textPos_++];
-    if (c == kCarriageReturn) {
-      lastLineWrapped_ = false;
-      return line;
-    }
-    if (c == '\0' || c == '\n') continue;  // 141 is a letter in CP866: kept
-    if (c == ' ' && continuation && line.empty()) {
-      continuation = false;
-      continue;
-    }
-    line += c;
-    if (c == ' ') {
-      haveBreak = true;
-      breakLength = line.size();
-      breakPosition = textPos_;
-    }
-    if (line.size() >= maxLength) break;
-  }
-  if (haveBreak) {
-    line.resize(breakLength);
-    SetTextPosition(static_cast<std::uint32_t>(breakPosition));
-  }
+  if (textEnd_ || maxLength == 0) return {};
+  bool ranOut = false;
+  std::string line = CutScreenLine(text_, textPos_, maxLength, lastLineWrapped_, ranOut);
+  if (ranOut) textEnd_ = true;  // what GetChar does when it finds nothing
   return line;
 }
 

@@ -1,7 +1,10 @@
 // The generic line reading, the area id and opening areas by id.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "msgbase/area_id.h"
+#include "msgbase/common/screen_line.h"
 #include "msgbase/open_area.h"
 #include "tests/msgbase/text_only_base.h"
 
@@ -9,7 +12,27 @@ namespace {
 
 using msgbasetest::TextOnlyBase;
 
-std::vector<std::pair<std::string, bool>> AllLines(TextOnlyBase& base, std::uint16_t width) {
+// A text base reading its lines the way the formats that hold their text in
+// memory do: through CutScreenLine rather than a GetChar per character.
+class CutLinesBase : public TextOnlyBase {
+ public:
+  CutLinesBase(std::string text, bool eagerEnd) : TextOnlyBase(text, eagerEnd), text_(std::move(text)), eager_(eagerEnd) {}
+  std::string GetLine(std::uint16_t maxLength) override {
+    if (EndOfText() || maxLength == 0) return {};
+    std::size_t position = GetTextPosition();
+    bool ranOut = false;
+    std::string line = msgbase::CutScreenLine(text_, position, maxLength, lastLineWrapped_, ranOut);
+    SetTextPosition(static_cast<std::uint32_t>(position));
+    if (ranOut && !eager_) (void)GetChar();  // the lazy end: a read that finds nothing
+    return line;
+  }
+
+ private:
+  std::string text_;
+  bool eager_;
+};
+
+std::vector<std::pair<std::string, bool>> AllLines(msgbase::MessageBase& base, std::uint16_t width) {
   std::vector<std::pair<std::string, bool>> lines;
   base.StartText();
   while (!base.EndOfText() && lines.size() < 100) {
@@ -45,14 +68,16 @@ TEST(GetLine, WrapsSkipsAndContinues) {
        {{"\x01MSGID: 2:280/1 1", false}, {"Hi", false}}},
   };
   for (const Case& c : cases) {
-    for (bool eager : {false, true}) {
-      TextOnlyBase base(c.text, eager);
-      Lines got = AllLines(base, c.width);
+    for (const auto& [eager, cut] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+      TextOnlyBase plain(c.text, eager);
+      CutLinesBase inMemory(c.text, eager);
+      Lines got = AllLines(cut ? static_cast<msgbase::MessageBase&>(inMemory) : plain, c.width);
       // A lazy end of text gives one empty call at the end.
       if (!eager && !got.empty() && got.back().first.empty() && got.size() == c.expected.size() + 1) {
         got.pop_back();
       }
-      EXPECT_EQ(got, c.expected) << c.name << (eager ? " (end with the last character)" : "");
+      EXPECT_EQ(got, c.expected) << c.name << (eager ? " (end with the last character)" : "")
+                                 << (cut ? " (cut in memory)" : "");
     }
   }
 }
@@ -66,6 +91,31 @@ TEST(GetLine, NeverLosesTheLastCharacterBehindAWrap) {
     std::string all;
     while (!base.EndOfText()) all += base.GetLine(4);
     EXPECT_EQ(all, "abc de");
+  }
+}
+
+// Texts of spaces, letters, line ends, line feeds and NULs in every mix:
+// cutting in memory gives the lines, wrap marks and positions of the generic
+// reading, for both kinds of end of text.
+TEST(GetLine, CutInMemoryEqualsTheGenericReading) {
+  std::mt19937 random(20261218);
+  const char alphabet[] = {'a', 'b', ' ', ' ', '\r', '\n', '\0', '\x8D'};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text(random() % 40, 'a');
+    for (char& c : text) c = alphabet[random() % sizeof alphabet];
+    const auto width = static_cast<std::uint16_t>(random() % 12);
+    for (bool eager : {false, true}) {
+      TextOnlyBase plain(text, eager);
+      CutLinesBase inMemory(text, eager);
+      plain.StartText();
+      inMemory.StartText();
+      for (int line = 0; line < 60 && !(plain.EndOfText() && inMemory.EndOfText()); ++line) {
+        ASSERT_EQ(inMemory.EndOfText(), plain.EndOfText()) << testing::PrintToString(text) << " width " << width;
+        ASSERT_EQ(inMemory.GetLine(width), plain.GetLine(width)) << testing::PrintToString(text) << " width " << width;
+        ASSERT_EQ(inMemory.LineWasWrapped(), plain.LineWasWrapped()) << testing::PrintToString(text);
+        ASSERT_EQ(inMemory.GetTextPosition(), plain.GetTextPosition()) << testing::PrintToString(text);
+      }
+    }
   }
 }
 

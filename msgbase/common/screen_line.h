@@ -1,0 +1,24 @@
+// Cutting a message text held in memory into the lines the reader shows.
+//
+// MessageBase::GetLine does the same one GetChar at a time, which costs a
+// virtual call or two per character; a format that holds the current text in
+// memory hands it here and gets the very same lines from runs of characters.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace msgbase {
+
+// The next line of `text` from `position`: up to its carriage return (taken,
+// not returned), or `maxLength` characters cut back behind the last space
+// when there is one. Line feeds and NULs are skipped; a line that goes on a
+// wrapped one drops one leading space. `lastLineWrapped` is read and updated as
+// GetLine keeps it. `ranOut` is set when the text ended before the line did
+// (what a GetChar that finds nothing reports) and cleared otherwise.
+std::string CutScreenLine(std::string_view text, std::size_t& position, std::uint16_t maxLength,
+                          bool& lastLineWrapped, bool& ranOut);
+
+}  // namespace msgbase

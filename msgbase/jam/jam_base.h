@@ -4,7 +4,7 @@
 //
 // The files are shared with tossers and other readers while we have them open.
 // Reading goes through caches that are dropped when a file's stamp changes
-// (jam_files.h). Every change takes the lock other JAM programs take (byte 0 of
+// (msgbase/common/file_window.h). Every change takes the lock other JAM programs take (byte 0 of
 // .JHR) and works only on what it re-reads from disk under that lock; what was
 // read without the lock is never written back blindly.
 //
@@ -28,7 +28,7 @@
 #include "msgbase/base_check.h"
 #include "msgbase/common/date_time.h"
 #include "msgbase/common/write_transaction.h"
-#include "msgbase/jam/jam_files.h"
+#include "msgbase/common/file_window.h"
 #include "msgbase/jam/jam_layout.h"
 #include "msgbase/jam/jam_trailing_lines.h"
 #include "msgbase/message_base.h"

@@ -1,4 +1,4 @@
-// Reading the JAM files through small caches that notice other programs' writes.
+// Reading a base's files through small caches that notice other programs' writes.
 //
 // A tosser may append to a base while we have it open. Each cache remembers the
 // file's identity stamp (size, modification and change time) from when it was
@@ -12,7 +12,7 @@
 
 #include "platform/file.h"
 
-namespace msgbase::jam_detail {
+namespace msgbase {
 
 struct FileStamp {
   std::uint64_t size = 0;
@@ -46,4 +46,4 @@ class BlockReader {
   std::size_t fill_ = 0;
 };
 
-}  // namespace msgbase::jam_detail
+}  // namespace msgbase

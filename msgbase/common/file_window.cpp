@@ -1,4 +1,4 @@
-#include "msgbase/jam/jam_files.h"
+#include "msgbase/common/file_window.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,7 +7,7 @@
 
 #include "platform/syscalls.h"
 
-namespace msgbase::jam_detail {
+namespace msgbase {
 
 platform::DosStatus StampOf(const platform::File& file, FileStamp* stamp) {
   *stamp = FileStamp{};
@@ -55,4 +55,4 @@ platform::DosStatus BlockReader::Read(platform::File& file, std::uint64_t offset
   return platform::kDosOk;
 }
 
-}  // namespace msgbase::jam_detail
+}  // namespace msgbase

@@ -1,11 +1,28 @@
 #include "msgbase/common/screen_line.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace msgbase {
 namespace {
 
-bool EndsRun(char c) { return c == '\r' || c == '\0' || c == '\n'; }
+// Where the run of plain characters in [from, limit) ends: at the first
+// carriage return, line feed or NUL, else at `limit`. memchr looks at many
+// characters at a time; a text is mostly such runs.
+const char* RunEnd(const char* from, const char* limit) {
+  const char* end = limit;
+  for (const char stop : {'\r', '\n', '\0'}) {
+    if (const void* found = std::memchr(from, stop, static_cast<std::size_t>(end - from))) {
+      end = static_cast<const char*>(found);
+    }
+  }
+  return end;
+}
+
+// The last space in [from, end), or nullptr.
+const char* LastSpace(const char* from, const char* end) {
+  return static_cast<const char*>(memrchr(from, ' ', static_cast<std::size_t>(end - from)));
+}
 
 }  // namespace
 
@@ -43,15 +60,12 @@ std::string CutScreenLine(std::string_view text, std::size_t& position, std::uin
     }
     // A run of plain characters, as far as the room left on the line.
     const std::size_t limit = std::min(text.size(), at + (maxLength - line.size()));
-    std::size_t end = at;
-    while (end < limit && !EndsRun(text[end])) ++end;
-    for (std::size_t k = end; k > at; --k) {
-      if (text[k - 1] == ' ') {
-        haveBreak = true;
-        breakLength = line.size() + (k - at);
-        breakPosition = k;
-        break;
-      }
+    const std::size_t end = static_cast<std::size_t>(RunEnd(text.data() + at, text.data() + limit) - text.data());
+    if (const char* space = LastSpace(text.data() + at, text.data() + end)) {
+      const auto behind = static_cast<std::size_t>(space - text.data()) + 1;
+      haveBreak = true;
+      breakLength = line.size() + (behind - at);
+      breakPosition = behind;
     }
     line.append(text.data() + at, end - at);
     at = end;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "msgbase/base_check.h"
+#include "msgbase/common/file_window.h"
 #include "msgbase/common/write_transaction.h"
 #include "msgbase/ezycom/ezycom_files.h"
 #include "msgbase/ezycom/ezycom_index.h"
@@ -157,11 +158,25 @@ class EzycomBase final : public MessageBase {
   // when the file has not changed since, else from a new block.
   [[nodiscard]] Status ReadRecord(std::uint32_t number, HeaderRecord& record);
   void ClearText();
+  // The text file's size as last looked at: looked at again when the header
+  // index has changed since (every write, ours or a tosser's, changes it),
+  // when the last look is kRecheckMs old, or with `now`. A look that finds the
+  // file changed drops the read window.
+  [[nodiscard]] Status TextFileSize(bool now, std::uint64_t* size);
+  // Reads the current message's text [start, start + length) into text_ as far
+  // as the file holds it.
+  [[nodiscard]] Status ReadText(std::uint64_t start, std::uint64_t length, std::uint64_t size);
 
   Location where_;
   Naming naming_ = Naming::Classic;
   platform::File headers_;  // the area's header file, read/write (read-only on a read-only base)
   platform::File texts_;    // the area's text file, for reading
+  // Reading the texts of an area in order costs one read per window rather
+  // than a look at the file, a seek and a read per message.
+  BlockReader textWindow_{64 * 1024};
+  FileStamp textStamp_;
+  std::chrono::steady_clock::time_point textLooked_;
+  std::uint64_t textGeneration_ = 0;
   HeaderIndex index_;
   // Header records read together, so that listing an area costs one read per
   // block rather than per message.

@@ -30,37 +30,67 @@ void EzycomBase::ClearText() {
   textPosition_ = 0;
 }
 
+Status EzycomBase::TextFileSize(bool now, std::uint64_t* size) {
+  const auto time = std::chrono::steady_clock::now();
+  if (now || !textStamp_.valid || textGeneration_ != index_.Generation() ||
+      time - textLooked_ >= std::chrono::milliseconds(kRecheckMs)) {
+    FileStamp stamp;
+    if (const Status status = StampOf(texts_, &stamp); status != kDosOk) {
+      textStamp_ = {};
+      textWindow_.Invalidate();
+      return status;
+    }
+    if (!(stamp == textStamp_)) textWindow_.Invalidate();
+    textStamp_ = stamp;
+    textLooked_ = time;
+    textGeneration_ = index_.Generation();
+  }
+  *size = textStamp_.size;
+  return kDosOk;
+}
+
+Status EzycomBase::ReadText(std::uint64_t start, std::uint64_t length, std::uint64_t size) {
+  // What lies inside the file is read even when the length runs past its end
+  // (a text file cut short): the part that is there is mail too.
+  const std::uint64_t available = std::min({length, size - start, kMaxTextBytes});
+  text_.resize(static_cast<std::size_t>(available));
+  if (textWindow_.Read(texts_, start, text_.data(), text_.size()) == kDosOk) return kDosOk;
+  // The file is shorter than it was a moment ago: read what is there now.
+  textWindow_.Invalidate();
+  std::size_t got = 0;
+  Status status = texts_.Seek(start);
+  if (status == kDosOk) status = texts_.Read(text_.data(), text_.size(), &got);
+  text_.resize(status == kDosOk ? got : 0);
+  return status;
+}
+
 void EzycomBase::StartText() {
   ForgetDamage();
   ClearText();
   lastLineWrapped_ = false;
   endOfText_ = true;
+  const std::uint64_t start = header_.TextStart();
+  const std::uint64_t length = header_.TextLength();
   std::uint64_t size = 0;
-  if (const Status status = texts_.Size(&size); status != kDosOk) {
+  Status status = TextFileSize(false, &size);
+  // A text past what we knew of the file may be one a tosser has just appended.
+  if (status == kDosOk && start + length > size) status = TextFileSize(true, &size);
+  if (status != kDosOk) {
     status_ = status;
     return;
   }
-  const std::uint64_t start = header_.TextStart();
-  const std::uint64_t length = header_.TextLength();
   if (start > size) {
     status_ = NoteDamage(kTextOutsideFile, TextFileName(where_, naming_), start);
     return;
   }
-  // What lies inside the file is read even when the length runs past its end
-  // (a text file cut short): the part that is there is mail too. The status
-  // tells that the text is not whole.
-  const std::uint64_t available = std::min({length, size - start, kMaxTextBytes});
-  text_.resize(static_cast<std::size_t>(available));
-  std::size_t got = 0;
-  Status status = texts_.Seek(start);
-  if (status == kDosOk) status = texts_.Read(text_.data(), text_.size(), &got);
-  if (status != kDosOk) {
+  if (status = ReadText(start, length, size); status != kDosOk) {
     ClearText();
     status_ = status;
     return;
   }
-  text_.resize(got);
-  status_ = got < length ? NoteDamage(kTextOutsideFile, TextFileName(where_, naming_), start + got) : kDosOk;
+  // The status tells that a text is not whole.
+  status_ = text_.size() < length ? NoteDamage(kTextOutsideFile, TextFileName(where_, naming_), start + text_.size())
+                                  : kDosOk;
   textEnd_ = std::min(text_.find('\0'), text_.size());
   endOfText_ = false;
 }

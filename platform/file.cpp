@@ -46,7 +46,7 @@ File& File::operator=(File&& other) noexcept {
   return *this;
 }
 
-DosStatus File::OpenPath(const std::string& path, int flags, bool writable) {
+DosStatus File::OpenPath(const std::string& path, int flags, bool writable, std::uint64_t* size) {
   (void)Close();  // a file still open here is given up; what matters now is the new one
   int fd = -1;
   const DosStatus status = RetryOnAccessDenied([&]() -> DosStatus {
@@ -55,9 +55,18 @@ DosStatus File::OpenPath(const std::string& path, int flags, bool writable) {
   });
   if (status != kDosOk) return status;
   struct stat st {};
-  if (sys::Fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  const bool known = sys::Fstat(fd, &st) == 0;
+  if (known && S_ISDIR(st.st_mode)) {
     sys::Close(fd);
     return kDosAccessDenied;  // DOS cannot open a directory as a file
+  }
+  if (size != nullptr) {
+    if (!known) {
+      const DosStatus why = DosErrorFromErrno(errno);
+      sys::Close(fd);
+      return why;
+    }
+    *size = static_cast<std::uint64_t>(st.st_size);
   }
   fd_ = fd;
   writable_ = writable;
@@ -68,6 +77,11 @@ DosStatus File::OpenPath(const std::string& path, int flags, bool writable) {
 DosStatus File::Open(const std::string& name, OpenMode mode) {
   const bool writable = mode == OpenMode::ReadWrite;
   return OpenPath(ResolveDosPath(name), writable ? O_RDWR : O_RDONLY, writable);
+}
+
+DosStatus File::OpenListed(const std::string& path, OpenMode mode, std::uint64_t* size) {
+  const bool writable = mode == OpenMode::ReadWrite;
+  return OpenPath(path, writable ? O_RDWR : O_RDONLY, writable, size);
 }
 
 DosStatus File::Create(const std::string& name) {

@@ -36,6 +36,10 @@ class File {
 
   // Opens an existing file.
   [[nodiscard]] DosStatus Open(const std::string& name, OpenMode mode);
+  // Opens an existing file by the exact name a directory listing gave (no look
+  // for another spelling), and tells its size at the open when `size` is given:
+  // the way to open many listed files at one system call each.
+  [[nodiscard]] DosStatus OpenListed(const std::string& path, OpenMode mode, std::uint64_t* size = nullptr);
   // Creates the file, or empties it when it exists (DOS "rewrite").
   [[nodiscard]] DosStatus Create(const std::string& name);
   // Opens read/write, creating the file when it does not exist.
@@ -68,7 +72,7 @@ class File {
   const std::string& Path() const { return path_; }
 
  private:
-  [[nodiscard]] DosStatus OpenPath(const std::string& path, int flags, bool writable);
+  [[nodiscard]] DosStatus OpenPath(const std::string& path, int flags, bool writable, std::uint64_t* size = nullptr);
 
   int fd_ = -1;
   bool writable_ = false;

@@ -14,6 +14,13 @@
 
 namespace msgbase {
 
+// A walk over an area (SeekFirst, then a step and a header per message) looks
+// at the files when it starts, whenever it goes to the disk anyway, and while it
+// steps at most this often: a look is a system call, and listing a large area
+// should cost about one read of its files. A step that finds no further message
+// looks at once, to see what a tosser appended.
+inline constexpr int kRecheckMs = 250;
+
 struct FileStamp {
   std::uint64_t size = 0;
   std::int64_t modifiedNs = 0;

@@ -19,11 +19,10 @@
 #include <vector>
 
 #include "msgbase/common/file_helpers.h"
+#include "msgbase/common/file_window.h"
 #include "platform/file.h"
 
 namespace msgbase::ezycom_detail {
-
-inline constexpr int kRecheckMs = 250;
 
 enum class Check {
   Now,     // compare with the file now

@@ -22,11 +22,8 @@ void BufferedFile::Reset() {
 
 DosStatus BufferedFile::OpenExisting(const std::string& name) {
   (void)Close();  // the file given up was flushed by its own writes
-  DosStatus status = file_.Open(name, platform::OpenMode::ReadWrite);
-  if (status == kDosAccessDenied) status = file_.Open(name, platform::OpenMode::ReadOnly);
-  if (status != kDosOk) return status;
-  status = file_.Size(&size_);
-  if (status != kDosOk) (void)file_.Close();  // only opened; the size failure is reported
+  DosStatus status = file_.OpenListed(name, platform::OpenMode::ReadWrite, &size_);
+  if (status == kDosAccessDenied) status = file_.OpenListed(name, platform::OpenMode::ReadOnly, &size_);
   return status;
 }
 

@@ -27,7 +27,8 @@ class BufferedFile {
 
   // Opens an existing file (never creates one: a message that vanished must not
   // come back as an empty file), read/write, or read-only when writing is not
-  // allowed (then every Write answers "access denied").
+  // allowed (then every Write answers "access denied"). `name` is the path as
+  // the directory listing gave it.
   [[nodiscard]] platform::DosStatus OpenExisting(const std::string& name);
   // Takes over a file that is already open (the new message's temporary file).
   [[nodiscard]] platform::DosStatus Adopt(platform::File file);

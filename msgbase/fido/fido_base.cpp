@@ -527,15 +527,15 @@ Status FidoBase::WriteMessage() {
 // 5. Numbering, seeking, searching, deleting
 // ---------------------------------------------------------------------------
 
-Status FidoBase::RefreshNumbers() {
-  const DosStatus status = numbers_.Refresh();
+Status FidoBase::RefreshNumbers(MessageDirectory::Look look) {
+  const DosStatus status = numbers_.Refresh(look);
   if (status != kDosOk) status_ = status;
   return status;
 }
 
-const MessageDirectory::Entry* FidoBase::FindEntry(MessageNumber number) {
+const MessageDirectory::Entry* FidoBase::FindEntry(MessageNumber number, MessageDirectory::Look look) {
   if (number <= 0) return nullptr;
-  (void)RefreshNumbers();  // a stale list only misses the newest file until the next look
+  (void)RefreshNumbers(look);  // a stale list only misses the newest file until the next look
   return numbers_.Find(static_cast<std::uint32_t>(number));
 }
 
@@ -556,12 +556,15 @@ void FidoBase::SeekFirst(MessageNumber number) {
 }
 
 void FidoBase::SeekNext() {
-  (void)RefreshNumbers();  // a stale list only misses the newest file until the next look
-  current_ = static_cast<MessageNumber>(numbers_.FirstAtOrAbove(std::int64_t{current_} + 1));
+  (void)RefreshNumbers(MessageDirectory::Look::Recent);  // a stale list misses only the newest files
+  const std::int64_t from = std::int64_t{current_} + 1;
+  current_ = static_cast<MessageNumber>(numbers_.FirstAtOrAbove(from));
+  // At the end of what we know: a look now finds what a tosser has just stored.
+  if (current_ == 0 && RefreshNumbers() == kDosOk) current_ = static_cast<MessageNumber>(numbers_.FirstAtOrAbove(from));
 }
 
 void FidoBase::SeekPrior() {
-  (void)RefreshNumbers();  // a stale list only misses the newest file until the next look
+  (void)RefreshNumbers(MessageDirectory::Look::Recent);  // a stale list misses only the newest files
   current_ = static_cast<MessageNumber>(numbers_.LastAtOrBelow(std::int64_t{current_} - 1));
 }
 
@@ -613,7 +616,7 @@ Status FidoBase::DeleteMessage() {
     CloseCurrent();
   }
   ClearHeaderState();
-  const MessageDirectory::Entry* entry = FindEntry(current_);
+  const MessageDirectory::Entry* entry = FindEntry(current_, MessageDirectory::Look::Now);
   if (entry == nullptr) {
     status_ = platform::kDosFileNotFound;
     return status_;

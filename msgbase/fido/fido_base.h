@@ -146,9 +146,12 @@ class FidoBase final : public MessageBase {
   void CloseCurrent();
   void AbandonPending();
   void ClearHeaderState();
-  [[nodiscard]] Status RefreshNumbers();
+  // Takes the directory's list of messages up to date; a step of a walk takes
+  // a look less than kRecheckMs old (MessageDirectory::Look::Recent).
+  [[nodiscard]] Status RefreshNumbers(MessageDirectory::Look look = MessageDirectory::Look::Now);
   // The number's entry, listing the directory again when it is not known.
-  const MessageDirectory::Entry* FindEntry(MessageNumber number);
+  const MessageDirectory::Entry* FindEntry(MessageNumber number,
+                                          MessageDirectory::Look look = MessageDirectory::Look::Recent);
   bool ToNameMatches(const MessageDirectory::Entry& entry);
   void ResolveDirectory();
 

@@ -16,11 +16,13 @@
 // moment of ours is seen with the directory's next change.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "msgbase/common/file_window.h"
 #include "platform/dos_error.h"
 
 namespace msgbase::fido_detail {
@@ -43,10 +45,15 @@ class MessageDirectory {
   void SetDirectory(const std::string& directory);
   const std::string& Directory() const { return directory_; }
 
+  // When to look at the directory again.
+  enum class Look {
+    Now,     // compare with the directory now
+    Recent,  // a look less than kRecheckMs ago will do (a step of a walk)
+  };
   // Lists the directory again when it changed since the last listing (one stat
   // when it did not). A directory that cannot be listed leaves an empty list
   // and answers its DOS status.
-  [[nodiscard]] platform::DosStatus Refresh();
+  [[nodiscard]] platform::DosStatus Refresh(Look look = Look::Now);
   // Forgets the list: the next Refresh lists the directory.
   void Invalidate() { valid_ = false; }
 
@@ -85,6 +92,7 @@ class MessageDirectory {
   std::vector<Entry> entries_;
   std::vector<std::string> tempNames_;
   Stamp stamp_;
+  std::chrono::steady_clock::time_point looked_;  // when stamp_ was compared last
   bool valid_ = false;
   bool racy_ = false;
 };

@@ -18,12 +18,13 @@ using fidotest::OpenFido;
 using msgbase::MessageNumber;
 using testsupport::WriteFileBytes;
 
-// Counts the directory listings made while it lives.
+// Counts the directory listings and the looks at names (stat) made while it lives.
 class ListingCounter {
  public:
   ListingCounter() {
     previous_ = platform::sys::SetFaultHook([this](platform::sys::Call call) {
       if (call == platform::sys::Call::OpenDir) ++listings_;
+      if (call == platform::sys::Call::Stat) ++looks_;
       return 0;
     });
   }
@@ -31,10 +32,12 @@ class ListingCounter {
   ListingCounter(const ListingCounter&) = delete;
   ListingCounter& operator=(const ListingCounter&) = delete;
   int Listings() const { return listings_; }
+  int Looks() const { return looks_; }
 
  private:
   platform::sys::FaultHook previous_;
   int listings_ = 0;
+  int looks_ = 0;
 };
 
 // File system times follow a coarse clock: a listing made in the same tick as
@@ -176,6 +179,31 @@ TEST(FidoNumbering, WalkingAllHeadersListsTheDirectoryOnce) {
   for (base->SeekFirst(2000); base->SeekFound(); base->SeekPrior()) ++walked;
   EXPECT_EQ(walked, 4000);
   EXPECT_EQ(counter.Listings(), 1);
+}
+
+// A step of a walk takes the last look at the directory while it is fresh
+// and opens the listed file by its listed name, so a walk over a large area
+// costs about one open and one read per message; a step past the end looks
+// at once and finds what another program has just stored.
+TEST(FidoNumbering, AWalkLooksAtTheDirectoryAtItsStartAndEndNotPerMessage) {
+  testsupport::TempDir dir;
+  std::vector<std::string> names;
+  for (int i = 1; i <= 2000; ++i) names.push_back(std::to_string(i) + ".msg");
+  MakeMessages(dir, names);
+  LetTheDirectorySettle();
+  auto base = OpenFido(dir.Path());
+  ListingCounter counter;
+  int walked = 0;
+  base->SeekFirst(1);
+  for (; base->SeekFound(); base->SeekNext()) {
+    base->ReadHeader();
+    ASSERT_EQ(base->LastStatus(), 0);
+    ++walked;
+    if (walked == 2000) MakeMessages(dir, {"2001.msg"});  // a tosser, while we read the last one
+  }
+  EXPECT_EQ(walked, 2001) << "the message stored at the end of the walk is found by its next step";
+  // Without the fresh look: three or more per message.
+  EXPECT_LT(counter.Looks(), 200);
 }
 
 TEST(FidoNumbering, StoringListsTheDirectoryOnlyOnce) {

@@ -68,7 +68,7 @@ msgbase::Status StoreOne(msgbase::MessageBase& base, const Format& format, int i
 }
 
 std::string BaseDir(const Format& format, int messages, const std::string& name) {
-  const std::string dir =
+  std::string dir =
       BenchRoot() + (name.empty() ? std::string(format.name) + "-" + std::to_string(messages) : name) + "/";
   const std::string done = dir + ".complete";
   if (fs::exists(done)) return dir;
@@ -79,17 +79,17 @@ std::string BaseDir(const Format& format, int messages, const std::string& name)
   (void)base->CreateBase(0, 0);  // a failure shows as the open just below failing
   std::unique_ptr<msgbase::MessageBase> open;
   if (!msgbase::OpenArea(AreaIdOf(format, dir), open)) {
-    std::fprintf(stderr, "%s: cannot open the new base in %s\n", format.name, dir.c_str());
+    (void)std::fprintf(stderr, "%s: cannot open the new base in %s\n", format.name, dir.c_str());
     std::exit(1);
   }
   for (int i = 0; i < messages; ++i) {
     if (const msgbase::Status status = StoreOne(*open, format, i); status != 0) {
-      std::fprintf(stderr, "%s: storing message %d failed with status %u\n", format.name, i, status);
+      (void)std::fprintf(stderr, "%s: storing message %d failed with status %u\n", format.name, i, status);
       std::exit(1);
     }
   }
   if (!msgbase::CloseArea(open)) {
-    std::fprintf(stderr, "%s: closing the new base in %s failed\n", format.name, dir.c_str());
+    (void)std::fprintf(stderr, "%s: closing the new base in %s failed\n", format.name, dir.c_str());
     std::exit(1);
   }
   std::ofstream(done) << "generated\n";

@@ -45,7 +45,7 @@ class HudsonBase final : public MessageBase {
   static constexpr int kRecheckMs = 250;
   static constexpr std::uint8_t kForHeader = 1, kForText = 2;
   // Texts are short and stored one after the other: one read serves many.
-  static constexpr std::size_t kTextWindow = 64 * 1024;
+  static constexpr std::size_t kTextWindow = 256 * 1024;
 
   HudsonBase() { SetStatusTexts(HudsonStatusTexts()); }
   ~HudsonBase() override;
@@ -301,6 +301,7 @@ class HudsonBase final : public MessageBase {
   FileStamp textWindowStamp_;
 
   // --- Text being read ---
+  std::vector<std::uint8_t> textBlocks_;  // the blocks as read
   std::string text_;  // the characters of every block, one after the other
   std::vector<std::uint8_t> blockLengths_;
   std::vector<std::size_t> blockStarts_;  // offset in text_ of each block

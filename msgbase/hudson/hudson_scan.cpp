@@ -17,7 +17,7 @@ namespace {
 
 using platform::kDosOk;
 
-constexpr std::uint64_t kHeaderRun = 256;
+constexpr std::uint64_t kHeaderRun = 1024;  // 187 KiB
 constexpr std::uint64_t kToIndexRun = 256;
 // Hudson numbers are 16-bit: no real base has more records than this, and a
 // corrupted size must not make us read gigabytes.
@@ -193,14 +193,16 @@ Status HudsonBase::ReadHeaderRecord(std::uint64_t record, HeaderRecord& out, boo
     if (record >= records) return platform::kDosReadFault;
     const std::uint64_t first = record - record % kHeaderRun;
     const std::uint64_t count = std::min(kHeaderRun, records - first);
-    std::vector<std::uint8_t> bytes(count * hdr::kSize);
+    headerChunk_.resize(count * hdr::kSize);  // the run's buffer is kept from run to run
     std::size_t got = 0;
     Status status = headerFile_.Seek(first * hdr::kSize);
-    if (status == kDosOk) status = headerFile_.Read(bytes.data(), bytes.size(), &got);
+    if (status == kDosOk) status = headerFile_.Read(headerChunk_.data(), headerChunk_.size(), &got);
+    headerChunk_.resize(status == kDosOk ? got - got % hdr::kSize : 0);
     if (status != kDosOk) return status;
-    bytes.resize(got - got % hdr::kSize);
-    if (record >= first + bytes.size() / hdr::kSize) return platform::kDosReadFault;
-    headerChunk_ = std::move(bytes);
+    if (record >= first + headerChunk_.size() / hdr::kSize) {
+      headerChunk_.clear();
+      return platform::kDosReadFault;
+    }
     headerChunkFirst_ = first;
     headerChunkStamp_ = stamp;
   }

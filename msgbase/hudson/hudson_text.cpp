@@ -49,7 +49,8 @@ void HudsonBase::StartText() {
   }
   // A header naming blocks past the end of MSGTXT.BBS gets what is there.
   const std::uint64_t wanted = std::min(count, blocksInFile - first);
-  std::vector<std::uint8_t> blocks(wanted * txt::kSize);
+  std::vector<std::uint8_t>& blocks = textBlocks_;  // kept from text to text
+  blocks.resize(wanted * txt::kSize);
   std::uint64_t whole = wanted;
   Status status = textWindow_.Read(textFile_, first * txt::kSize, blocks.data(), blocks.size());
   if (status == platform::kDosReadFault) {

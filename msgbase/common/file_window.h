@@ -42,6 +42,10 @@ class BlockReader {
  public:
   explicit BlockReader(std::size_t blockSize) : blockSize_(blockSize) {}
   void Invalidate() { fill_ = 0; }
+  // Whether a Read of these bytes is served from the window without a read.
+  bool Holds(std::uint64_t offset, std::size_t count) const {
+    return fill_ > 0 && count <= blockSize_ && offset >= start_ && offset + count <= start_ + fill_;
+  }
   // Reads `count` bytes at `offset` through the window; kDosReadFault when the
   // file ends before.
   [[nodiscard]] platform::DosStatus Read(platform::File& file, std::uint64_t offset, void* buffer, std::size_t count);

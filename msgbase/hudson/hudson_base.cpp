@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <sys/stat.h>
 
 #include "msgbase/common/text_helpers.h"
 #include "platform/file_system.h"
@@ -24,13 +23,9 @@ namespace hudson {
 
 using platform::kDosOk;
 
-FileStamp StampOf(const platform::File& file) {
+FileStamp CurrentStamp(const platform::File& file) {
   FileStamp stamp;
-  struct stat st {};
-  if (!file.IsOpen() || platform::sys::Fstat(file.Descriptor(), &st) != 0) return stamp;
-  stamp.size = static_cast<std::uint64_t>(st.st_size);
-  stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  stamp.valid = true;
+  (void)StampOf(file, &stamp);  // a failure leaves the stamp invalid, which callers test
   return stamp;
 }
 
@@ -57,8 +52,8 @@ platform::File* HudsonBase::Files(std::size_t i) {
 }
 
 Status HudsonBase::CurrentSizes(Sizes& sizes) const {
-  const FileStamp stamps[] = {StampOf(infoFile_), StampOf(indexFile_), StampOf(toIndexFile_), StampOf(headerFile_),
-                              StampOf(textFile_)};
+  const FileStamp stamps[] = {CurrentStamp(infoFile_), CurrentStamp(indexFile_), CurrentStamp(toIndexFile_), CurrentStamp(headerFile_),
+                              CurrentStamp(textFile_)};
   for (const FileStamp& s : stamps) {
     if (!s.valid) return platform::kDosInvalidHandle;
   }
@@ -213,7 +208,7 @@ Status HudsonBase::ReadInfo() {
   Status status = infoFile_.Seek(0);
   if (status == kDosOk) status = infoFile_.Read(bytes.data(), bytes.size(), &got);
   if (status != kDosOk) return status;
-  const FileStamp stamp = StampOf(infoFile_);
+  const FileStamp stamp = CurrentStamp(infoFile_);
   if (got != bytes.size()) {
     info_ = InfoRecord{};
     infoWhole_ = false;
@@ -245,13 +240,15 @@ bool HudsonBase::LockBase() {
   if (!open_) return false;
   if (locked_) return true;
   if (!TakeLock()) return false;
-  // What another program changed before we got the lock: the counters, and the
-  // index and headers a write or a deletion builds on.
+  // What another program changed before we got the lock: the counters are read
+  // again, and the index a write builds on is compared with them and with the
+  // files' stamps (RefreshIndex) before it serves, rather than read whole for
+  // every store. Header runs and text are read again.
   if (ReadInfo() != kDosOk) {
     (void)ReleaseLock();  // the failed read is what the caller hears
     return false;
   }
-  DropCaches();
+  ForgetReads();
   locked_ = true;
   return true;
 }
@@ -260,7 +257,7 @@ bool HudsonBase::UnlockBase() {
   if (!locked_) return true;
   const auto bytes = EncodeInfo(info_);
   const Status written = WriteRecordAt(infoFile_, 0, bytes.data(), bytes.size());
-  if (written == kDosOk) infoStamp_ = StampOf(infoFile_);
+  if (written == kDosOk) infoStamp_ = CurrentStamp(infoFile_);
   const Status released = ReleaseLock();
   return written == kDosOk && released == kDosOk;
 }

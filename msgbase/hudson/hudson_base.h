@@ -18,12 +18,14 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "msgbase/common/file_window.h"
 #include "msgbase/common/write_transaction.h"
 #include "msgbase/hudson/hudson_records.h"
 #include "msgbase/message_base.h"
@@ -34,20 +36,17 @@ namespace msgbase::hudson {
 // The format's own status codes in words (hudson_status.cpp).
 std::span<const StatusTextEntry> HudsonStatusTexts();
 
-// What a file looked like when we cached from it: another program that appends
-// or rewrites records in place changes its size or modification time.
-struct FileStamp {
-  std::uint64_t size = 0;
-  std::int64_t modifiedNs = 0;
-  bool valid = false;
-  bool operator==(const FileStamp&) const = default;
-};
-
-// The stamp of an open file now; an invalid stamp when it cannot be taken.
-FileStamp StampOf(const platform::File& file);
+// The stamp of an open file now (file_window.h); an invalid stamp when it
+// cannot be taken.
+FileStamp CurrentStamp(const platform::File& file);
 
 class HudsonBase final : public MessageBase {
  public:
+  static constexpr int kRecheckMs = 250;
+  static constexpr std::uint8_t kForHeader = 1, kForText = 2;
+  // Texts are short and stored one after the other: one read serves many.
+  static constexpr std::size_t kTextWindow = 256 * 1024;
+
   HudsonBase() { SetStatusTexts(HudsonStatusTexts()); }
   ~HudsonBase() override;
 
@@ -91,6 +90,7 @@ class HudsonBase final : public MessageBase {
 
   // --- Reading a text -------------------------------------------------------------
   char GetChar() override;
+  std::string GetLine(std::uint16_t maxLength) override;
   bool EndOfText() override { return endOfText_; }
   void StartText() override;
   std::uint32_t GetTextPosition() override;
@@ -205,17 +205,36 @@ class HudsonBase final : public MessageBase {
   void PutHeaderText(std::size_t offset, std::size_t maxLength, const std::string& text);
 
   // hudson_scan.cpp
-  bool RefreshIndex();
+  // How fresh the caches must be. Comparing the files' stamps costs a system
+  // call per file, so a walk (the seeks, and the reads of the message a seek
+  // landed on) compares at most every kRecheckMs; everything else, and every
+  // read that goes to the disk anyway, compares now.
+  enum class Check { Now, Recent };
+  bool RefreshIndex(Check check = Check::Now);
+  // Before reading the current message's header or text: the seek that landed
+  // on it checked for this read already, or a recent check will do.
+  bool RefreshForRead(std::uint8_t reader);
   void RefreshInfo();
   bool UsableEntry(std::size_t record) const;
+  // The next usable record after the scan's; false (standing behind the last
+  // record) when there is none.
+  bool StepForward();
   void LandOn(std::size_t record);
   // `fresh`: from the file, not from the cached run (a change of another
   // program within one tick of the file clock keeps the stamp).
   [[nodiscard]] Status ReadHeaderRecord(std::uint64_t record, HeaderRecord& out, bool fresh = false);
   void DropCaches();
+  // Drops what was read of headers and texts, and makes the next walk step
+  // compare the stamps; the index stays until a comparison finds it stale.
+  void ForgetReads();
+  void NoteAppended(std::uint64_t record, std::uint16_t number);
 
   // hudson_text.cpp
   bool NormaliseTextPosition();
+  // The text position as an offset into text_ and back (a position just
+  // behind the character at offset - 1, as GetChar leaves it).
+  std::size_t TextOffset() const;
+  void SetTextOffset(std::size_t offset);
 
   // hudson_write.cpp: each change one transaction (write_transaction.h).
   BaseLock WriterLock();
@@ -246,6 +265,14 @@ class HudsonBase final : public MessageBase {
   FileStamp indexHeaderStamp_;
   FileStamp indexToIndexStamp_;
   FileStamp indexInfoStamp_;
+  // The counters the layout was assessed with: another writer's change under
+  // the lock shows here even where it kept the files' stamps.
+  InfoRecord assessedInfo_;
+  bool assessedInfoWhole_ = true;
+  // When the stamps were last compared, and which reads of the current message
+  // that comparison still serves (kForHeader, kForText).
+  std::chrono::steady_clock::time_point checkedAt_;
+  std::uint8_t checkServes_ = 0;
   // The header and index files as VerifyHeaders last found them agreeing.
   FileStamp verifiedHeaderStamp_, verifiedIndexStamp_;
 
@@ -268,9 +295,16 @@ class HudsonBase final : public MessageBase {
   std::uint16_t destPoint_ = 0, origPoint_ = 0;
   bool unsent_ = false;
 
+  // --- MSGTXT.BBS: a read window, and its stamp at the last check ---
+  BlockReader textWindow_{kTextWindow};
+  FileStamp textStamp_;
+  FileStamp textWindowStamp_;
+
   // --- Text being read ---
-  std::vector<std::uint8_t> textBlocks_;  // whole blocks as read
+  std::vector<std::uint8_t> textBlocks_;  // the blocks as read
+  std::string text_;  // the characters of every block, one after the other
   std::vector<std::uint8_t> blockLengths_;
+  std::vector<std::size_t> blockStarts_;  // offset in text_ of each block
   std::size_t textBlock_ = 1;  // 1-based
   std::size_t textPos_ = 1;    // 1-based within the block
   bool endOfText_ = true;

@@ -103,8 +103,8 @@ Status HudsonBase::WritableUnderLock() {
 // is marked deleted on one side only is a deletion cut short (or another
 // program's, made in the other order), which readers take as deleted.
 Status HudsonBase::VerifyHeaders() {
-  const FileStamp headerStamp = StampOf(headerFile_);
-  const FileStamp indexStamp = StampOf(indexFile_);
+  const FileStamp headerStamp = CurrentStamp(headerFile_);
+  const FileStamp indexStamp = CurrentStamp(indexFile_);
   if (headerStamp.valid && headerStamp == verifiedHeaderStamp_ && indexStamp == verifiedIndexStamp_) return kDosOk;
   const std::uint64_t records = index_.size();
   std::vector<std::uint8_t> run;

@@ -17,7 +17,7 @@ namespace {
 
 using platform::kDosOk;
 
-constexpr std::uint64_t kHeaderRun = 64;
+constexpr std::uint64_t kHeaderRun = 1024;  // 187 KiB
 constexpr std::uint64_t kToIndexRun = 256;
 // Hudson numbers are 16-bit: no real base has more records than this, and a
 // corrupted size must not make us read gigabytes.
@@ -40,30 +40,85 @@ void HudsonBase::DropCaches() {
   indexHeaderStamp_ = {};
   indexToIndexStamp_ = {};
   indexInfoStamp_ = {};
+  checkServes_ = 0;
   headerChunk_.clear();
   headerChunkStamp_ = {};
+  textWindow_.Invalidate();
+  textStamp_ = {};
+  textWindowStamp_ = {};
+}
+
+void HudsonBase::ForgetReads() {
+  checkServes_ = 0;
+  checkedAt_ = {};
+  headerChunk_.clear();
+  headerChunkStamp_ = {};
+  textWindow_.Invalidate();
+  textWindowStamp_ = {};
+}
+
+// Our own store, under the lock, after WritableUnderLock found the base whole
+// and without a tail: the index follows without reading the files again, as
+// Assess would find them (one more counted record, the counts one up). Any
+// doubt drops the caches instead.
+void HudsonBase::NoteAppended(std::uint64_t record, std::uint16_t number) {
+  ForgetReads();
+  const FileStamp indexStamp = CurrentStamp(indexFile_);
+  const FileStamp headerStamp = CurrentStamp(headerFile_);
+  const FileStamp toIndexStamp = CurrentStamp(toIndexFile_);
+  const FileStamp infoStamp = CurrentStamp(infoFile_);
+  const bool follows = indexStamp_.valid && !layout_.damaged && !layout_.tail && record == index_.size() &&
+                       layout_.whole == record && board_ >= 1 && board_ <= kBoardCount && indexStamp.valid &&
+                       headerStamp.valid && toIndexStamp.valid && infoStamp.valid;
+  if (!follows) {
+    DropCaches();
+    return;
+  }
+  index_.push_back({number, static_cast<std::uint8_t>(board_)});
+  ++liveOnBoard_[board_ - 1];
+  highestInIndex_ = std::max(highestInIndex_, number);
+  layout_.whole = layout_.counted = index_.size();
+  indexStamp_ = indexStamp;
+  indexHeaderStamp_ = headerStamp;
+  indexToIndexStamp_ = toIndexStamp;
+  indexInfoStamp_ = infoStamp;
+  assessedInfo_ = info_;
+  assessedInfoWhole_ = infoWhole_;
 }
 
 // The index as far as the counted records go (Assess, hudson_layout.cpp): an
 // index record without its header and name record, or one of a store that has
-// not yet written its counts, names nothing a reader may take.
-bool HudsonBase::RefreshIndex() {
+// not yet written its counts, names nothing a reader may take. Each comparison
+// of the stamps also drops the header run and the text window when their files
+// changed.
+bool HudsonBase::RefreshIndex(Check check) {
   if (!open_) {
     index_.clear();
     return false;
   }
+  const auto now = std::chrono::steady_clock::now();
+  const bool cached = indexStamp_.valid;
+  if (check == Check::Recent && cached && now - checkedAt_ < std::chrono::milliseconds(kRecheckMs)) return true;
   RefreshInfo();
-  const FileStamp indexStamp = StampOf(indexFile_);
-  const FileStamp headerStamp = StampOf(headerFile_);
-  const FileStamp toIndexStamp = StampOf(toIndexFile_);
-  const FileStamp infoStamp = StampOf(infoFile_);
-  if (!indexStamp.valid || !headerStamp.valid || !toIndexStamp.valid || !infoStamp.valid) {
+  const FileStamp indexStamp = CurrentStamp(indexFile_);
+  const FileStamp headerStamp = CurrentStamp(headerFile_);
+  const FileStamp toIndexStamp = CurrentStamp(toIndexFile_);
+  const FileStamp infoStamp = CurrentStamp(infoFile_);
+  const FileStamp textStamp = CurrentStamp(textFile_);
+  if (!indexStamp.valid || !headerStamp.valid || !toIndexStamp.valid || !infoStamp.valid || !textStamp.valid) {
     DropCaches();
     status_ = kStatusIndexUnreadable;
     return false;
   }
+  checkedAt_ = now;
+  if (headerStamp != headerChunkStamp_) headerChunk_.clear();
+  textStamp_ = textStamp;
+  if (textStamp != textWindowStamp_) {
+    textWindow_.Invalidate();
+    textWindowStamp_ = textStamp;
+  }
   if (indexStamp == indexStamp_ && headerStamp == indexHeaderStamp_ && toIndexStamp == indexToIndexStamp_ &&
-      infoStamp == indexInfoStamp_) {
+      infoStamp == indexInfoStamp_ && info_ == assessedInfo_ && infoWhole_ == assessedInfoWhole_) {
     return true;
   }
   std::uint64_t records = std::min({indexStamp.size / idx::kSize, headerStamp.size / hdr::kSize,
@@ -103,37 +158,51 @@ bool HudsonBase::RefreshIndex() {
   indexHeaderStamp_ = headerStamp;
   indexToIndexStamp_ = toIndexStamp;
   indexInfoStamp_ = infoStamp;
+  assessedInfo_ = info_;
+  assessedInfoWhole_ = infoWhole_;
   return true;
+}
+
+// A seek's check serves the first read of the header and of the text of the
+// message it landed on; any other read checks for itself.
+bool HudsonBase::RefreshForRead(std::uint8_t reader) {
+  const bool served = (checkServes_ & reader) != 0 && indexStamp_.valid;
+  checkServes_ = static_cast<std::uint8_t>(checkServes_ & ~reader);
+  return served || RefreshIndex(Check::Recent);
 }
 
 // Another program's new message changes the counters; while we hold the lock the
 // copy is ours and about to be written.
 void HudsonBase::RefreshInfo() {
   if (!open_ || locked_) return;
-  const FileStamp stamp = StampOf(infoFile_);
+  const FileStamp stamp = CurrentStamp(infoFile_);
   // The counters stay as last read; the next look tries again
   if (stamp.valid && stamp != infoStamp_) (void)ReadInfo();
 }
 
+// The header run is kept as long as the checks find MSGHDR.BBS unchanged;
+// `fresh` reads the record from the file whatever the run holds.
 Status HudsonBase::ReadHeaderRecord(std::uint64_t record, HeaderRecord& out, bool fresh) {
-  const FileStamp stamp = StampOf(headerFile_);
-  if (!stamp.valid) return platform::kDosInvalidHandle;
-  if (fresh || stamp != headerChunkStamp_) headerChunk_.clear();
+  if (fresh) headerChunk_.clear();
   const std::uint64_t inChunk = headerChunk_.size() / hdr::kSize;
   if (record < headerChunkFirst_ || record >= headerChunkFirst_ + inChunk) {
     headerChunk_.clear();
+    const FileStamp stamp = CurrentStamp(headerFile_);
+    if (!stamp.valid) return platform::kDosInvalidHandle;
     const std::uint64_t records = stamp.size / hdr::kSize;
     if (record >= records) return platform::kDosReadFault;
     const std::uint64_t first = record - record % kHeaderRun;
     const std::uint64_t count = std::min(kHeaderRun, records - first);
-    std::vector<std::uint8_t> bytes(count * hdr::kSize);
+    headerChunk_.resize(count * hdr::kSize);  // the run's buffer is kept from run to run
     std::size_t got = 0;
     Status status = headerFile_.Seek(first * hdr::kSize);
-    if (status == kDosOk) status = headerFile_.Read(bytes.data(), bytes.size(), &got);
+    if (status == kDosOk) status = headerFile_.Read(headerChunk_.data(), headerChunk_.size(), &got);
+    headerChunk_.resize(status == kDosOk ? got - got % hdr::kSize : 0);
     if (status != kDosOk) return status;
-    bytes.resize(got - got % hdr::kSize);
-    if (record >= first + bytes.size() / hdr::kSize) return platform::kDosReadFault;
-    headerChunk_ = std::move(bytes);
+    if (record >= first + headerChunk_.size() / hdr::kSize) {
+      headerChunk_.clear();
+      return platform::kDosReadFault;
+    }
     headerChunkFirst_ = first;
     headerChunkStamp_ = stamp;
   }
@@ -159,36 +228,47 @@ void HudsonBase::LandOn(std::size_t record) {
   currentNumber_ = index_[record].number;
   notFound_ = false;
   scanAtEnd_ = false;
+  checkServes_ = kForHeader | kForText;  // every landing follows a check
 }
 
+// A walk starts on the files as they are now.
 void HudsonBase::SeekFirst(MessageNumber number) {
   scanPos_ = -1;
   scanAtEnd_ = false;
   scanNumber_ = static_cast<std::int64_t>(number) - 1;
+  status_ = kDosOk;
+  notFound_ = true;
+  if (!RefreshIndex(Check::Now)) return;
   SeekNext();
 }
 
-void HudsonBase::SeekNext() {
-  status_ = kDosOk;
-  notFound_ = true;
-  if (!RefreshIndex()) return;
+bool HudsonBase::StepForward() {
   // After running past the end the scan stands behind the last record, so a
   // message appended meanwhile is the next one.
   const std::int64_t start = scanAtEnd_ ? scanPos_ : scanPos_ + 1;
   for (std::size_t i = static_cast<std::size_t>(std::max<std::int64_t>(start, 0)); i < index_.size(); ++i) {
     if (UsableEntry(i) && index_[i].number > scanNumber_) {
       LandOn(i);
-      return;
+      return true;
     }
   }
   scanPos_ = static_cast<std::int64_t>(index_.size());
   scanAtEnd_ = true;
+  return false;
+}
+
+void HudsonBase::SeekNext() {
+  status_ = kDosOk;
+  notFound_ = true;
+  if (!RefreshIndex(Check::Recent) || StepForward()) return;
+  // At the end: look again whether another program appended meanwhile.
+  if (RefreshIndex(Check::Now)) (void)StepForward();  // SeekFound answers
 }
 
 void HudsonBase::SeekPrior() {
   status_ = kDosOk;
   notFound_ = true;
-  if (!RefreshIndex()) return;
+  if (!RefreshIndex(Check::Recent)) return;
   const std::int64_t start = std::min<std::int64_t>(scanPos_, static_cast<std::int64_t>(index_.size())) - 1;
   for (std::int64_t i = start; i >= 0; --i) {
     const auto record = static_cast<std::size_t>(i);
@@ -214,7 +294,7 @@ void HudsonBase::SetPosition(std::uint32_t position) {
   currentRecord_ = position;
   currentNumber_ = 0;
   // The scan goes on from there.
-  if (RefreshIndex() && position < index_.size()) {
+  if (RefreshIndex(Check::Recent) && position < index_.size()) {
     currentNumber_ = index_[position].number;
     scanPos_ = position;
     scanNumber_ = index_[position].number;
@@ -226,7 +306,15 @@ void HudsonBase::ReadHeader() {
   status_ = kDosOk;
   HeaderRecord record{};
   Status status = kStatusNoCurrentMessage;
-  if (open_ && currentRecord_ >= 0) status = ReadHeaderRecord(static_cast<std::uint64_t>(currentRecord_), record);
+  if (open_ && currentRecord_ >= 0) {
+    const auto wanted = static_cast<std::uint64_t>(currentRecord_);
+    // A header outside the run goes to the disk: the caches are checked then too.
+    const bool inRun = RefreshForRead(kForHeader) && wanted >= headerChunkFirst_ &&
+                       wanted < headerChunkFirst_ + headerChunk_.size() / hdr::kSize;
+    if (!inRun) (void)RefreshIndex(Check::Now);
+    status_ = kDosOk;  // the header record's own read answers
+    status = ReadHeaderRecord(wanted, record);
+  }
   if (status != kDosOk) {
     ClearHeader();
     unsent_ = false;
@@ -257,7 +345,7 @@ void HudsonBase::FindNextTo() {
   status_ = kDosOk;
   found_ = false;
   if (!open_ || (findName_.empty() && findSecondName_.empty()) || !RefreshIndex()) return;
-  const FileStamp stamp = StampOf(toIndexFile_);
+  const FileStamp stamp = CurrentStamp(toIndexFile_);
   const std::uint64_t records = std::min<std::uint64_t>(stamp.size / toidx::kSize, index_.size());
   std::vector<std::uint8_t> run;
   while (findNext_ < records) {

@@ -1,8 +1,10 @@
 // The text of a message: blocks of MSGTXT.BBS, each a length byte and up to 255
-// characters, read whole in one read however many there are. The text position
+// characters, read whole through a window of the file (texts lie one after the
+// other, so one read serves many) and kept as one run of characters. The text position
 // is (block, character) counted from 1, as GetTextPosition hands it out.
 #include <algorithm>
 
+#include "msgbase/common/screen_line.h"
 #include "msgbase/hudson/hudson_base.h"
 
 namespace msgbase::hudson {
@@ -16,8 +18,9 @@ using platform::kDosOk;
 void HudsonBase::StartText() {
   status_ = kDosOk;
   ForgetDamage();
-  textBlocks_.clear();
+  text_.clear();
   blockLengths_.clear();
+  blockStarts_.assign(1, 0);
   textBlock_ = 1;
   textPos_ = 1;
   endOfText_ = false;
@@ -30,7 +33,15 @@ void HudsonBase::StartText() {
   const std::uint64_t first = header.U16(hdr::kFirstBlock);
   const std::uint64_t count = header.U16(hdr::kBlockCount);
   if (count == 0) return;
-  const FileStamp stamp = StampOf(textFile_);
+  // The blocks come through the window while it holds them; a read past it, or
+  // past the end MSGTXT.BBS had at the last check, looks at the files now.
+  const bool checked = RefreshForRead(kForText);
+  if (!checked || (first + count) * txt::kSize > textStamp_.size ||
+      !textWindow_.Holds(first * txt::kSize, count * txt::kSize)) {
+    (void)RefreshIndex(Check::Now);
+    status_ = kDosOk;  // the text file's own stamp and read answer
+  }
+  const FileStamp& stamp = textStamp_;
   const std::uint64_t blocksInFile = stamp.size / txt::kSize;
   if (!stamp.valid || first >= blocksInFile) {
     status_ = stamp.valid ? NoteDamage(kStatusTextSeek, FileName(kTextFile), first * txt::kSize) : kStatusTextSeek;
@@ -38,29 +49,41 @@ void HudsonBase::StartText() {
   }
   // A header naming blocks past the end of MSGTXT.BBS gets what is there.
   const std::uint64_t wanted = std::min(count, blocksInFile - first);
-  textBlocks_.resize(wanted * txt::kSize);
-  std::size_t got = 0;
-  Status status = textFile_.Seek(first * txt::kSize);
-  if (status == kDosOk) status = textFile_.Read(textBlocks_.data(), textBlocks_.size(), &got);
+  std::vector<std::uint8_t>& blocks = textBlocks_;  // kept from text to text
+  blocks.resize(wanted * txt::kSize);
+  std::uint64_t whole = wanted;
+  Status status = textWindow_.Read(textFile_, first * txt::kSize, blocks.data(), blocks.size());
+  if (status == platform::kDosReadFault) {
+    // The file is shorter now than at the check: what is there of the text.
+    std::size_t got = 0;
+    status = textFile_.Seek(first * txt::kSize);
+    if (status == kDosOk) status = textFile_.Read(blocks.data(), blocks.size(), &got);
+    whole = got / txt::kSize;
+  }
   if (status != kDosOk) {
-    textBlocks_.clear();
     status_ = status;
     return;
   }
-  const std::size_t blocks = got / txt::kSize;
-  textBlocks_.resize(blocks * txt::kSize);
-  if (blocks < count) status_ = NoteDamage(kStatusTextShort, FileName(kTextFile), (first + blocks) * txt::kSize);
-  blockLengths_.resize(blocks);
-  ByteReader in(textBlocks_);
-  for (std::size_t b = 0; b < blocks; ++b) {
+  if (whole < count) status_ = NoteDamage(kStatusTextShort, FileName(kTextFile), (first + whole) * txt::kSize);
+  blockLengths_.resize(whole);
+  ByteReader in(blocks);
+  for (std::size_t b = 0; b < whole; ++b) {
     blockLengths_[b] = std::min<std::uint8_t>(in.U8(b * txt::kSize + txt::kLength), txt::kCharsPerBlock);
   }
   // Other programs end the text with a NUL in its last block: it is no part of
   // the text.
-  for (std::size_t b = blocks; b-- > 0;) {
+  for (std::size_t b = whole; b-- > 0;) {
     const std::size_t chars = b * txt::kSize + txt::kChars;
     while (blockLengths_[b] > 0 && in.U8(chars + blockLengths_[b] - 1) == 0) --blockLengths_[b];
     if (blockLengths_[b] > 0) break;
+  }
+  // The characters of the blocks in one run, so that lines are cut from memory.
+  blockStarts_.resize(whole + 1);
+  text_.reserve(whole * txt::kCharsPerBlock);
+  for (std::size_t b = 0; b < whole; ++b) {
+    const auto* chars = reinterpret_cast<const char*>(blocks.data() + b * txt::kSize + txt::kChars);
+    text_.append(chars, blockLengths_[b]);
+    blockStarts_[b + 1] = text_.size();
   }
 }
 
@@ -78,12 +101,26 @@ bool HudsonBase::NormaliseTextPosition() {
   return textBlock_ <= blocks;
 }
 
+// Only for a normalised position (one inside a block).
+std::size_t HudsonBase::TextOffset() const { return blockStarts_[textBlock_ - 1] + textPos_ - 1; }
+
+// Just behind the character at offset - 1: in that character's block, as
+// GetChar leaves the position after reading it.
+void HudsonBase::SetTextOffset(std::size_t offset) {
+  if (offset == 0) return;
+  // The last block starting at or before offset - 1 with characters in it.
+  const auto after = std::upper_bound(blockStarts_.begin(), blockStarts_.end() - 1, offset - 1);
+  const auto block = static_cast<std::size_t>(after - blockStarts_.begin());  // 1-based
+  textBlock_ = block;
+  textPos_ = offset - blockStarts_[block - 1] + 1;
+}
+
 char HudsonBase::GetChar() {
   if (!NormaliseTextPosition()) {
     endOfText_ = true;
     return 0;
   }
-  const char c = static_cast<char>(textBlocks_[(textBlock_ - 1) * txt::kSize + textPos_]);
+  const char c = text_[TextOffset()];
   ++textPos_;
   return c;
 }
@@ -100,6 +137,27 @@ void HudsonBase::SetTextPosition(std::uint32_t position) {
   endOfText_ = !NormaliseTextPosition();
   textBlock_ = std::max<std::size_t>(block, 1);
   textPos_ = std::max<std::size_t>(pos, 1);
+}
+
+// Lines cut from the text in memory, line for line what the character-wise
+// reading gives, positions and end of text included.
+std::string HudsonBase::GetLine(std::uint16_t maxLength) {
+  if (endOfText_ || maxLength == 0) return {};
+  if (!NormaliseTextPosition()) {
+    // What the first GetChar finds: nothing, on a line begun as a wrapped one.
+    endOfText_ = true;
+    lastLineWrapped_ = true;
+    return {};
+  }
+  std::size_t position = TextOffset();
+  bool ranOut = false;
+  std::string line = CutScreenLine(text_, position, maxLength, lastLineWrapped_, ranOut);
+  SetTextOffset(position);
+  if (ranOut) {
+    (void)NormaliseTextPosition();  // where the GetChar that found nothing leaves it
+    endOfText_ = true;
+  }
+  return line;
 }
 
 // ---------------------------------------------------------------------------

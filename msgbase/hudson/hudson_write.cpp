@@ -116,10 +116,7 @@ Status HudsonBase::AppendMessage(const std::string& text) {
   // The next number is above every number in use, even where the counters of a
   // damaged MSGINFO.BBS say less; 0xFFFF is the deletion mark.
   if (!RefreshIndex()) return kStatusIndexUnreadable;
-  std::uint16_t highest = info_.highest;
-  for (const IndexEntry& e : index_) {
-    if (e.number != kDeletedNumber) highest = std::max(highest, e.number);
-  }
+  const std::uint16_t highest = std::max(info_.highest, highestInIndex_);
   if (highest >= kDeletedNumber - 1) return kStatusNoNumberLeft;
   const auto number = static_cast<std::uint16_t>(highest + 1);
 
@@ -162,14 +159,14 @@ Status HudsonBase::AppendMessage(const std::string& text) {
     tx.Commit();
     for (std::size_t i = 0; i < 5 && status == kDosOk; ++i) status = Files(i)->Commit();
     info_ = infoAfter;
-    infoStamp_ = StampOf(infoFile_);
+    infoStamp_ = CurrentStamp(infoFile_);
     currentRecord_ = static_cast<std::int64_t>(record);
     currentNumber_ = number;
     headerRecord_ = currentRecord_;
-    DropCaches();
+    NoteAppended(record, number);
     // The headers were found agreeing with the index, and this one agrees too.
-    verifiedHeaderStamp_ = StampOf(headerFile_);
-    verifiedIndexStamp_ = StampOf(indexFile_);
+    verifiedHeaderStamp_ = CurrentStamp(headerFile_);
+    verifiedIndexStamp_ = CurrentStamp(indexFile_);
     const Status released = tx.End();
     return status != kDosOk ? status : released;
   }
@@ -316,12 +313,12 @@ Status HudsonBase::DeleteMessage() {
   if (status == kDosOk) {
     tx.Commit();
     for (std::size_t i = 0; i < 5 && status == kDosOk; ++i) status = Files(i)->Commit();
-    infoStamp_ = StampOf(infoFile_);
+    infoStamp_ = CurrentStamp(infoFile_);
     header_ = deleted;
     headerRecord_ = currentRecord_;
     DropCaches();
-    verifiedHeaderStamp_ = StampOf(headerFile_);
-    verifiedIndexStamp_ = StampOf(indexFile_);
+    verifiedHeaderStamp_ = CurrentStamp(headerFile_);
+    verifiedIndexStamp_ = CurrentStamp(indexFile_);
   } else {
     tx.Rollback();
     info_ = infoBefore;

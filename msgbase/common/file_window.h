@@ -35,6 +35,11 @@ class BlockReader {
  public:
   explicit BlockReader(std::size_t blockSize) : blockSize_(blockSize) {}
   void Invalidate() { fill_ = 0; }
+  // Whether the window holds all of [offset, offset + count): a read of it
+  // would not go to the disk.
+  bool Holds(std::uint64_t offset, std::size_t count) const {
+    return fill_ != 0 && offset >= start_ && offset + count <= start_ + fill_;
+  }
   // Reads `count` bytes at `offset` through the window; kDosReadFault when the
   // file ends before.
   [[nodiscard]] platform::DosStatus Read(platform::File& file, std::uint64_t offset, void* buffer, std::size_t count);

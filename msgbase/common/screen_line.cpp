@@ -1,11 +1,32 @@
 #include "msgbase/common/screen_line.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace msgbase {
 namespace {
 
 bool EndsRun(char c) { return c == '\r' || c == '\0' || c == '\n'; }
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+
+// Non-zero when a byte of `word` may be zero (exact for the lowest such byte).
+std::uint64_t MayHoldZero(std::uint64_t word) { return (word - kOnes) & ~word & kHighs; }
+
+// The first place in [at, limit) of a carriage return, a line feed or a NUL,
+// else `limit`. Eight characters are looked at in one step: a reader cuts some
+// thirty lines of every message, and the plain characters are nearly all.
+std::size_t RunEnd(const char* text, std::size_t at, std::size_t limit) {
+  while (limit - at >= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text + at, sizeof word);
+    if ((MayHoldZero(word) | MayHoldZero(word ^ (kOnes * '\r')) | MayHoldZero(word ^ (kOnes * '\n'))) != 0) break;
+    at += 8;
+  }
+  while (at < limit && !EndsRun(text[at])) ++at;
+  return at;
+}
 
 }  // namespace
 
@@ -43,14 +64,18 @@ std::string CutScreenLine(std::string_view text, std::size_t& position, std::uin
     }
     // A run of plain characters, as far as the room left on the line.
     const std::size_t limit = std::min(text.size(), at + (maxLength - line.size()));
-    std::size_t end = at;
-    while (end < limit && !EndsRun(text[end])) ++end;
-    for (std::size_t k = end; k > at; --k) {
-      if (text[k - 1] == ' ') {
-        haveBreak = true;
-        breakLength = line.size() + (k - at);
-        breakPosition = k;
-        break;
+    const std::size_t end = RunEnd(text.data(), at, limit);
+    // The last space of the run counts only for a line that is cut: a run that
+    // a carriage return or the end of the text closes ends the line whole.
+    const bool full = line.size() + (end - at) >= maxLength;
+    if (full || (end < text.size() && text[end] != '\r')) {
+      for (std::size_t k = end; k > at; --k) {
+        if (text[k - 1] == ' ') {
+          haveBreak = true;
+          breakLength = line.size() + (k - at);
+          breakPosition = k;
+          break;
+        }
       }
     }
     line.append(text.data() + at, end - at);

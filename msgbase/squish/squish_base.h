@@ -317,6 +317,7 @@ class SquishBase final : public MessageBase {
   // The readable text of the current message: its control information as
   // Ctrl-A lines, then the text up to its first NUL.
   std::string text_;
+  std::string stored_;  // the frame's bytes behind the message header, as read
   std::size_t textPos_ = 0;
   bool textEnd_ = true;
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace msgbase {
 namespace {
@@ -15,9 +18,23 @@ constexpr std::uint64_t kHighs = 0x8080808080808080ull;
 std::uint64_t MayHoldZero(std::uint64_t word) { return (word - kOnes) & ~word & kHighs; }
 
 // The first place in [at, limit) of a carriage return, a line feed or a NUL,
-// else `limit`. Eight characters are looked at in one step: a reader cuts some
-// thirty lines of every message, and the plain characters are nearly all.
+// else `limit`. Many characters are looked at in one step (sixteen where the
+// processor compares them at once, else eight): a reader cuts some thirty
+// lines of every message, and the plain characters are nearly all.
 std::size_t RunEnd(const char* text, std::size_t at, std::size_t limit) {
+#if defined(__SSE2__)
+  const __m128i returns = _mm_set1_epi8('\r');
+  const __m128i feeds = _mm_set1_epi8('\n');
+  const __m128i nuls = _mm_setzero_si128();
+  while (limit - at >= 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, returns), _mm_cmpeq_epi8(chunk, feeds)),
+                                      _mm_cmpeq_epi8(chunk, nuls));
+    const int mask = _mm_movemask_epi8(hits);
+    if (mask != 0) return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    at += 16;
+  }
+#endif
   while (limit - at >= 8) {
     std::uint64_t word = 0;
     std::memcpy(&word, text + at, sizeof word);

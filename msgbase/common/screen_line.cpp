@@ -2,26 +2,47 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace msgbase {
 namespace {
 
-// Where the run of plain characters in [from, limit) ends: at the first
-// carriage return, line feed or NUL, else at `limit`. memchr looks at many
-// characters at a time; a text is mostly such runs.
-const char* RunEnd(const char* from, const char* limit) {
-  const char* end = limit;
-  for (const char stop : {'\r', '\n', '\0'}) {
-    if (const void* found = std::memchr(from, stop, static_cast<std::size_t>(end - from))) {
-      end = static_cast<const char*>(found);
-    }
-  }
-  return end;
-}
+bool EndsRun(char c) { return c == '\r' || c == '\0' || c == '\n'; }
 
-// The last space in [from, end), or nullptr.
-const char* LastSpace(const char* from, const char* end) {
-  return static_cast<const char*>(memrchr(from, ' ', static_cast<std::size_t>(end - from)));
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+
+// Non-zero when a byte of `word` may be zero (exact for the lowest such byte).
+std::uint64_t MayHoldZero(std::uint64_t word) { return (word - kOnes) & ~word & kHighs; }
+
+// The first place in [at, limit) of a carriage return, a line feed or a NUL,
+// else `limit`. Many characters are looked at in one step (sixteen where the
+// processor compares them at once, else eight): a reader cuts some thirty
+// lines of every message, and the plain characters are nearly all.
+std::size_t RunEnd(const char* text, std::size_t at, std::size_t limit) {
+#if defined(__SSE2__)
+  const __m128i returns = _mm_set1_epi8('\r');
+  const __m128i feeds = _mm_set1_epi8('\n');
+  const __m128i nuls = _mm_setzero_si128();
+  while (limit - at >= 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, returns), _mm_cmpeq_epi8(chunk, feeds)),
+                                      _mm_cmpeq_epi8(chunk, nuls));
+    const int mask = _mm_movemask_epi8(hits);
+    if (mask != 0) return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    at += 16;
+  }
+#endif
+  while (limit - at >= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text + at, sizeof word);
+    if ((MayHoldZero(word) | MayHoldZero(word ^ (kOnes * '\r')) | MayHoldZero(word ^ (kOnes * '\n'))) != 0) break;
+    at += 8;
+  }
+  while (at < limit && !EndsRun(text[at])) ++at;
+  return at;
 }
 
 }  // namespace
@@ -60,12 +81,19 @@ std::string CutScreenLine(std::string_view text, std::size_t& position, std::uin
     }
     // A run of plain characters, as far as the room left on the line.
     const std::size_t limit = std::min(text.size(), at + (maxLength - line.size()));
-    const std::size_t end = static_cast<std::size_t>(RunEnd(text.data() + at, text.data() + limit) - text.data());
-    if (const char* space = LastSpace(text.data() + at, text.data() + end)) {
-      const auto behind = static_cast<std::size_t>(space - text.data()) + 1;
-      haveBreak = true;
-      breakLength = line.size() + (behind - at);
-      breakPosition = behind;
+    const std::size_t end = RunEnd(text.data(), at, limit);
+    // The last space of the run counts only for a line that is cut: a run that
+    // a carriage return or the end of the text closes ends the line whole.
+    const bool full = line.size() + (end - at) >= maxLength;
+    if (full || (end < text.size() && text[end] != '\r')) {
+      for (std::size_t k = end; k > at; --k) {
+        if (text[k - 1] == ' ') {
+          haveBreak = true;
+          breakLength = line.size() + (k - at);
+          breakPosition = k;
+          break;
+        }
+      }
     }
     line.append(text.data() + at, end - at);
     at = end;

@@ -137,6 +137,12 @@ Status JamBase::Refresh() {
     if (const Status status = LoadIndex(); status != kDosOk) return status;
     jdxStamp_ = stamp;
   }
+  // The text window too, so that a walk starts on what .JDT holds now; a failed
+  // look leaves the stamp invalid and the next text looks again.
+  if (StampOf(jdt_, &stamp) != kDosOk || !(stamp == jdtStamp_)) {
+    textReader_.Invalidate();
+    jdtStamp_ = stamp;
+  }
   return kDosOk;
 }
 
@@ -185,6 +191,8 @@ void JamBase::ClearHeader() {
   kludgeText_.clear();
   trailerText_.clear();
   trailer_.clear();
+  textHeld_ = false;
+  held_.clear();
   textPos_ = textStart_ = textEnd_ = trailerEnd_ = 0;
 }
 

@@ -92,6 +92,7 @@ class JamBase final : public MessageBase {
 
   char GetChar() override;
   bool EndOfText() override;
+  std::string GetLine(std::uint16_t maxLength) override;
 
   std::string GetFromName() override { return fromName_; }
   std::string GetToName() override { return toName_; }
@@ -193,6 +194,9 @@ class JamBase final : public MessageBase {
 
   // --- Text (jam_text.cpp) ---
   bool TextAt(std::int64_t position, char* c);
+  void CheckTextExtent();
+  std::size_t HeldIndex(std::int64_t position) const;
+  std::int64_t HeldPosition(std::size_t index) const;
 
   std::string basePath_;
   platform::File jhr_, jdt_, jdx_;
@@ -242,6 +246,9 @@ class JamBase final : public MessageBase {
   std::int64_t textEnd_ = 0;  // one past the last character in .JDT
   std::int64_t trailerEnd_ = 0;
   std::string trailer_;
+  // The whole stream in memory (kludge lines, text, trailer), when textHeld_.
+  bool textHeld_ = false;
+  std::string held_;
 
   // Name search.
   std::string searchName_, searchSecond_;

@@ -190,6 +190,7 @@ Status SquishBase::LoadIndex() {
   index_.clear();
   fileIndex_.clear();
   indexFromFrames_ = false;
+  indexAgrees_ = false;
   std::uint64_t size = 0;
   Status status = sqi_.Size(&size);
   if (status != kDosOk) return status;
@@ -221,7 +222,8 @@ Status SquishBase::LoadIndex() {
   } else if (indexComplete_) {
     view.assign(fileIndex_.begin(), fileIndex_.begin() + header_.numMsg);
   }
-  if (indexComplete_ && IndexAgrees(view, false)) {
+  indexAgrees_ = indexComplete_ && IndexAgrees(view, false);
+  if (indexAgrees_) {
     index_ = std::move(view);
   } else {
     indexFromFrames_ = true;
@@ -241,17 +243,27 @@ Status SquishBase::LoadIndex() {
 bool SquishBase::IndexAgrees(const std::vector<IndexEntry>& view, bool ends) const {
   const std::uint64_t smallest = std::uint64_t{header_.frameHeaderSize} + mh::kSize;
   std::uint32_t previous = 0;
-  std::vector<std::uint32_t> offsets;
-  offsets.reserve(view.size());
-  for (const IndexEntry& entry : view) {
+  // Frames written one behind the other lie in the order of their numbers:
+  // offsets that ascend are distinct without a sort.
+  bool ascending = true;
+  for (std::size_t i = 0; i < view.size(); ++i) {
+    const IndexEntry& entry = view[i];
     if (!SaneUmsgid(entry.umsgid) || entry.umsgid <= previous) return false;
     if (entry.offset < header_.length || entry.offset + smallest > header_.endFrame) return false;
     previous = entry.umsgid;
-    offsets.push_back(entry.offset);
+    if (i > 0 && entry.offset <= view[i - 1].offset) ascending = false;
   }
-  std::sort(offsets.begin(), offsets.end());
-  if (std::adjacent_find(offsets.begin(), offsets.end()) != offsets.end()) return false;
-  if (!ends) return true;
+  if (!ascending) {
+    std::vector<std::uint32_t> offsets;
+    offsets.reserve(view.size());
+    for (const IndexEntry& entry : view) offsets.push_back(entry.offset);
+    std::sort(offsets.begin(), offsets.end());
+    if (std::adjacent_find(offsets.begin(), offsets.end()) != offsets.end()) return false;
+  }
+  return !ends || EndsAgree(view);
+}
+
+bool SquishBase::EndsAgree(const std::vector<IndexEntry>& view) const {
   if (view.empty()) return header_.beginFrame == 0 && header_.lastFrame == 0;
   return view.front().offset == header_.beginFrame && view.back().offset == header_.lastFrame;
 }

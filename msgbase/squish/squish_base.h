@@ -185,6 +185,7 @@ class SquishBase final : public MessageBase {
   // ascending within 1..2^31-1, offsets distinct and inside the frames' space,
   // and (with `ends`) the first and last the header's first and last frame.
   bool IndexAgrees(const std::vector<IndexEntry>& view, bool ends) const;
+  bool EndsAgree(const std::vector<IndexEntry>& view) const;
   // The messages as the message chain gives them, numbered by the index where
   // its numbers fit, else by the frame's own UMSGID, else one above the one
   // before.
@@ -287,6 +288,10 @@ class SquishBase final : public MessageBase {
   // The index disagrees with the frames: the messages are read through the
   // message chain and nothing is written until a repair.
   bool indexFromFrames_ = false;
+  // index_ was found to hold together (IndexAgrees without the ends) when it
+  // was read, and every change since kept it so: a store need not check all of
+  // it again.
+  bool indexAgrees_ = false;
   std::string damageFile_;
   std::uint64_t damageOffset_ = 0;
   bool indexSorted_ = true;   // UMSGIDs ascending: seeks may search by halves
@@ -312,6 +317,7 @@ class SquishBase final : public MessageBase {
   // The readable text of the current message: its control information as
   // Ctrl-A lines, then the text up to its first NUL.
   std::string text_;
+  std::string stored_;  // the frame's bytes behind the message header, as read
   std::size_t textPos_ = 0;
   bool textEnd_ = true;
 

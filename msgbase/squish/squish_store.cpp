@@ -197,7 +197,7 @@ Status SquishBase::CheckWritable() {
   if (indexFromFrames_ || !indexComplete_ || index_.size() != header_.numMsg) {
     return Damaged(kNeedsRepair, FileName("SQI"), 0);
   }
-  if (!IndexAgrees(index_, true)) return Damaged(kNeedsRepair, FileName("SQI"), 0);
+  if (!(indexAgrees_ ? EndsAgree(index_) : IndexAgrees(index_, true))) return Damaged(kNeedsRepair, FileName("SQI"), 0);
   std::uint64_t size = 0;
   if (const Status status = SqdSize(size); status != kDosOk) return status;
   const BaseHeader& h = header_;
@@ -350,6 +350,7 @@ Status SquishBase::Recover(WriteTransaction& tx) {
     }
     if (status != kDosOk) return status;
     index_ = view;
+    indexAgrees_ = true;  // checked above
     count = view.size();
   } else if (leftover == Leftover::kStore) {
     loose = fileIndex_.back().offset;
@@ -361,9 +362,10 @@ Status SquishBase::Recover(WriteTransaction& tx) {
       FrameHeader last;
       const Status read = ReadMessageFrame(header_.lastFrame, last);
       if (read != kDosOk) return read == kBadFrame ? Status{0} : read;
-      const bool counted = std::any_of(index_.begin(), index_.end(),
-                                       [&](const IndexEntry& e) { return e.offset == last.next; });
-      if (last.next != 0 && !counted) return WriteFrameLink(tx, header_.lastFrame, fh::kNext, 0);
+      const auto counted = [&] {
+        return std::any_of(index_.begin(), index_.end(), [&](const IndexEntry& e) { return e.offset == last.next; });
+      };
+      if (last.next != 0 && !counted()) return WriteFrameLink(tx, header_.lastFrame, fh::kNext, 0);
     }
     return 0;
   }
@@ -513,6 +515,11 @@ Status SquishBase::StoreMessage(WriteTransaction& tx, const std::string& control
   }
   const bool reuse = best != nullptr;
   const FreeFrame chosen = reuse ? *best : FreeFrame{};
+  // A free frame that the index names is a live message: a damaged free chain,
+  // never a frame to write over.
+  if (reuse && std::any_of(index_.begin(), index_.end(), [&](const IndexEntry& e) { return e.offset == chosen.offset; })) {
+    return Damaged(kBadFrame, FileName("SQD"), chosen.offset);
+  }
   const std::uint32_t offset = reuse ? chosen.offset : header_.endFrame;
   const std::uint32_t frameLength = reuse ? chosen.frameLength : needed;
   if (!reuse && std::uint64_t{offset} + frameSize + needed > 0xFFFFFFFFu) return platform::kDosDiskFull;
@@ -584,8 +591,12 @@ Status SquishBase::StoreMessage(WriteTransaction& tx, const std::string& control
   header_.uid = umsgid + 1;
   status = WriteHeaderToFile(tx);
   if (status != kDosOk) return status;
+  // The index file now holds index_ and nothing behind it. fileIndex_ held the
+  // same entries before (the recovery before every change leaves nothing
+  // behind the count), so the new entry is all it lacks.
   index_.push_back(entry);
-  fileIndex_.assign(index_.begin(), index_.end());
+  fileIndex_.resize(index_.size() - 1);
+  fileIndex_.push_back(entry);
   fileEntries_ = index_.size();
   indexLowest_ = index_.size() == 1 ? offset : std::min(indexLowest_, offset);
   indexHighest_ = index_.size() == 1 ? offset : std::max(indexHighest_, offset);

@@ -27,24 +27,28 @@ namespace mh = message_header;
 
 namespace {
 
-std::string ControlToKludgeLines(const std::uint8_t* control, std::size_t length) {
-  const auto* begin = reinterpret_cast<const char*>(control);
-  std::string info(begin, std::find(begin, begin + length, '\0'));
-  std::string lines;
+// Each kludge of the control information as a Ctrl-A line, onto `lines`.
+void AppendKludgeLines(std::string_view control, std::string& lines) {
+  const std::string_view info = control.substr(0, control.find('\0'));
   std::size_t at = info.find(kCtrlA);
-  while (at != std::string::npos) {
+  while (at != std::string_view::npos) {
     const std::size_t next = info.find(kCtrlA, at + 1);
-    std::string kludge = info.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+    std::string_view kludge = info.substr(at + 1, next == std::string_view::npos ? std::string_view::npos : next - at - 1);
     // Some writers end each kludge with a line end after all.
-    while (!kludge.empty() && (kludge.back() == '\r' || kludge.back() == '\n')) kludge.pop_back();
-    if (!kludge.empty()) lines += kCtrlA + kludge + kCarriageReturn;
+    while (!kludge.empty() && (kludge.back() == '\r' || kludge.back() == '\n')) kludge.remove_suffix(1);
+    if (!kludge.empty()) {
+      lines += kCtrlA;
+      lines += kludge;
+      lines += kCarriageReturn;
+    }
     at = next;
   }
-  return lines;
 }
 
 }  // namespace
 
+// The frame's control information and text are read into stored_, kept
+// between messages so that reading a text allocates nothing new.
 Status SquishBase::LoadText() {
   IndexEntry entry;
   FrameHeader frame;
@@ -52,15 +56,15 @@ Status SquishBase::LoadText() {
   if (status != kDosOk) return status;
   const std::uint32_t offset = entry.offset;
   // ReadMessageFrame has checked that all of it lies in the file.
-  std::vector<std::uint8_t> stored(frame.msgLength - mh::kSize);
-  if (!stored.empty()) {
-    status = ReadData(std::uint64_t{offset} + header_.frameHeaderSize + mh::kSize, stored.data(), stored.size());
+  stored_.resize(frame.msgLength - mh::kSize);
+  if (!stored_.empty()) {
+    status = ReadData(std::uint64_t{offset} + header_.frameHeaderSize + mh::kSize, stored_.data(), stored_.size());
     if (status != kDosOk) return status;
   }
-  text_ = ControlToKludgeLines(stored.data(), frame.ctrlLength);
-  const auto* body = reinterpret_cast<const char*>(stored.data()) + frame.ctrlLength;
-  const auto* end = reinterpret_cast<const char*>(stored.data()) + stored.size();
-  text_.append(body, std::find(body, end, '\0'));  // the text ends at its first NUL
+  const std::string_view stored(stored_);
+  AppendKludgeLines(stored.substr(0, frame.ctrlLength), text_);
+  const std::string_view body = stored.substr(frame.ctrlLength);
+  text_ += body.substr(0, body.find('\0'));  // the text ends at its first NUL
   return 0;
 }
 

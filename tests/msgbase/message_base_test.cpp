@@ -96,14 +96,19 @@ TEST(GetLine, NeverLosesTheLastCharacterBehindAWrap) {
 
 // Texts of spaces, letters, line ends, line feeds and NULs in every mix:
 // cutting in memory gives the lines, wrap marks and positions of the generic
-// reading, for both kinds of end of text.
+// reading, for both kinds of end of text. Half the rounds are mostly letters
+// (bytes high and low among them) on wider lines, as real texts are: long runs
+// of plain characters, a line end now and then anywhere in them.
 TEST(GetLine, CutInMemoryEqualsTheGenericReading) {
   std::mt19937 random(20261218);
-  const char alphabet[] = {'a', 'b', ' ', ' ', '\r', '\n', '\0', '\x8D'};
-  for (int round = 0; round < 3000; ++round) {
-    std::string text(random() % 40, 'a');
-    for (char& c : text) c = alphabet[random() % sizeof alphabet];
-    const auto width = static_cast<std::uint16_t>(random() % 12);
+  const std::string dense = {'a', 'b', ' ', ' ', '\r', '\n', '\0', '\x8D'};
+  const std::string sparse = std::string("abcdefgh ijklmnop\x01\x7F\x80\x8D\xFF\x0C\x0B\x0E ") + '\r' + '\n' + '\0';
+  for (int round = 0; round < 6000; ++round) {
+    const bool longRuns = round % 2 == 1;
+    const std::string& alphabet = longRuns ? sparse : dense;
+    std::string text(random() % (longRuns ? 120 : 40), 'a');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    const auto width = static_cast<std::uint16_t>(random() % (longRuns ? 40 : 12));
     for (bool eager : {false, true}) {
       TextOnlyBase plain(text, eager);
       CutLinesBase inMemory(text, eager);

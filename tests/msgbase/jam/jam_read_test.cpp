@@ -3,6 +3,9 @@
 // crash and never a write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "msgbase/jam/jam_layout.h"
 #include "tests/msgbase/jam/jam_bytes.h"
 
@@ -481,6 +484,119 @@ TEST(JamDamaged, ATextRunningPastTheTextFileIsReadAsFarAsItGoes) {
   while (!base->EndOfText()) text += base->GetChar();
   EXPECT_NE(text.find("\x01MSGID: 2:280/1 12345678\r"), std::string::npos);
   EXPECT_NE(text.find(g.jdt.substr(0, 10) + "\rSEEN-BY: 280/1 2\r"), std::string::npos);
+}
+
+// --- Reading lines --------------------------------------------------------------------
+
+namespace lines {
+
+using Line = std::tuple<std::string, bool, std::uint32_t, bool>;  // text, wrapped, position, end of text
+
+template <typename GetLineOf>
+std::vector<Line> ReadLines(msgbase::MessageBase& base, GetLineOf getLine) {
+  std::vector<Line> lines;
+  base.StartText();
+  while (!base.EndOfText() && lines.size() < 5000) {
+    std::string line = getLine();
+    lines.emplace_back(std::move(line), base.LineWasWrapped(), base.GetTextPosition(), base.EndOfText());
+  }
+  return lines;
+}
+
+// Messages one behind the other in .JDT (so that texts share the read window),
+// each with kludge lines in front and, for some, SEEN-BY and PATH behind.
+struct LineBase {
+  std::vector<std::string> texts;
+  BaseFiles files;
+  explicit LineBase(std::vector<std::string> all) : texts(std::move(all)) {
+    std::string jhr = BaseHeader(0, 0, static_cast<std::uint32_t>(texts.size()), 0xFFFFFFFF, 1);
+    std::string jdt = "unused text in front";
+    std::string jdx;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      Header h;
+      h.number = static_cast<std::uint32_t>(i + 1);
+      h.textOffset = static_cast<std::uint32_t>(jdt.size());
+      h.textLength = static_cast<std::uint32_t>(texts[i].size());
+      h.subfields = Subfield(4, "2:280/1 " + std::to_string(i + 1)) + Subfield(2000, "CHRS: CP866 2");
+      if (i % 2 == 1) h.subfields += Subfield(2001, "280/1 2 3") + Subfield(2002, "280/1");
+      jdx += IndexRecord(0, static_cast<std::uint32_t>(jhr.size()));
+      jhr += MessageHeader(h);
+      jdt += texts[i];
+    }
+    files.Write(jhr, jdt, jdx);
+  }
+};
+
+}  // namespace lines
+
+// The lines cut from a text held in memory are the generic reading's, line for
+// line: the text, the wrap mark, the position behind the line and the end of
+// text, through the kludge lines, the text and the trailer.
+TEST(JamReadLines, OwnLineReadingMatchesTheGenericReading) {
+  lines::LineBase made({
+      "one two three\r", "aaaa  bbbb\r", "aaaa   bb\r", "abcde\rf\r", "abcdefgh\r", "abc def",
+      std::string("a\nb\x8D" "c\rd e  f\r\r", 12), "   leading spaces and a verylongwordwithoutanybreak here\r",
+      "", "trailing space \r", " \r \r ", std::string("line\r\n\0\0", 8),
+      "Line 1 of a typical echomail message, some sixty characters long.\rLine 2\r--- x\r * Origin: y (2:280/1)\r",
+  });
+  auto base = made.files.New();
+  ASSERT_EQ(base->OpenBase(), 0);
+  for (std::uint16_t width : {1, 2, 3, 5, 8, 12, 17, 40, 79}) {
+    std::size_t messages = 0;
+    for (base->SeekFirst(1); base->SeekFound(); base->SeekNext(), ++messages) {
+      base->ReadHeader();
+      const auto own = lines::ReadLines(*base, [&] { return base->GetLine(width); });
+      const auto generic = lines::ReadLines(*base, [&] { return base->MessageBase::GetLine(width); });
+      EXPECT_EQ(own, generic) << testing::PrintToString(made.texts[messages]) << " width " << width;
+      EXPECT_FALSE(own.empty());
+    }
+    EXPECT_EQ(messages, made.texts.size());
+  }
+}
+
+// A text too long to be held is read a character at a time, with the same
+// lines; a going back by SetTextPosition reads the same again either way.
+TEST(JamReadLines, ALongTextReadsTheSameThroughTheCharacterPath) {
+  std::string longText;
+  while (longText.size() < (std::size_t{1} << 20) + 100) longText += "a line of words that is cut somewhere near here\r";
+  lines::LineBase made({"short text\r", longText});
+  auto base = made.files.New();
+  ASSERT_EQ(base->OpenBase(), 0);
+  for (msgbase::MessageNumber number : {1, 2}) {
+    base->SeekFirst(number);
+    base->ReadHeader();
+    const auto own = lines::ReadLines(*base, [&] { return base->GetLine(30); });
+    const auto generic = lines::ReadLines(*base, [&] { return base->MessageBase::GetLine(30); });
+    EXPECT_EQ(own, generic) << "message " << number;
+    ASSERT_GE(own.size(), 3u);
+    // Back to the start of the third line: the rest reads again as before.
+    base->StartText();
+    for (int i = 0; i < 2; ++i) (void)base->GetLine(30);
+    const std::uint32_t third = base->GetTextPosition();
+    const std::string again = base->GetLine(30);
+    base->SetTextPosition(third);
+    EXPECT_EQ(base->GetLine(30), again);
+    EXPECT_EQ(again, std::get<0>(own[2]));
+  }
+}
+
+// A text that another program changed in place is read afresh once a walk
+// starts again, though its bytes were in the read window already.
+TEST(JamReadLines, AWalkStartsOnWhatTheTextFileHoldsNow) {
+  lines::LineBase made({"first text\r", "second text\r"});
+  auto base = made.files.New();
+  ASSERT_EQ(base->OpenBase(), 0);
+  base->SeekFirst(2);
+  base->ReadHeader();
+  const auto before = AllLines(*base);
+  EXPECT_NE(std::find(before.begin(), before.end(), "second text"), before.end());
+  std::string jdt = testsupport::ReadFileBytes(made.files.Path(".jdt"));
+  jdt.replace(jdt.find("second"), 6, "SECOND");
+  testsupport::WriteFileBytes(made.files.Path(".jdt"), jdt);
+  base->SeekFirst(2);
+  base->ReadHeader();
+  const auto after = AllLines(*base);
+  EXPECT_NE(std::find(after.begin(), after.end(), "SECOND text"), after.end());
 }
 
 }  // namespace

@@ -342,28 +342,22 @@ void BM_OpenArea(benchmark::State& state, char letter) {
 
 // --- The message list ------------------------------------------------------------------
 
-// The list dialog as the screen shows it: the page of rows around the
-// preselected one is read, nothing else; Cancel.
-struct PageList : reader::MessageListDialog {
-  static constexpr std::size_t kRows = 25;
-  std::size_t read = 0;
-  std::optional<std::size_t> PickMessage(const reader::MessageList& list,
-                                         std::optional<std::size_t> preselected) override {
-    const std::size_t first = preselected.value_or(0) > kRows / 2 ? *preselected - kRows / 2 : 0;
-    for (std::size_t i = first; i < list.Size() && i < first + kRows; ++i) read += list.Text(i).size();
-    return std::nullopt;
-  }
-};
-
-// The list dialog of one reader (a second reader would be a second instance):
-// the page, or every row (ScriptedList).
-struct EitherList : reader::MessageListDialog {
-  PageList page;
-  readertest::ScriptedList every;
+// The list dialog reading rows and cancelling: the page of rows around the
+// preselected one, as the screen shows it, or every row.
+struct ReadingList : reader::MessageListDialog {
+  static constexpr std::size_t kPageRows = 25;
   bool everyRow = true;
-  std::optional<std::size_t> PickMessage(const reader::MessageList& list,
-                                         std::optional<std::size_t> preselected) override {
-    return everyRow ? every.PickMessage(list, preselected) : page.PickMessage(list, preselected);
+  std::size_t rows = 0;   // read by the last call
+  std::size_t chars = 0;  // of every row read
+  std::optional<std::size_t> PickMessage(reader::MessageList& list, std::optional<std::size_t> preselected) override {
+    std::size_t first = 0, end = list.Size();
+    if (!everyRow) {
+      first = preselected.value_or(0) > kPageRows / 2 ? *preselected - kPageRows / 2 : 0;
+      end = std::min(end, first + kPageRows);
+    }
+    rows = 0;
+    for (std::size_t i = first; i < end; ++i, ++rows) chars += list.Text(i).size();
+    return std::nullopt;
   }
 };
 
@@ -394,27 +388,29 @@ void BM_MessageList(benchmark::State& state, char letter) {
     state.SkipWithError("cannot make the area ready");
     return;
   }
-  EitherList list;
+  ReadingList list;
   ReaderRun run(&list);
   if (!run.Start()) {
     state.SkipWithError("the reader ended at start-up");
     return;
   }
   std::vector<double> allTimes, pageTimes, headerTimes;
-  std::size_t rows = 0, messages = 0;
+  std::size_t rows = 0, pageRows = 0, messages = 0;
   for (auto _ : state) {
     list.everyRow = true;
     allTimes.push_back(Timed([&] { run.reader.Command(reader::command::kListMessages); }));
     state.PauseTiming();
-    rows = list.every.rows.empty() ? 0 : list.every.rows.back().size();
-    list.every.rows.clear();
+    rows = list.rows;
     list.everyRow = false;
     pageTimes.push_back(Timed([&] { run.reader.Command(reader::command::kListMessages); }));
+    pageRows = list.rows;
     headerTimes.push_back(ListHeadersSeconds(records[0], messages));
     state.ResumeTiming();
     if (!NoBoxes(home, state)) return;
   }
-  if (rows != messages || list.page.read == 0) state.SkipWithError("the list did not read the area's rows");
+  if (rows != messages || pageRows != ReadingList::kPageRows) {
+    state.SkipWithError("the list did not read the area's rows");
+  }
   state.counters["rows"] = static_cast<double>(rows);
   state.counters["rows_vs_headers"] = Median(allTimes) / Median(headerTimes);
   state.counters["page_vs_headers"] = Median(pageTimes) / Median(headerTimes);

@@ -63,7 +63,7 @@ struct ScriptedList : reader::MessageListDialog {
   std::vector<std::optional<std::size_t>> preselections;
   // The row number to choose; nothing cancels.
   std::optional<std::size_t> answer;
-  std::optional<std::size_t> PickMessage(const reader::MessageList& list,
+  std::optional<std::size_t> PickMessage(reader::MessageList& list,
                                          std::optional<std::size_t> preselected) override {
     std::vector<std::string> texts;
     for (std::size_t i = 0; i < list.Size(); ++i) texts.push_back(list.Text(i));

@@ -9,7 +9,8 @@
 //                page_vs_headers: the list with only the page a dialog shows;
 //   NextPrev     1,000 steps with Right (then Left) through the large area;
 //                vs_show: against showing one message 1,000 times.
-// Times are CPU times of this process, medians of the iterations.
+// Times are CPU times of this process, medians of the iterations; floor_ms is
+// the floor's.
 //
 // Large areas hold 100,000 messages; Hudson holds 65,000 one-block messages
 // (its MSGTXT.BBS has 65,280 blocks for all boards, and numbers are 16-bit).
@@ -298,6 +299,7 @@ void BM_StartupScan(benchmark::State& state) {
   state.counters["areas"] = static_cast<double>(large.size());
   state.counters["areas_new"] = static_cast<double>(newAreas);
   state.counters["vs_20"] = Median(largeTimes) / Median(smallTimes);
+  state.counters["floor_ms"] = Median(smallTimes) * 1e3;
 }
 
 // --- Opening an area -------------------------------------------------------------------
@@ -338,6 +340,7 @@ void BM_OpenArea(benchmark::State& state, char letter) {
   if (shown == 0) state.SkipWithError("the large area showed no message");
   state.counters["messages"] = static_cast<double>(large.messages);
   state.counters["vs_1000"] = Median(largeTimes) / Median(smallTimes);
+  state.counters["floor_ms"] = Median(smallTimes) * 1e3;
 }
 
 // --- The message list ------------------------------------------------------------------
@@ -414,6 +417,7 @@ void BM_MessageList(benchmark::State& state, char letter) {
   state.counters["rows"] = static_cast<double>(rows);
   state.counters["rows_vs_headers"] = Median(allTimes) / Median(headerTimes);
   state.counters["page_vs_headers"] = Median(pageTimes) / Median(headerTimes);
+  state.counters["floor_ms"] = Median(headerTimes) * 1e3;
 }
 
 // --- Next and previous -----------------------------------------------------------------
@@ -460,6 +464,7 @@ void BM_NextPrev(benchmark::State& state, char letter) {
     if (!NoBoxes(home, state)) return;
   }
   state.counters["vs_show"] = Median(stepTimes) / Median(showTimes);
+  state.counters["floor_ms"] = Median(showTimes) * 1e3;
 }
 
 void RegisterAll() {

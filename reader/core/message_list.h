@@ -65,7 +65,7 @@ class MessageList {
   std::string charset_;
   bool asciiAsIs_;  // the set decodes the 128 ASCII bytes to themselves
   std::vector<msgbase::MessageNumber> numbers_;
-  std::vector<MessageListRow> rows_;   // a row's texts once read_
+  std::vector<MessageListRow> rows_;   // rows_[i] holds its header once read_[i]
   std::vector<bool> read_;
   std::optional<std::size_t> placed_;  // the row the base stands on
 };

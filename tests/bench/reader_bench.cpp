@@ -21,7 +21,6 @@
 #include <time.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -250,12 +249,10 @@ std::vector<areas::AreaRecord> ScanAreas(int messages) {
   for (std::size_t f = 0; f < count; ++f) {
     const Format format = ShortMessages(formats[f]);
     for (int k = 1; k <= kScanAreasPerFormat; ++k) {
-      char name[64];
-      std::snprintf(name, sizeof name, "scan-%d/%s-%02d", messages, format.name, k);
-      const std::string dir = bench::BaseDir(format, messages, name);
-      char areaName[32];
-      std::snprintf(areaName, sizeof areaName, "%s.%02d", format.name, k);
-      records.push_back(RecordOf(format, dir, areaName));
+      const std::string two = (k < 10 ? "0" : "") + std::to_string(k);
+      const std::string dir =
+          bench::BaseDir(format, messages, "scan-" + std::to_string(messages) + "/" + format.name + "-" + two);
+      records.push_back(RecordOf(format, dir, format.name + ("." + two)));
       const std::vector<MessageNumber> numbers = NumbersOf(records.back());
       if (numbers.empty()) return {};
       const MessageNumber lastRead[] = {0, numbers.back(), numbers[numbers.size() / 2]};

@@ -40,13 +40,12 @@ MessageList::MessageList(msgbase::MessageBase& base, std::string charset)
 MessageList MessageList::Build(msgbase::MessageBase& base, std::string charset) {
   MessageList list(base, std::move(charset));
   for (base.SeekFirst(1); base.SeekFound(); base.SeekNext()) list.numbers_.push_back(base.GetMessageNumber());
-  list.rows_.resize(list.numbers_.size());
+  list.blocks_.resize((list.numbers_.size() + kBlockRows - 1) / kBlockRows);
   list.read_.resize(list.numbers_.size());
   return list;
 }
 
-void MessageList::ReadRow(std::size_t i) {
-  MessageListRow& row = rows_[i];
+void MessageList::ReadRow(std::size_t i, MessageListRow& row) {
   row.number = numbers_[i];
   read_[i] = true;
   msgbase::MessageBase& b = *base_;
@@ -73,8 +72,12 @@ void MessageList::ReadRow(std::size_t i) {
 }
 
 const MessageListRow& MessageList::Row(std::size_t i) {
-  if (!read_.at(i)) ReadRow(i);
-  return rows_[i];
+  const bool read = read_.at(i);
+  std::unique_ptr<Block>& block = blocks_[i / kBlockRows];
+  if (!block) block = std::make_unique<Block>();
+  MessageListRow& row = (*block)[i % kBlockRows];
+  if (!read) ReadRow(i, row);
+  return row;
 }
 
 void MessageList::AppendColumn(std::string& text, const std::string& stored, std::size_t width) const {

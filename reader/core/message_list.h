@@ -9,7 +9,9 @@
 // dialog reads the rows it shows.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,16 +59,22 @@ class MessageList {
 
  private:
   MessageList(msgbase::MessageBase& base, std::string charset);
-  void ReadRow(std::size_t i);
+  void ReadRow(std::size_t i, MessageListRow& row);
   // Appends a stored text decoded and padded or cut to `width`.
   void AppendColumn(std::string& text, const std::string& stored, std::size_t width) const;
+
+  // The rows read so far, in blocks made when a row of the block is first
+  // read: a dialog that shows a page of a large area holds a block, not a row
+  // for every message.
+  static constexpr std::size_t kBlockRows = 256;
+  using Block = std::array<MessageListRow, kBlockRows>;
 
   msgbase::MessageBase* base_;
   std::string charset_;
   bool asciiAsIs_;  // the set decodes the 128 ASCII bytes to themselves
   std::vector<msgbase::MessageNumber> numbers_;
-  std::vector<MessageListRow> rows_;   // rows_[i] holds its header once read_[i]
-  std::vector<bool> read_;
+  std::vector<std::unique_ptr<Block>> blocks_;
+  std::vector<bool> read_;             // row i's header is in its block
   std::optional<std::size_t> placed_;  // the row the base stands on
 };
 

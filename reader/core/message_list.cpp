@@ -1,5 +1,8 @@
 #include "reader/core/message_list.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/wait.h"
 #include "reader/core/ports.h"
 #include "shared/charset.h"
@@ -11,6 +14,18 @@ namespace {
 constexpr int kGettingInfoWindow = 501;
 constexpr unsigned kWaitWindowPaint = 50;
 
+bool IsAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Whether `charset` decodes each of the 128 ASCII bytes to itself, as every set
+// FidoNet texts are written in does.
+bool KeepsAscii(const std::string& charset) {
+  std::string ascii(0x80, '\0');
+  for (std::size_t c = 0; c < ascii.size(); ++c) ascii[c] = static_cast<char>(c);
+  return charset::DecodeToUtf8(ascii, charset) == ascii;
+}
+
 }  // namespace
 
 std::string PadColumn(const std::string& text, std::size_t width) {
@@ -19,30 +34,80 @@ std::string PadColumn(const std::string& text, std::size_t width) {
   return out;
 }
 
+MessageList::MessageList(msgbase::MessageBase& base, std::string charset)
+    : base_(&base), charset_(std::move(charset)), asciiAsIs_(KeepsAscii(charset_)) {}
+
 MessageList MessageList::Build(msgbase::MessageBase& base, std::string charset) {
-  MessageList list;
-  list.charset_ = std::move(charset);
-  for (base.SeekFirst(1); base.SeekFound(); base.SeekNext()) {
-    base.ReadHeader();
-    list.rows_.push_back({base.GetMessageNumber(), base.GetFromName(), base.GetToName(), base.GetSubject()});
-  }
+  MessageList list(base, std::move(charset));
+  for (base.SeekFirst(1); base.SeekFound(); base.SeekNext()) list.numbers_.push_back(base.GetMessageNumber());
+  list.blocks_.resize((list.numbers_.size() + kBlockRows - 1) / kBlockRows);
+  list.read_.resize(list.numbers_.size());
   return list;
 }
 
-std::string MessageList::Text(std::size_t i) const {
-  const MessageListRow& r = rows_.at(i);
-  return PadColumn(std::to_string(r.number), kListNumberWidth) +
-         PadColumn(charset::DecodeToUtf8(r.fromName, charset_), kListNameWidth) +
-         PadColumn(charset::DecodeToUtf8(r.toName, charset_), kListNameWidth) +
-         PadColumn(charset::DecodeToUtf8(r.subject, charset_), kListSubjectWidth);
+void MessageList::ReadRow(std::size_t i, MessageListRow& row) {
+  row.number = numbers_[i];
+  read_[i] = true;
+  msgbase::MessageBase& b = *base_;
+  // Rows read in order (a page, the whole list) step on from the one before;
+  // any other row, or one the step misses, is looked up by its number.
+  bool there = false;
+  if (placed_ && *placed_ + 1 == i) {
+    b.SeekNext();
+    there = b.SeekFound() && b.GetMessageNumber() == row.number;
+  }
+  if (!there) {
+    b.SeekFirst(row.number);
+    there = b.SeekFound() && b.GetMessageNumber() == row.number;
+  }
+  if (!there) {
+    placed_.reset();  // deleted since the list was made
+    return;
+  }
+  placed_ = i;
+  b.ReadHeader();
+  row.fromName = b.GetFromName();
+  row.toName = b.GetToName();
+  row.subject = b.GetSubject();
+}
+
+const MessageListRow& MessageList::Row(std::size_t i) {
+  const bool read = read_.at(i);
+  std::unique_ptr<Block>& block = blocks_[i / kBlockRows];
+  if (!block) block = std::make_unique<Block>();
+  MessageListRow& row = (*block)[i % kBlockRows];
+  if (!read) ReadRow(i, row);
+  return row;
+}
+
+void MessageList::AppendColumn(std::string& text, const std::string& stored, std::size_t width) const {
+  // Names and subjects are mostly plain ASCII: then a byte is a character.
+  if (asciiAsIs_ && IsAscii(stored)) {
+    const std::size_t kept = std::min(stored.size(), width);
+    text.append(stored, 0, kept);
+    text.append(width - kept, ' ');
+    return;
+  }
+  text += PadColumn(charset::DecodeToUtf8(stored, charset_), width);
+}
+
+std::string MessageList::Text(std::size_t i) {
+  const MessageListRow& r = Row(i);
+  std::string text;
+  text.reserve(kListNumberWidth + 2 * kListNameWidth + kListSubjectWidth);
+  text += PadColumn(std::to_string(r.number), kListNumberWidth);
+  AppendColumn(text, r.fromName, kListNameWidth);
+  AppendColumn(text, r.toName, kListNameWidth);
+  AppendColumn(text, r.subject, kListSubjectWidth);
+  return text;
 }
 
 std::optional<std::size_t> MessageList::RowOf(msgbase::MessageNumber number) const {
-  if (rows_.empty()) return std::nullopt;
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
-    if (rows_[i].number >= number) return i;
+  if (numbers_.empty()) return std::nullopt;
+  for (std::size_t i = 0; i < numbers_.size(); ++i) {
+    if (numbers_[i] >= number) return i;
   }
-  return rows_.size() - 1;
+  return numbers_.size() - 1;
 }
 
 std::optional<msgbase::MessageNumber> ChooseFromMessageList(msgbase::MessageBase& base, const std::string& charset,
@@ -50,10 +115,10 @@ std::optional<msgbase::MessageNumber> ChooseFromMessageList(msgbase::MessageBase
                                                             MessageListDialog& dialog, WaitWindows& wait) {
   wait.MakeTmpWindow(kGettingInfoWindow);
   platform::WaitMilliseconds(kWaitWindowPaint);
-  const MessageList list = MessageList::Build(base, charset);
+  MessageList list = MessageList::Build(base, charset);
   const std::optional<std::size_t> chosen = dialog.PickMessage(list, list.RowOf(current));
   wait.TmpGedaan();
-  if (chosen && *chosen < list.Size()) return list.Row(*chosen).number;
+  if (chosen && *chosen < list.Size()) return list.Number(*chosen);
   return std::nullopt;
 }
 

@@ -2,12 +2,16 @@
 // of number, sender, addressee and subject, the current message preselected;
 // the reader then shows the chosen one.
 //
-// The rows are built in one walk over the area's headers and kept as the base
-// gave them (8-bit); a row's text is decoded and padded only when it is asked
-// for, so that a list of 100,000 messages opens without decoding all of them.
+// Opening the list walks the area's message numbers only, which the formats
+// keep in their indexes (or, for *.MSG, in the directory listing); a row's
+// header is read, decoded and padded when the row is first asked for. A list
+// of 100,000 messages thus opens without reading 100,000 headers, and the
+// dialog reads the rows it shows.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,23 +39,43 @@ std::string PadColumn(const std::string& text, std::size_t width);
 
 class MessageList {
  public:
-  MessageList() = default;
-  // Walks `base` from its first message to its last, reading each header once.
-  // Row texts are decoded with `charset` (the area's default set: a list
-  // cannot read every message's CHRS kludge).
+  // Walks `base` from its first message to its last, noting each number. The
+  // rows' headers are read from `base` when asked for, so the list must not
+  // outlive it, and nobody else may move it while the list is read. Row texts
+  // are decoded with `charset` (the area's default set: a list cannot read
+  // every message's CHRS kludge).
   static MessageList Build(msgbase::MessageBase& base, std::string charset);
 
-  std::size_t Size() const { return rows_.size(); }
-  const MessageListRow& Row(std::size_t i) const { return rows_.at(i); }
+  std::size_t Size() const { return numbers_.size(); }
+  msgbase::MessageNumber Number(std::size_t i) const { return numbers_.at(i); }
+  // The row with its header (read on the first ask). A message deleted by
+  // another program since the list was made keeps its number and shows no texts.
+  const MessageListRow& Row(std::size_t i);
   // The row as shown: "12    Jan Smit             All                  Moorland weather".
-  std::string Text(std::size_t i) const;
+  std::string Text(std::size_t i);
   // The row of message `number`; when it has gone, the first row after it (or
   // the last row); nothing for an empty list.
   std::optional<std::size_t> RowOf(msgbase::MessageNumber number) const;
 
  private:
-  std::vector<MessageListRow> rows_;
+  MessageList(msgbase::MessageBase& base, std::string charset);
+  void ReadRow(std::size_t i, MessageListRow& row);
+  // Appends a stored text decoded and padded or cut to `width`.
+  void AppendColumn(std::string& text, const std::string& stored, std::size_t width) const;
+
+  // The rows read so far, in blocks made when a row of the block is first
+  // read: a dialog that shows a page of a large area holds a block, not a row
+  // for every message.
+  static constexpr std::size_t kBlockRows = 256;
+  using Block = std::array<MessageListRow, kBlockRows>;
+
+  msgbase::MessageBase* base_;
   std::string charset_;
+  bool asciiAsIs_;  // the set decodes the 128 ASCII bytes to themselves
+  std::vector<msgbase::MessageNumber> numbers_;
+  std::vector<std::unique_ptr<Block>> blocks_;
+  std::vector<bool> read_;             // row i's header is in its block
+  std::optional<std::size_t> placed_;  // the row the base stands on
 };
 
 // Command 500 on the current area's `base`: the "Getting info ....." window,

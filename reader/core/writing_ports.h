@@ -39,12 +39,14 @@ class EditorWindow {
 };
 
 // "List Messages": the rows of `list` in a fixed-pitch list under "Nr", "By",
-// "To", "Subject"; `preselected` is selected and in view when it opens. Answers
-// the row chosen with "&Ok" or a double-click, nothing for "&Cancel".
+// "To", "Subject"; `preselected` is selected and in view when it opens. The
+// dialog asks `list` for the rows it shows only (each is read from the base
+// when first asked for). Answers the row chosen with "&Ok" or a double-click,
+// nothing for "&Cancel".
 class MessageListDialog {
  public:
   virtual ~MessageListDialog() = default;
-  virtual std::optional<std::size_t> PickMessage(const MessageList& list,
+  virtual std::optional<std::size_t> PickMessage(MessageList& list,
                                                  std::optional<std::size_t> preselected) = 0;
 };
 

@@ -36,7 +36,7 @@ QDialogButtonBox* OkCancel(QDialog* dialog, const QString& ok, const QString& ca
 
 // --- The message list -------------------------------------------------------------------
 
-MessageListModel::MessageListModel(const MessageList& list, QObject* parent)
+MessageListModel::MessageListModel(MessageList& list, QObject* parent)
     : QAbstractListModel(parent), list_(list) {}
 
 int MessageListModel::rowCount(const QModelIndex& parent) const {
@@ -50,7 +50,7 @@ QVariant MessageListModel::data(const QModelIndex& index, int role) const {
   return Q(list_.Text(static_cast<std::size_t>(index.row())));
 }
 
-MessageListWindow::MessageListWindow(const MessageList& list, std::optional<std::size_t> preselected,
+MessageListWindow::MessageListWindow(MessageList& list, std::optional<std::size_t> preselected,
                                      QWidget* parent)
     : QDialog(parent), model_(list), view_(new QListView(this)) {
   setObjectName(QStringLiteral("listmessage"));
@@ -165,7 +165,7 @@ void QtWritingDialogs::Run(EditorSession& session) {
   editor_ = nullptr;
 }
 
-std::optional<std::size_t> QtWritingDialogs::PickMessage(const MessageList& list,
+std::optional<std::size_t> QtWritingDialogs::PickMessage(MessageList& list,
                                                          std::optional<std::size_t> preselected) {
   MessageListWindow dialog(list, preselected, Owner());
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;

@@ -17,17 +17,18 @@ class QListWidget;
 
 namespace reader::ui {
 
-// The rows of a MessageList; each row's text is made when the view asks for it.
+// The rows of a MessageList; each row is read and its text made when the view
+// asks for it, which a view of uniform rows does for the rows it shows.
 class MessageListModel : public QAbstractListModel {
   Q_OBJECT
 
  public:
-  explicit MessageListModel(const MessageList& list, QObject* parent = nullptr);
+  explicit MessageListModel(MessageList& list, QObject* parent = nullptr);
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
  private:
-  const MessageList& list_;
+  MessageList& list_;
 };
 
 // "List Messages": "Nr", "By", "To", "Subject" over a fixed-pitch list.
@@ -35,7 +36,7 @@ class MessageListWindow : public QDialog {
   Q_OBJECT
 
  public:
-  MessageListWindow(const MessageList& list, std::optional<std::size_t> preselected, QWidget* parent = nullptr);
+  MessageListWindow(MessageList& list, std::optional<std::size_t> preselected, QWidget* parent = nullptr);
   QListView* List() const { return view_; }
   std::optional<std::size_t> Chosen() const;
 
@@ -84,7 +85,7 @@ class QtWritingDialogs : public EditorWindow,
   explicit QtWritingDialogs(QWidget* owner);
 
   void Run(EditorSession& session) override;
-  std::optional<std::size_t> PickMessage(const MessageList& list, std::optional<std::size_t> preselected) override;
+  std::optional<std::size_t> PickMessage(MessageList& list, std::optional<std::size_t> preselected) override;
   std::optional<OriginChoice> PickOrigin(const std::vector<std::string>& lines) override;
   std::optional<ForwardAddressee> AskAddressee(const std::function<bool(const ForwardAddressee&)>& accept) override;
   std::optional<std::string> OpenFileName(const std::string& caption) override;

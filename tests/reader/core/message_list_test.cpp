@@ -1,50 +1,72 @@
-// The message list: its rows padded and cut to their columns, built in one
-// walk over the headers, the current message preselected, and the jump to
-// the chosen message (or back to the same one after Cancel).
+// The message list: opened by a walk over the numbers, each row's header read
+// when the row is first asked for, its columns padded and cut; the current
+// message preselected, and the jump to the chosen message (or back to the same
+// one after Cancel).
 #include "tests/msgbase/text_only_base.h"
 #include "tests/reader/core/writer_fixture.h"
+#include "tests/reader/counting_headers.h"
 
 namespace readertest {
 namespace {
 
-// Headers only, in memory, counting how often each is read.
-class HeaderBase : public msgbasetest::TextOnlyBase {
- public:
-  explicit HeaderBase(std::size_t count) : TextOnlyBase("") {
-    for (std::size_t i = 0; i < count; ++i) numbers_.push_back(static_cast<MessageNumber>(i * 2 + 1));
-  }
-  void SeekFirst(MessageNumber n) override {
-    ++seekFirsts;
-    at_ = static_cast<std::size_t>(std::lower_bound(numbers_.begin(), numbers_.end(), n) - numbers_.begin());
-  }
-  void SeekNext() override { ++at_; }
-  bool SeekFound() override { return at_ < numbers_.size(); }
-  void ReadHeader() override {
-    ++headerReads;
-    read_ = at_;
-  }
-  MessageNumber GetMessageNumber() override { return numbers_.at(at_); }
-  std::string GetFromName() override { return "From " + std::to_string(read_); }
-  std::string GetToName() override { return "To " + std::to_string(read_); }
-  std::string GetSubject() override { return "Subject " + std::to_string(read_); }
+using readertesting::CountingHeaders;
 
-  int seekFirsts = 0;
-  int headerReads = 0;
+// The i of the rows first to last - 1.
+std::vector<std::size_t> Rows(std::size_t first, std::size_t last) {
+  std::vector<std::size_t> rows;
+  for (std::size_t i = first; i < last; ++i) rows.push_back(i);
+  return rows;
+}
 
- private:
-  std::vector<MessageNumber> numbers_;
-  std::size_t at_ = 0;
-  std::size_t read_ = 0;
-};
-
-TEST(MessageListRows, BuildingReadsEveryHeaderOnce) {
-  HeaderBase base(10000);
+TEST(MessageListRows, OpeningReadsNoHeader) {
+  CountingHeaders base(10000);
   const reader::MessageList list = reader::MessageList::Build(base, "CP437");
   EXPECT_EQ(list.Size(), 10000u);
-  EXPECT_EQ(base.headerReads, 10000);
-  EXPECT_EQ(base.seekFirsts, 1);
+  EXPECT_TRUE(base.headersRead.empty());
+  EXPECT_EQ(list.Number(9999), 19999);
+  EXPECT_EQ(list.RowOf(19999), 9999u);
+}
+
+TEST(MessageListRows, APageReadsItsOwnHeadersOnly) {
+  CountingHeaders base(100000);
+  reader::MessageList list = reader::MessageList::Build(base, "CP437");
+  for (std::size_t i = 50000; i < 50025; ++i) {
+    EXPECT_EQ(list.Row(i).subject, "Subject " + std::to_string(i));
+  }
+  EXPECT_EQ(base.headersRead, Rows(50000, 50025));
+  // Shown again (scrolled back): nothing is read twice.
+  (void)list.Text(50010);
+  EXPECT_EQ(base.headersRead.size(), 25u);
+}
+
+TEST(MessageListRows, EveryRowInTurnReadsEachHeaderOnceWithoutSeekingEach) {
+  CountingHeaders base(10000);
+  reader::MessageList list = reader::MessageList::Build(base, "CP437");
+  for (std::size_t i = 0; i < list.Size(); ++i) (void)list.Text(i);
+  EXPECT_EQ(base.headersRead, Rows(0, 10000));
   EXPECT_EQ(list.Row(9999).number, 19999);
-  EXPECT_EQ(list.Row(9999).subject, "Subject 9999");
+  EXPECT_EQ(list.Row(9999).fromName, "From 9999");
+  // The walk of the numbers and the first row seek; the others step on.
+  EXPECT_LE(base.seekFirsts, 2);
+}
+
+TEST(MessageListRows, RowsOutOfOrderAreFoundByTheirNumbers) {
+  CountingHeaders base(1000);
+  reader::MessageList list = reader::MessageList::Build(base, "CP437");
+  for (const std::size_t i : {700u, 3u, 999u, 4u, 0u}) {
+    EXPECT_EQ(list.Row(i).toName, "To " + std::to_string(i)) << i;
+  }
+}
+
+TEST(MessageListRows, AMessageDeletedMeanwhileKeepsItsNumberWithoutTexts) {
+  CountingHeaders base(10);
+  reader::MessageList list = reader::MessageList::Build(base, "CP437");
+  (void)list.Row(2);
+  base.Remove(list.Number(3));
+  EXPECT_EQ(list.Row(3).number, 7);
+  EXPECT_EQ(list.Row(3).subject, "");
+  EXPECT_EQ(list.Row(4).subject, "Subject 4");  // the next row in turn still finds its own
+  EXPECT_EQ(list.Text(3), reader::PadColumn("7", 6) + std::string(21 + 21 + 30, ' '));
 }
 
 TEST(MessageListRows, ColumnsArePaddedAndCut) {
@@ -52,6 +74,7 @@ TEST(MessageListRows, ColumnsArePaddedAndCut) {
     const char* name;
     reader::MessageListRow row;
     std::string text;
+    const char* charset = "CP437";
   };
   const Case cases[] = {
       {"short texts padded",
@@ -63,10 +86,11 @@ TEST(MessageListRows, ColumnsArePaddedAndCut) {
       {"8-bit names decoded, padded by characters",
        {7, "J\x94rg", "\x8e" "nne", ""},
        "7     J\xc3\xb6rg" + std::string(17, ' ') + "\xc3\x84nne" + std::string(17, ' ') + std::string(30, ' ')},
+      {"ASCII texts decoded where the set gives their bytes other letters (EBCDIC)",
+       {8, "A", "", "\xC1\xC2"},
+       "8     \xc2\xa0" + std::string(20, ' ') + std::string(21, ' ') + "AB" + std::string(28, ' '), "IBM037"},
   };
   for (const Case& c : cases) {
-    HeaderBase unused(0);
-    (void)unused;
     // Rows are built by Build; here one row at a time through a one-row base.
     struct OneRow : msgbasetest::TextOnlyBase {
       explicit OneRow(const reader::MessageListRow& r) : TextOnlyBase(""), row(r) {}
@@ -80,19 +104,19 @@ TEST(MessageListRows, ColumnsArePaddedAndCut) {
       reader::MessageListRow row;
       bool found = false;
     } base(c.row);
-    const reader::MessageList list = reader::MessageList::Build(base, "CP437");
+    reader::MessageList list = reader::MessageList::Build(base, c.charset);
     ASSERT_EQ(list.Size(), 1u) << c.name;
     EXPECT_EQ(list.Text(0), c.text) << c.name;
   }
 }
 
 TEST(MessageListRows, RowOfAMessageOrTheNextOne) {
-  HeaderBase base(5);  // numbers 1, 3, 5, 7, 9
+  CountingHeaders base(5);  // numbers 1, 3, 5, 7, 9
   const reader::MessageList list = reader::MessageList::Build(base, "CP437");
   EXPECT_EQ(list.RowOf(5), 2u);
   EXPECT_EQ(list.RowOf(4), 2u);   // gone meanwhile: the one after it
   EXPECT_EQ(list.RowOf(42), 4u);  // behind the last: the last
-  HeaderBase none(0);
+  CountingHeaders none(0);
   EXPECT_FALSE(reader::MessageList::Build(none, "CP437").RowOf(1));
 }
 

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +17,7 @@
 #include "platform/program_exit.h"
 #include "platform/wait.h"
 #include "reader/core/reader.h"
+#include "tests/reader/core/fake_ports.h"
 #include "tests/reader/recording_editor.h"
 #include "tests/shared/area_fixture.h"
 #include "tests/support/test_support.h"
@@ -26,101 +25,6 @@
 namespace readertest {
 
 using msgbase::MessageNumber;
-
-struct FakeView : reader::ReaderView {
-  int redraws = 0;
-  int scrollResets = 0;
-  std::vector<int> scrolledUnits;
-  std::vector<int> scrolledLines;
-  std::map<int, bool> checks;
-  std::vector<std::string> recentItems;
-  std::vector<std::string> titles;
-  std::vector<std::pair<reader::FontRole, reader::LogFont>> fonts;
-  int closeRequests = 0;
-
-  void Redraw() override { ++redraws; }
-  void ResetBodyScroll() override { ++scrollResets; }
-  void ScrollBody(int units) override { scrolledUnits.push_back(units); }
-  void ScrollBodyLines(int lines) override { scrolledLines.push_back(lines); }
-  void SetMenuCheck(int command, bool checked) override { checks[command] = checked; }
-  void SetRecentAreaItems(const std::vector<std::string>& texts) override { recentItems = texts; }
-  void SetTitle(const std::string& title) override { titles.push_back(title); }
-  void ApplyFont(reader::FontRole role, const reader::LogFont& font, std::uint32_t) override {
-    fonts.emplace_back(role, font);
-  }
-  void RequestClose() override { ++closeRequests; }
-};
-
-struct FieldRecorder : reader::ScanDisplay {
-  std::vector<std::string> times, areas, types;
-  void SetTime(const std::string& t) override { times.push_back(t); }
-  void SetArea(const std::string& a) override { areas.push_back(a); }
-  void SetType(const std::string& t) override { types.push_back(t); }
-};
-
-struct FakeDialogs : reader::ReaderDialogs {
-  // Area picks: each call takes the next answer; a string answer chooses the
-  // first row that begins with it, nothing cancels.
-  std::deque<std::optional<std::string>> pickAnswers;
-  std::vector<std::vector<std::string>> pickRows;
-  std::vector<std::optional<std::size_t>> preselections;
-  int scans = 0;
-  FieldRecorder scanFields;
-  std::vector<std::vector<std::string>> hiddenInfos;
-  int abouts = 0, helps = 0, printerSetups = 0, printerConfigures = 0;
-  std::optional<reader::FontChoice> fontAnswer;
-  std::vector<std::pair<std::string, std::vector<std::string>>> printed;
-  std::optional<std::string> saveName;
-
-  std::optional<std::size_t> PickArea(reader::AreaPickKind, const std::vector<std::string>& rows,
-                                      std::optional<std::size_t> preselected) override {
-    pickRows.push_back(rows);
-    preselections.push_back(preselected);
-    if (pickAnswers.empty()) return std::nullopt;
-    const std::optional<std::string> answer = pickAnswers.front();
-    pickAnswers.pop_front();
-    if (!answer) return std::nullopt;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (rows[i].rfind(*answer, 0) == 0) return i;
-    }
-    ADD_FAILURE() << "no row begins with '" << *answer << "'";
-    return std::nullopt;
-  }
-  void RunNewMailScan(const std::function<void(reader::ScanDisplay&)>& scan) override {
-    ++scans;
-    scan(scanFields);
-  }
-  void ShowHiddenInfo(const std::vector<std::string>& texts) override { hiddenInfos.push_back(texts); }
-  void ShowAbout() override { ++abouts; }
-  void OpenHelpIndex() override { ++helps; }
-  std::optional<reader::FontChoice> ChooseFont(reader::FontRole, const reader::LogFont&, std::uint32_t) override {
-    return fontAnswer;
-  }
-  void PrinterSetup() override { ++printerSetups; }
-  void PrinterConfigure() override { ++printerConfigures; }
-  void PrintText(const std::string& title, const std::vector<std::string>& lines) override {
-    printed.emplace_back(title, lines);
-  }
-  std::optional<std::string> AskSaveFileName(const std::string&) override { return saveName; }
-};
-
-struct FakeSound : reader::SoundPlayer {
-  std::vector<std::string> played;
-  void Play(const std::string& path) override { played.push_back(path); }
-  // The file names played, without their directory.
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& p : played) names.push_back(p.substr(p.find_last_of("\\/") + 1));
-    return names;
-  }
-};
-
-struct FakeWait : reader::WaitWindows {
-  std::vector<std::string> calls;
-  void MakeStrWindow(const std::string& a, const std::string& b) override { calls.push_back("str:" + a + "|" + b); }
-  void MakeTmpWindow(int n) override { calls.push_back("tmp:" + std::to_string(n)); }
-  void TmpGedaan() override { calls.emplace_back("done"); }
-};
 
 using FakeEditor = readertesting::RecordingEditor;
 
@@ -153,6 +57,8 @@ class ReaderTest : public ::testing::Test {
     Ini("Main", "WRMRpath", systemDir_);
   }
   void TearDown() override {
+    EXPECT_TRUE(dialogs_.unmatchedAnswers.empty()) << "an area pick answer began no row: "
+                                                   << dialogs_.unmatchedAnswers.front();
     if (reader_) reader_->Shutdown();
     reader_.reset();
     platform::SetWaitHook(previousWait_);

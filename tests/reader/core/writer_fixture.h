@@ -1,114 +1,17 @@
-// The reader with its Writer, driven without a screen: scripted forms of the
-// editor window (each run of the editor plays the next script on the
-// session), the message list, the origin, forward and file-open dialogs and
-// the main window's clock.
+// The reader with its Writer, driven without a screen through the scripted
+// writing screens of fake_writing_ports.h; stored messages read back.
 #pragma once
 
-#include <deque>
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
-#include "reader/core/editor_session.h"
-#include "reader/core/forward.h"
-#include "reader/core/message_list.h"
-#include "reader/core/writer.h"
+#include "tests/reader/core/fake_writing_ports.h"
 #include "tests/reader/core/reader_fixture.h"
 
 namespace readertest {
-
-// What the editor showed when it opened.
-struct EditorSnapshot {
-  std::string from, to, subject, fromAddress, toAddress, body, messageNumber, areaName, origin;
-  std::vector<int> boxes;
-  std::vector<int> checked;
-};
-
-struct ScriptedEditor : reader::EditorWindow {
-  std::deque<std::function<void(reader::EditorSession&)>> scripts;
-  std::vector<EditorSnapshot> opened;
-
-  void Run(reader::EditorSession& s) override {
-    using reader::EditField;
-    EditorSnapshot snap{s.Text(EditField::FromName), s.Text(EditField::ToName), s.Text(EditField::Subject),
-                        s.Text(EditField::FromAddress), s.Text(EditField::ToAddress), s.Text(EditField::Body),
-                        s.MessageNumber(), s.AreaName(), s.OriginText(), {}, {}};
-    for (const reader::CheckBoxInfo& b : s.CheckBoxes()) {
-      snap.boxes.push_back(b.id);
-      if (s.Checked(b.id)) snap.checked.push_back(b.id);
-    }
-    opened.push_back(snap);
-    // The window stays until the session closes it; without a script the user
-    // cancels (a changed text is then not saved: the unanswered box says No).
-    for (int tries = 0; !s.Closed() && tries < 5; ++tries) {
-      if (!scripts.empty()) {
-        auto script = std::move(scripts.front());
-        scripts.pop_front();
-        script(s);
-      } else {
-        s.Cancel();
-      }
-    }
-    ASSERT_TRUE(s.Closed()) << "the editor did not close";
-  }
-};
-
-struct ScriptedList : reader::MessageListDialog {
-  std::vector<std::vector<std::string>> rows;
-  std::vector<std::optional<std::size_t>> preselections;
-  // The row number to choose; nothing cancels.
-  std::optional<std::size_t> answer;
-  std::optional<std::size_t> PickMessage(const reader::MessageList& list,
-                                         std::optional<std::size_t> preselected) override {
-    std::vector<std::string> texts;
-    for (std::size_t i = 0; i < list.Size(); ++i) texts.push_back(list.Text(i));
-    rows.push_back(texts);
-    preselections.push_back(preselected);
-    return answer;
-  }
-};
-
-struct ScriptedOrigin : reader::OriginDialog {
-  std::vector<std::vector<std::string>> shown;
-  std::optional<reader::OriginChoice> answer;
-  std::optional<reader::OriginChoice> PickOrigin(const std::vector<std::string>& lines) override {
-    shown.push_back(lines);
-    return answer;
-  }
-};
-
-struct ScriptedForward : reader::ForwardDialog {
-  // Tried in turn until one is accepted; cancelled when none is left.
-  std::deque<reader::ForwardAddressee> attempts;
-  int asked = 0;
-  std::optional<reader::ForwardAddressee> AskAddressee(
-      const std::function<bool(const reader::ForwardAddressee&)>& accept) override {
-    ++asked;
-    while (!attempts.empty()) {
-      const reader::ForwardAddressee a = attempts.front();
-      attempts.pop_front();
-      if (accept(a)) return a;
-    }
-    return std::nullopt;
-  }
-};
-
-struct ScriptedFiles : reader::FileOpenDialog {
-  std::vector<std::string> captions;
-  std::optional<std::string> answer;
-  std::optional<std::string> OpenFileName(const std::string& caption) override {
-    captions.push_back(caption);
-    return answer;
-  }
-};
-
-struct FakeClock : reader::ReaderClock {
-  std::vector<std::string> calls;
-  bool canStart = true;
-  void StopClock() override { calls.emplace_back("stop"); }
-  bool RestartClock() override {
-    calls.emplace_back("start");
-    return canStart;
-  }
-};
 
 // A stored message read back.
 struct Stored {
@@ -127,6 +30,11 @@ struct Stored {
 
 class WriterTest : public ReaderTest {
  protected:
+  void TearDown() override {
+    EXPECT_EQ(window_.unclosedRuns, 0) << "the editor did not close";
+    ReaderTest::TearDown();
+  }
+
   void StartWriter() {
     writer_ = std::make_unique<reader::Writer>(reader::WriterPorts{
         window_, list_, origin_, forward_, files_, clockPort_, wait_, [] { return msgbase::DateTime{2024, 3, 7, 9, 5, 3}; },

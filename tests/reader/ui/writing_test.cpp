@@ -9,13 +9,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "platform/message_box.h"
 #include "reader/core/editor_session.h"
 #include "reader/ui/editor_window.h"
 #include "reader/ui/writing_dialogs.h"
-#include "tests/msgbase/text_only_base.h"
+#include "tests/reader/counting_headers.h"
 
 using namespace reader;
 using namespace reader::ui;
@@ -27,19 +29,6 @@ struct NoOrigin : OriginDialog {
 };
 struct NoFile : FileOpenDialog {
   std::optional<std::string> OpenFileName(const std::string&) override { return std::nullopt; }
-};
-
-// Three headers for the list.
-struct ThreeHeaders : msgbasetest::TextOnlyBase {
-  ThreeHeaders() : TextOnlyBase("") {}
-  void SeekFirst(msgbase::MessageNumber) override { at = 0; }
-  void SeekNext() override { ++at; }
-  bool SeekFound() override { return at < 3; }
-  msgbase::MessageNumber GetMessageNumber() override { return static_cast<msgbase::MessageNumber>(at + 10); }
-  std::string GetFromName() override { return "Sender " + std::to_string(at); }
-  std::string GetToName() override { return "All"; }
-  std::string GetSubject() override { return "Subject " + std::to_string(at); }
-  std::size_t at = 0;
 };
 
 }  // namespace
@@ -173,8 +162,8 @@ class WritingWindowsTest : public QObject {
   }
 
   void messageListPreselectsAndDoubleClickChooses() {
-    ThreeHeaders base;
-    const MessageList list = MessageList::Build(base, "CP437");
+    readertesting::CountingHeaders base(3);
+    MessageList list = MessageList::Build(base, "CP437");
     QWidget owner;
     QtWritingDialogs dialogs(&owner);
     int preselected = -1;
@@ -196,8 +185,40 @@ class WritingWindowsTest : public QObject {
     QCOMPARE(preselected, 1);
     QVERIFY(fixed);
     QCOMPARE(row, QString::fromStdString(list.Text(2)));
+    QVERIFY(row.startsWith(QStringLiteral("5     From 2")));
     QVERIFY(chosen.has_value());
     QCOMPARE(*chosen, std::size_t{2});
+  }
+
+  // The view paints the page around the preselected row of 100,000; only those
+  // rows' headers are read from the base.
+  void messageListReadsOnlyTheRowsItShows() {
+    readertesting::CountingHeaders base(100000);
+    MessageList list = MessageList::Build(base, "CP437");
+    QWidget owner;
+    QtWritingDialogs dialogs(&owner);
+    std::vector<std::size_t> read;
+    int firstShown = -1, lastShown = -1;
+    WhenModal([&](QWidget* w) {
+      auto* window = qobject_cast<MessageListWindow*>(w);
+      QVERIFY(window != nullptr);
+      QVERIFY(QTest::qWaitForWindowExposed(window));
+      QListView* view = window->List();
+      (void)view->viewport()->grab();  // paints the rows in view
+      read = base.headersRead;
+      firstShown = view->indexAt(QPoint(1, 1)).row();
+      lastShown = view->indexAt(QPoint(1, view->viewport()->height() - 2)).row();
+    });
+    (void)dialogs.PickMessage(list, 50000);
+    QVERIFY(firstShown > 49900 && firstShown <= 50000);
+    QVERIFY(lastShown >= 50000 && lastShown < 50100);
+    QVERIFY(std::find(read.begin(), read.end(), 50000u) != read.end());
+    // The rows in view, and the last row, which a view of uniform rows measures.
+    QVERIFY(read.size() <= static_cast<std::size_t>(lastShown - firstShown + 2));
+    for (const std::size_t i : read) {
+      QVERIFY2(i == 99999 || (i >= static_cast<std::size_t>(firstShown) && i <= static_cast<std::size_t>(lastShown)),
+               qPrintable(QStringLiteral("row %1 read, rows %2-%3 shown").arg(i).arg(firstShown).arg(lastShown)));
+    }
   }
 
   void originDialogAnswersTheSelectedLine() {

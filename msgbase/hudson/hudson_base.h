@@ -228,6 +228,9 @@ class HudsonBase final : public MessageBase {
   // compare the stamps; the index stays until a comparison finds it stale.
   void ForgetReads();
   void NoteAppended(std::uint64_t record, std::uint16_t number);
+  // Notes the files' stamps and the counters the cached index now stands for.
+  void KeepIndexStamps(const FileStamp& index, const FileStamp& header, const FileStamp& toIndex,
+                       const FileStamp& info);
 
   // hudson_text.cpp
   bool NormaliseTextPosition();

@@ -78,10 +78,15 @@ void HudsonBase::NoteAppended(std::uint64_t record, std::uint16_t number) {
   ++liveOnBoard_[board_ - 1];
   highestInIndex_ = std::max(highestInIndex_, number);
   layout_.whole = layout_.counted = index_.size();
-  indexStamp_ = indexStamp;
-  indexHeaderStamp_ = headerStamp;
-  indexToIndexStamp_ = toIndexStamp;
-  indexInfoStamp_ = infoStamp;
+  KeepIndexStamps(indexStamp, headerStamp, toIndexStamp, infoStamp);
+}
+
+void HudsonBase::KeepIndexStamps(const FileStamp& index, const FileStamp& header, const FileStamp& toIndex,
+                                 const FileStamp& info) {
+  indexStamp_ = index;
+  indexHeaderStamp_ = header;
+  indexToIndexStamp_ = toIndex;
+  indexInfoStamp_ = info;
   assessedInfo_ = info_;
   assessedInfoWhole_ = infoWhole_;
 }
@@ -154,12 +159,7 @@ bool HudsonBase::RefreshIndex(Check check) {
     highestInIndex_ = std::max(highestInIndex_, e.number);
     if (e.board >= 1 && e.board <= kBoardCount) ++liveOnBoard_[e.board - 1];
   }
-  indexStamp_ = indexStamp;
-  indexHeaderStamp_ = headerStamp;
-  indexToIndexStamp_ = toIndexStamp;
-  indexInfoStamp_ = infoStamp;
-  assessedInfo_ = info_;
-  assessedInfoWhole_ = infoWhole_;
+  KeepIndexStamps(indexStamp, headerStamp, toIndexStamp, infoStamp);
   return true;
 }
 

@@ -25,6 +25,7 @@
 
 #include "msgbase/open_area.h"
 #include "tests/bench/bench_bases.h"
+#include "tests/bench/cpu_time.h"
 
 namespace {
 
@@ -39,17 +40,8 @@ struct Sized {
 
 const Sized kSizes[] = {{'F', 10000}, {'H', 30000}, {'S', 100000}, {'J', 100000}, {'E', 30000}};
 
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench::CpuSeconds;
+using bench::Median;
 
 std::uint64_t ReadAllFiles(const std::string& dir) {
   std::uint64_t total = 0;

@@ -36,6 +36,7 @@
 #include "platform/wait.h"
 #include "reader/core/reader.h"
 #include "tests/bench/bench_bases.h"
+#include "tests/bench/cpu_time.h"
 #include "tests/reader/core/fake_ports.h"
 #include "tests/reader/core/fake_writing_ports.h"
 #include "tests/shared/area_fixture.h"
@@ -51,17 +52,8 @@ constexpr int kScanSmall = 20, kScanLarge = 2000;
 constexpr int kSmallArea = 1000;
 constexpr int kSteps = 1000;
 
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench::CpuSeconds;
+using bench::Median;
 
 // CPU seconds of `work`.
 double Timed(const std::function<void()>& work) {

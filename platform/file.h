@@ -37,8 +37,8 @@ class File {
   // Opens an existing file.
   [[nodiscard]] DosStatus Open(const std::string& name, OpenMode mode);
   // Opens an existing file by the exact name a directory listing gave (no look
-  // for another spelling), and tells its size at the open when `size` is given:
-  // the way to open many listed files at one system call each.
+  // for another spelling), and tells its size from the open's own fstat when
+  // `size` is given: no lookup of the name before the open, no fstat after it.
   [[nodiscard]] DosStatus OpenListed(const std::string& path, OpenMode mode, std::uint64_t* size = nullptr);
   // Creates the file, or empties it when it exists (DOS "rewrite").
   [[nodiscard]] DosStatus Create(const std::string& name);

@@ -1,10 +1,8 @@
 #include "msgbase/ezycom/ezycom_index.h"
 
 #include <algorithm>
-#include <sys/stat.h>
 
 #include "msgbase/ezycom/ezycom_records.h"
-#include "platform/syscalls.h"
 
 namespace msgbase::ezycom_detail {
 namespace {
@@ -14,25 +12,14 @@ inline constexpr std::size_t kBlockRecords = 512;
 
 }  // namespace
 
-bool HeaderIndex::TakeStamp(const platform::File& file, Stamp& stamp) {
-  struct stat st {};
-  if (!file.IsOpen() || platform::sys::Fstat(file.Descriptor(), &st) != 0) return false;
-  stamp.device = static_cast<std::uint64_t>(st.st_dev);
-  stamp.inode = static_cast<std::uint64_t>(st.st_ino);
-  stamp.size = static_cast<std::uint64_t>(st.st_size);
-  stamp.seconds = st.st_mtim.tv_sec;
-  stamp.nanoseconds = st.st_mtim.tv_nsec;
-  return true;
-}
-
 Status HeaderIndex::Refresh(platform::File& headers, Check check) {
   const auto time = std::chrono::steady_clock::now();
   if (check == Check::Recent && valid_ && time - checked_ < std::chrono::milliseconds(kRecheckMs)) {
     return platform::kDosOk;
   }
   checked_ = time;
-  Stamp now;
-  if (!TakeStamp(headers, now)) {
+  FileStamp now;
+  if (StampOf(headers, &now) != platform::kDosOk) {
     valid_ = false;
     attributes_.clear();
     living_ = 0;
@@ -94,8 +81,8 @@ void HeaderIndex::NoteWritten(const platform::File& headers, std::uint32_t numbe
   if (!(slot & msg::kDeleted)) --living_;
   slot = msgAttr;
   if (!(slot & msg::kDeleted)) ++living_;
-  Stamp now;
-  if (TakeStamp(headers, now) && now.size / kHeaderSize == attributes_.size()) {
+  FileStamp now;
+  if (StampOf(headers, &now) == platform::kDosOk && now.size / kHeaderSize == attributes_.size()) {
     stamp_ = now;
   } else {
     valid_ = false;

@@ -3,8 +3,8 @@
 // ones without reading the header file again and again.
 //
 // Tossers and other readers change the header file while we have it open (Ezycom
-// takes no lock), so the cache compares the file's identity, size and
-// modification time with what it was read from, and reads the attributes again
+// takes no lock), so the cache compares the file's stamp (size, modification
+// and change time) with what it was read from, and reads the attributes again
 // when anything differs. Our own writes update the cache in place.
 //
 // That comparison costs a system call. A walk over the area (SeekFirst, then
@@ -54,16 +54,9 @@ class HeaderIndex {
   void NoteWritten(const platform::File& headers, std::uint32_t number, std::uint8_t msgAttr);
 
  private:
-  struct Stamp {
-    std::uint64_t device = 0, inode = 0, size = 0;
-    std::int64_t seconds = 0, nanoseconds = 0;
-    bool operator==(const Stamp&) const = default;
-  };
-  static bool TakeStamp(const platform::File& file, Stamp& stamp);
-
   std::vector<std::uint8_t> attributes_;
   std::uint32_t living_ = 0;
-  Stamp stamp_;
+  FileStamp stamp_;
   std::chrono::steady_clock::time_point checked_;
   bool valid_ = false;
   std::uint64_t generation_ = 1;

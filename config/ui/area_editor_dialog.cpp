@@ -5,7 +5,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include "platform/qt/fixed_font.h"
 
 namespace config::ui {
 namespace {
@@ -214,7 +215,7 @@ AreaListDialog::AreaListDialog(const std::vector<std::string>& rows, std::size_t
   setObjectName(QStringLiteral("LISTINGAREA"));
   setWindowTitle(QString::fromUtf8(kListCaption));
   list_->setObjectName(QStringLiteral("list101"));
-  list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  list_->setFont(platform::FixedPitchFont());
   list_->setSortingEnabled(false);
   for (const std::string& row : rows) {
     // A list widget draws no tab stops: the number is padded to the first stop

@@ -2,7 +2,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QFontDatabase>
+
+#include "platform/qt/fixed_font.h"
 
 namespace config::ui {
 
@@ -11,7 +12,7 @@ ConsoleWindow::ConsoleWindow(QWidget* parent) : QPlainTextEdit(parent) {
   setObjectName(QStringLiteral("Console"));
   setWindowTitle(QStringLiteral("WRMRCFG"));
   setReadOnly(true);
-  setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  setFont(platform::FixedPitchFont());
   setAttribute(Qt::WA_DeleteOnClose, false);
   resize(560, 240);
 }

@@ -6,7 +6,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -19,6 +18,7 @@
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
+#include "platform/qt/fixed_font.h"
 #include "reader/core/reader.h"
 #include "reader/ui/font_choice_dialog.h"
 #include "reader/ui/font_mapping.h"
@@ -48,7 +48,7 @@ AreaPickDialog::AreaPickDialog(const std::vector<std::string>& rows, std::option
   setWindowTitle(QStringLiteral("Change Area"));
   QApplication::setOverrideCursor(Qt::WaitCursor);
   list_->setObjectName(QStringLiteral("AreaList"));
-  list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  list_->setFont(platform::FixedPitchFont());
   for (const std::string& row : rows) list_->addItem(Q(row));
   if (preselected && *preselected < rows.size()) {
     list_->setCurrentRow(static_cast<int>(*preselected));
@@ -147,7 +147,7 @@ HiddenInfoDialog::HiddenInfoDialog(const std::vector<std::string>& texts, QWidge
   setObjectName(QStringLiteral("HiddenInfo"));
   setWindowTitle(QStringLiteral("More Info From Message"));
   auto* layout = new QVBoxLayout(this);
-  const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  const QFont fixed = platform::FixedPitchFont();
   for (std::size_t i = 0; i < kHiddenInfoTexts; ++i) {
     auto* label = new QLabel(i < texts.size() ? Q(texts[i]) : QString(), this);
     label->setObjectName(QStringLiteral("Text%1").arg(101 + i));
@@ -268,8 +268,7 @@ bool QtReaderDialogs::PrintLines(QPrinter& printer, const QString& title, const 
   printer.setDocName(title);
   QPainter painter;
   if (!painter.begin(&printer)) return false;
-  QFont text(QStringLiteral("monospace"));
-  text.setStyleHint(QFont::TypeWriter);
+  QFont text = platform::FixedPitchFont();
   text.setPointSize(10);
   QFont heading = text;
   heading.setBold(true);

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -14,6 +13,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBlock>
+
+#include "platform/qt/fixed_font.h"
 
 namespace reader::ui {
 namespace {
@@ -62,7 +63,7 @@ EditorDialog::EditorDialog(EditorSession& session, QWidget* parent) : QDialog(pa
 
   body_ = new QPlainTextEdit(this);
   body_->setObjectName(ControlName(id::kBody));
-  body_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  body_->setFont(platform::FixedPitchFont());
   body_->setPlainText(Q(session.Text(EditField::Body)));
   body_->setTabChangesFocus(false);
   controls_[id::kBody] = body_;

@@ -8,15 +8,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/qt/fixed_font.h"
 #include "shared/charset.h"
 
 namespace reader::ui {
 namespace {
 
-// The generic family a description asks for, or empty.
+// The generic family a description asks for, or empty. A fixed pitch gets a
+// face Qt reports as fixed pitch rather than the generic "monospace", which
+// can resolve to one it does not.
 QString GenericFamily(std::uint8_t pitchAndFamily) {
   const std::uint8_t familyBits = pitchAndFamily & 0xF0;
-  if ((pitchAndFamily & 0x03) == pitch::kFixed || familyBits == family::kModern) return QStringLiteral("monospace");
+  if ((pitchAndFamily & 0x03) == pitch::kFixed || familyBits == family::kModern) return platform::FixedPitchFamily();
   if (familyBits == family::kRoman) return QStringLiteral("serif");
   if (familyBits == family::kSwiss) return QStringLiteral("sans-serif");
   if (familyBits == family::kScript) return QStringLiteral("cursive");

@@ -25,7 +25,7 @@ inline constexpr std::uint8_t kDontCare = 0x00, kRoman = 0x10, kSwiss = 0x20, kM
 
 // The Qt font for a description. The face comes first; a face this system does
 // not have ("Terminal", "Times New Roman" on Linux) falls back to the generic
-// family that pitch and family name (monospace, serif, sans-serif), so a fixed
+// family that pitch and family name (a fixed pitch face, serif, sans-serif), so a fixed
 // pitch body stays fixed pitch. Height: negative = character (em) height in
 // pixels; positive = cell height, the em height chosen so that the line height
 // comes out at that many pixels; 0 = the size of `base`. Weight 0 = normal.

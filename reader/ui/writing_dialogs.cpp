@@ -6,7 +6,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/qt/fixed_font.h"
 #include "reader/ui/editor_window.h"
 
 namespace reader::ui {
@@ -55,7 +55,7 @@ MessageListWindow::MessageListWindow(MessageList& list, std::optional<std::size_
     : QDialog(parent), model_(list), view_(new QListView(this)) {
   setObjectName(QStringLiteral("listmessage"));
   setWindowTitle(QStringLiteral("List Messages"));
-  const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  const QFont fixed = platform::FixedPitchFont();
   view_->setObjectName(QStringLiteral("MessageList"));
   view_->setFont(fixed);
   view_->setUniformItemSizes(true);  // every row is one line: no measuring 100,000 of them

@@ -24,7 +24,6 @@ std::optional<EditorJob> PrepareChange(const WritingContext& c) {
     return std::nullopt;
   }
   EditorJob job;
-  job.opensAgain = false;  // a change runs the editor once
   job.targetArea = c.currentArea;
   job.flags = c.attributes;
   job.charset = AnsweredCharset(c);

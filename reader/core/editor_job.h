@@ -22,9 +22,6 @@ struct EditorJob {
   AttributeFlags flags;
   SaveMode mode = SaveMode::NewOrChanged;
   bool netmailReply = false;
-  // The editor opens again after a cancel that asked to save without an
-  // addressee; a change runs it once.
-  bool opensAgain = true;
   std::size_t targetArea = 0;
   std::string charset;                       // iconv name of the set the message is stored in
   msgbase::MessageNumber answered = 0;       // the message a reply answers

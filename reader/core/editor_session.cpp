@@ -55,8 +55,8 @@ const std::vector<CheckBoxInfo>& EditorCheckBoxes() {
 
 // --- The session ---------------------------------------------------------------------
 
-EditorSession::EditorSession(EditorSetup setup, EditorSessionPorts ports, bool& editorOpen)
-    : setup_(std::move(setup)), ports_(ports), editorOpen_(editorOpen) {
+EditorSession::EditorSession(EditorSetup setup, EditorSessionPorts ports)
+    : setup_(std::move(setup)), ports_(ports) {
   EditBuffer& b = setup_.buffer;
   fields_.fromName = charset::Utf8Prefix(b.fromName, FieldLimit(EditField::FromName));
   fields_.toName = charset::Utf8Prefix(b.toName, FieldLimit(EditField::ToName));
@@ -200,32 +200,28 @@ void EditorSession::Save() {
     return;
   }
   if (!Store()) return;  // the box said why; the text stays for another try
-  editorOpen_ = false;
   Close();
 }
 
 void EditorSession::Cancel() {
   if (!changed_) {
-    editorOpen_ = false;
     Close();
     return;
   }
   const MessageBoxAnswer answer = Message("Message is Changed!!\r\nSave it First??", "Exiting Editor WRMR ..",
                                           MessageBoxButtons::YesNo, MessageBoxIcon::Stop);
   if (answer != MessageBoxAnswer::Yes) {
-    editorOpen_ = false;
     Close();
     return;
   }
   if (!HasToName()) {
-    // EditorOpen stays set: the command opens the editor again as it began.
+    // Nothing is stored, and nothing typed is thrown away either: the editor
+    // stays open on the text, as after "&Save" without an addressee.
     Message(std::string(kNoToName) + "\r\nMessage will not be saved", "error", MessageBoxButtons::Ok,
             MessageBoxIcon::Stop);
-    Close();
     return;
   }
   if (!Store()) return;
-  editorOpen_ = false;
   Close();
 }
 

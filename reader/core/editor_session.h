@@ -80,10 +80,7 @@ struct EditorSessionPorts {
 
 class EditorSession {
  public:
-  // `editorOpen` says whether the command opens the editor again once this
-  // session has closed it: Save and a Cancel that ends the command clear it,
-  // a Cancel that must start over leaves it set.
-  EditorSession(EditorSetup setup, EditorSessionPorts ports, bool& editorOpen);
+  EditorSession(EditorSetup setup, EditorSessionPorts ports);
 
   // --- What the window shows ---
   static constexpr const char* kCaption = "Wrenmoor (Editor)";
@@ -135,7 +132,6 @@ class EditorSession {
 
   EditorSetup setup_;
   EditorSessionPorts ports_;
-  bool& editorOpen_;
   EditBuffer fields_;
   std::vector<std::pair<int, bool>> boxes_;
   bool changed_ = false;

@@ -57,13 +57,10 @@ WritingOutcome Writer::RunEditor(WritingDesk& desk, const EditorJob& job) {
   const std::string originLine = target.OriginLine;
   desk.WithCurrentAreaClosed([&] {
     ports_.clock.StopClock();
-    bool editorOpen = job.opensAgain;
-    do {
-      if (const std::optional<msgbase::MessageNumber> saved = RunEditorOnce(desk.Context(), job, target, editorOpen)) {
-        outcome.result = WritingResult::Saved;
-        outcome.savedNumber = *saved;
-      }
-    } while (editorOpen);
+    if (const std::optional<msgbase::MessageNumber> saved = RunEditorOnce(desk.Context(), job, target)) {
+      outcome.result = WritingResult::Saved;
+      outcome.savedNumber = *saved;
+    }
     if (!ports_.clock.RestartClock()) platform::ExitProgram(kNoClockExitCode);
   });
   if (target.OriginLine != originLine) outcome.origin = WritingOutcome::Origin{job.targetArea, target.OriginLine};
@@ -71,7 +68,7 @@ WritingOutcome Writer::RunEditor(WritingDesk& desk, const EditorJob& job) {
 }
 
 std::optional<msgbase::MessageNumber> Writer::RunEditorOnce(const WritingContext& context, const EditorJob& job,
-                                                            areas::AreaEntry& target, bool& editorOpen) {
+                                                            areas::AreaEntry& target) {
   std::unique_ptr<msgbase::MessageBase> base;
   std::string openProblem;
   (void)msgbase::OpenArea(msgbase::BuildAreaId(target), base, &openProblem);  // none: Save says so, the text is kept
@@ -94,7 +91,7 @@ std::optional<msgbase::MessageNumber> Writer::RunEditorOnce(const WritingContext
   setup.tzutc = context.tzutc;
   setup.utcOffset = ports_.utcOffset;
   setup.owner = context.owner;
-  EditorSession session(std::move(setup), EditorSessionPorts{ports_.origin, ports_.files}, editorOpen);
+  EditorSession session(std::move(setup), EditorSessionPorts{ports_.origin, ports_.files});
   ports_.editor.Run(session);
   if (base) (void)msgbase::CloseArea(base);  // the store was answered on its own: nothing is left to lose
   if (session.Saved()) return session.SavedNumber();

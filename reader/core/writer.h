@@ -55,7 +55,7 @@ class Writer : public ReaderEditor {
   // target area, whose origin line the user may change). The stored message's
   // number, or nothing.
   std::optional<msgbase::MessageNumber> RunEditorOnce(const WritingContext& context, const EditorJob& job,
-                                                      areas::AreaEntry& target, bool& editorOpen);
+                                                      areas::AreaEntry& target);
 
   WriterPorts ports_;
 };

@@ -37,8 +37,7 @@ class EditorSessionTest : public ::testing::Test {
     setup.target = &area_;
     setup.charset = "CP437";
     setup.defaultCharset = "CP437";
-    editorOpen_ = true;
-    return std::make_unique<EditorSession>(setup, reader::EditorSessionPorts{origin_, files_}, editorOpen_);
+    return std::make_unique<EditorSession>(setup, reader::EditorSessionPorts{origin_, files_});
   }
 
   std::string WriteFile(const std::string& name, const std::string& bytes) {
@@ -52,7 +51,6 @@ class EditorSessionTest : public ::testing::Test {
   areas::AreaEntry area_;
   ScriptedOrigin origin_;
   ScriptedFiles files_;
-  bool editorOpen_ = true;
 };
 
 TEST_F(EditorSessionTest, CheckBoxesByTarget) {
@@ -154,7 +152,6 @@ TEST_F(EditorSessionTest, SaveWithoutANameStaysOpen) {
     EXPECT_EQ(boxes_.Shown()[0].text, "You Have to fill in the name where to send to");
     EXPECT_EQ(boxes_.Shown()[0].caption, "error");
     EXPECT_FALSE(s->Closed());
-    EXPECT_TRUE(editorOpen_);
     EXPECT_FALSE(s->Saved());
   }
 }
@@ -179,7 +176,6 @@ TEST_F(EditorSessionTest, CancelAfterOnlyASubjectChangeClosesWithoutAsking) {
   s->Cancel();
   EXPECT_TRUE(boxes_.Shown().empty());
   EXPECT_TRUE(s->Closed());
-  EXPECT_FALSE(editorOpen_);
 }
 
 TEST_F(EditorSessionTest, CancelAfterAWatchedEditAsks) {
@@ -195,8 +191,7 @@ TEST_F(EditorSessionTest, CancelAfterAWatchedEditAsks) {
     EXPECT_EQ(boxes_.Shown()[0].text, "Message is Changed!!\r\nSave it First??");
     EXPECT_EQ(boxes_.Shown()[0].buttons, platform::MessageBoxButtons::YesNo);
     EXPECT_TRUE(s->Closed());
-    EXPECT_FALSE(editorOpen_);
-    EXPECT_FALSE(s->Saved());
+      EXPECT_FALSE(s->Saved());
   }
 }
 

@@ -1,7 +1,8 @@
 // The writing commands end to end on real *.MSG areas: what each command puts
 // into the editor, what is stored, and what happens afterwards (the reply
-// linked, the changed message's original deleted, the editor opened again
-// after an unsaved cancel); the forward and its addressee check.
+// linked, the changed message's original deleted, the typed text kept in the
+// open editor after a cancel that could not save); the forward and its
+// addressee check.
 #include <filesystem>
 
 #include "tests/reader/core/writer_fixture.h"
@@ -46,6 +47,39 @@ class WritingCommandsTest : public WriterTest {
     R().Command(reader::command::kChangeArea);
     R().GoToNumber(quotedNumber_);
     ASSERT_EQ(Subject(), "Nesting boxes");
+  }
+
+  // "Save it First??" answered Yes without an addressee stores nothing, and the
+  // typed text stays in the open editor: the user names the addressee and saves.
+  // True when the stored message holds the typed line.
+  bool CancelWithoutANameThenSave(int command) {
+    const std::size_t before = Messages(echo_).size();
+    std::string kept;
+    window_.scripts.push_back([](EditorSession& s) {
+      s.Edit(EditField::Body, "Typed and kept");
+      s.Edit(EditField::ToName, "");
+      s.Cancel();
+    });
+    window_.scripts.push_back([&kept](EditorSession& s) {
+      kept = s.Text(EditField::Body);
+      s.Edit(EditField::ToName, "Jan Smit");
+      s.Save();
+    });
+    if (command == reader::command::kChangeMessage) boxes_.Answer(MessageBoxAnswer::Yes);  // not by you: continue
+    boxes_.Answer(MessageBoxAnswer::Yes);  // "Save it First??"
+    R().Command(command);
+
+    EXPECT_EQ(window_.opened.size(), 1u);  // one window, never reopened empty
+    EXPECT_EQ(kept, "Typed and kept");
+    const std::vector<std::string> texts = BoxTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Message is Changed!!\r\nSave it First??"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "You Have to fill in the name where to send to\r\nMessage will not be saved"),
+              texts.end());
+    EXPECT_FALSE(R().EditorOpen());
+    const std::vector<Stored> all = Messages(echo_);
+    EXPECT_EQ(all.size(), command == reader::command::kReply ? before + 1 : before);
+    return !all.empty() && all.back().Has("Typed and kept");
   }
 
   areas::AreaRecord netmail_, echo_;
@@ -244,40 +278,16 @@ TEST_F(WritingCommandsTest, ChangeAfterTheOriginalWentDeletesNoOtherMessage) {
   EXPECT_TRUE(all.back().Has("Changed"));
 }
 
-TEST_F(WritingCommandsTest, YesWithoutANameOpensTheEditorAgainAsItBegan) {
+TEST_F(WritingCommandsTest, YesWithoutANameKeepsTheTypedTextOfAReply) {
   Areas();
   ShowQuoted();
-  window_.scripts.push_back([](EditorSession& s) {
-    s.Edit(EditField::Body, "Typed and lost");
-    s.Edit(EditField::ToName, "");
-    s.Cancel();
-  });
-  boxes_.Answer(MessageBoxAnswer::Yes);  // "Save it First??"
-  R().Command(reader::command::kReply);
-
-  ASSERT_EQ(window_.opened.size(), 2u);
-  EXPECT_EQ(window_.opened[1].body, window_.opened[0].body);
-  EXPECT_EQ(window_.opened[1].to, "Jan Smit");
-  ASSERT_EQ(boxes_.Shown().size(), 2u);
-  EXPECT_EQ(boxes_.Shown()[0].text, "Message is Changed!!\r\nSave it First??");
-  EXPECT_EQ(boxes_.Shown()[0].caption, "Exiting Editor WRMR ..");
-  EXPECT_EQ(boxes_.Shown()[1].text, "You Have to fill in the name where to send to\r\nMessage will not be saved");
-  EXPECT_EQ(Messages(echo_).size(), 4u);
-  EXPECT_FALSE(R().EditorOpen());
+  EXPECT_TRUE(CancelWithoutANameThenSave(reader::command::kReply));
 }
 
-TEST_F(WritingCommandsTest, YesWithoutANameEndsAChangeWithoutSaving) {
+TEST_F(WritingCommandsTest, YesWithoutANameKeepsTheTypedTextOfAChange) {
   Areas();
   ShowQuoted();
-  boxes_.Answer(MessageBoxAnswer::Yes);  // not by you: continue
-  boxes_.Answer(MessageBoxAnswer::Yes);  // save it first
-  window_.scripts.push_back([](EditorSession& s) {
-    s.Edit(EditField::ToName, "");
-    s.Cancel();
-  });
-  R().Command(reader::command::kChangeMessage);
-  EXPECT_EQ(window_.opened.size(), 1u);  // a change runs the editor once
-  EXPECT_EQ(Messages(echo_).size(), 4u);
+  EXPECT_TRUE(CancelWithoutANameThenSave(reader::command::kChangeMessage));
 }
 
 TEST_F(WritingCommandsTest, TheAnsweredMessagesCharacterSetIsKept) {

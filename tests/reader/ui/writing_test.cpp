@@ -64,14 +64,12 @@ class WritingWindowsTest : public QObject {
     setup.target = &area_;
     setup.charset = "CP437";
     setup.defaultCharset = "CP437";
-    editorOpen_ = true;
-    return std::make_unique<EditorSession>(setup, EditorSessionPorts{origin_, files_}, editorOpen_);
+    return std::make_unique<EditorSession>(setup, EditorSessionPorts{origin_, files_});
   }
 
   areas::AreaEntry area_;
   NoOrigin origin_;
   NoFile files_;
-  bool editorOpen_ = true;
   QList<QPointer<QTimer>> pollers_;
 
  private slots:
@@ -142,7 +140,23 @@ class WritingWindowsTest : public QObject {
     QVERIFY(!window.isVisible());
     QCOMPARE(QString::fromStdString(boxes.Shown().back().text), QStringLiteral("Message is Changed!!\r\nSave it First??"));
     QVERIFY(s->Closed());
-    QVERIFY(!editorOpen_);
+  }
+
+  void escapeThenYesWithoutANameKeepsTheTypedText() {
+    platform::ScriptedMessageBoxes boxes;
+    auto s = Session(areas::kEchoMail);
+    EditorDialog window(*s);
+    window.show();
+    window.Body()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(window.Body(), QStringLiteral("A draft worth keeping"));
+    boxes.Answer(platform::MessageBoxAnswer::Yes);  // "Save it First??"
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QCOMPARE(QString::fromStdString(boxes.Shown().back().text),
+             QStringLiteral("You Have to fill in the name where to send to\r\nMessage will not be saved"));
+    QVERIFY(window.isVisible());
+    QVERIFY(!s->Closed());
+    QCOMPARE(window.Body()->toPlainText(), QStringLiteral("Hello\nA draft worth keeping"));
+    QCOMPARE(s->Text(EditField::Body), std::string("Hello\nA draft worth keeping"));
   }
 
   void editorRunsModallyUntilTheSessionCloses() {

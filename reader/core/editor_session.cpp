@@ -66,9 +66,12 @@ EditorSession::EditorSession(EditorSetup setup, EditorSessionPorts ports)
   fields_.body = charset::Utf8Prefix(b.body, FieldLimit(EditField::Body));
   const AttributeFlags& f = setup_.flags;
   const bool net = IsNetmail();
-  // Private and local always; the rest from the flags the command handed in.
+  // Local always. Private for netmail only: many systems show a private
+  // message in an echo to its addressee alone, so an echo reply would vanish
+  // for everybody else (a changed message keeps its own flag). The rest from
+  // the flags the command handed in.
   const std::vector<std::pair<int, bool>> initial = {
-      {id::kPvt, true},         {id::kLoc, true},     {id::kCrs, f.crash},          {id::kHld, f.hold},
+      {id::kPvt, net || f.isPrivate},         {id::kLoc, true},     {id::kCrs, f.crash},          {id::kHld, f.hold},
       {id::kFla, f.fileAttached}, {id::kFrq, f.fileRequest}, {id::kKls, f.killSent}, {id::kRcv, f.received},
       {id::kSnt, f.sent},       {id::kDfs, f.deleteFileSent}, {id::kImm, f.immediate}, {id::kDir, f.direct},
   };

@@ -68,7 +68,29 @@ TEST_F(EditorSessionTest, CheckBoxesByTarget) {
   EXPECT_FALSE(echo->Checked(id::kCrs));
 }
 
-TEST_F(EditorSessionTest, BoxesStartFromTheFlagsWithPvtAndLocAlwaysSet) {
+// Pvt starts ticked for netmail only: a private echo message is hidden from
+// the echo on many systems. A changed message keeps its own flag.
+TEST_F(EditorSessionTest, PvtStartsTickedForNetmailOnly) {
+  reader::AttributeFlags wasPrivate;
+  wasPrivate.isPrivate = true;
+  const struct {
+    std::int16_t mailType;
+    reader::AttributeFlags flags;
+    bool pvt;
+  } cases[] = {
+      {areas::kNetmail, {}, true},        {areas::kEchoMail, {}, false},        {areas::kLocalMail, {}, false},
+      {areas::kEchoMail, wasPrivate, true}, {areas::kLocalMail, wasPrivate, true},
+  };
+  for (const auto& c : cases) {
+    const auto s = Session(c.mailType, c.flags);
+    EXPECT_EQ(s->Checked(id::kPvt), c.pvt) << c.mailType << " " << c.flags.isPrivate;
+    EXPECT_TRUE(s->Checked(id::kLoc));
+    s->Click(id::kPvt);  // the user can still tick it, or untick it
+    EXPECT_EQ(s->Checked(id::kPvt), !c.pvt);
+  }
+}
+
+TEST_F(EditorSessionTest, NetmailBoxesStartFromTheFlagsWithPvtAndLocSet) {
   reader::AttributeFlags f;
   f.crash = f.sent = f.direct = true;
   const auto net = Session(areas::kNetmail, f);

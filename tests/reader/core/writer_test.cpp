@@ -102,9 +102,9 @@ TEST_F(WritingCommandsTest, NewMessageStartsFromTheUserAndStoresWhatWasTyped) {
   EXPECT_EQ(e.messageNumber, std::to_string(quotedNumber_ + 1));
   EXPECT_EQ(e.areaName, "WREN.TALK");
   EXPECT_EQ(e.origin, "Origin : A wren's nest");
-  // An echomail editor has no netmail boxes; Pvt and Loc start set.
+  // An echomail editor has no netmail boxes; Loc starts set, Pvt does not.
   EXPECT_EQ(e.boxes, (std::vector<int>{id::kPvt, id::kLoc, id::kRcv, id::kSnt}));
-  EXPECT_EQ(e.checked, (std::vector<int>{id::kPvt, id::kLoc}));
+  EXPECT_EQ(e.checked, (std::vector<int>{id::kLoc}));
 
   const std::vector<Stored> all = Messages(echo_);
   ASSERT_EQ(all.size(), 5u);
@@ -115,6 +115,7 @@ TEST_F(WritingCommandsTest, NewMessageStartsFromTheUserAndStoresWhatWasTyped) {
   EXPECT_TRUE(m.Has("First line"));
   EXPECT_TRUE(m.Has("Second line"));
   EXPECT_TRUE(m.HasPrefix(" * Origin: A wren's nest (2:280/464.7)"));
+  EXPECT_FALSE(m.isPrivate);
   // The clock stood still while the editor ran; the area is open again and
   // the message shown before is shown again.
   EXPECT_EQ(clockPort_.calls, (std::vector<std::string>{"stop", "start"}));

@@ -89,7 +89,7 @@ class WritingWindowsTest : public QObject {
     QCOMPARE(qobject_cast<QLabel*>(echoWindow.Control(editor_id::kMessageNumber))->text(), QStringLiteral("42"));
     QCOMPARE(qobject_cast<QLabel*>(echoWindow.Control(editor_id::kOrigin))->text(),
              QStringLiteral("Origin : A wren's nest"));
-    QVERIFY(echoWindow.CheckBox(editor_id::kPvt)->isChecked());
+    QVERIFY(!echoWindow.CheckBox(editor_id::kPvt)->isChecked());  // private only for netmail
     QVERIFY(echoWindow.CheckBox(editor_id::kLoc)->isChecked());
     QVERIFY(echoWindow.CheckBox(editor_id::kRcv) != nullptr);
     for (int id : {editor_id::kCrs, editor_id::kHld, editor_id::kFla, editor_id::kFrq, editor_id::kKls,
@@ -101,6 +101,7 @@ class WritingWindowsTest : public QObject {
     auto net = Session(areas::kNetmail);
     EditorDialog netWindow(*net);
     QCOMPARE(netWindow.findChildren<QCheckBox*>().size(), 12);
+    QVERIFY(netWindow.CheckBox(editor_id::kPvt)->isChecked());
   }
 
   void checkBoxRulesShowInTheWindow() {

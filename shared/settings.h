@@ -59,6 +59,8 @@ inline constexpr Setting Sound{{sections::kMain, "Sound"}, "On", 4};
 inline constexpr Setting Newmail{{sections::kMain, "Newmail"}, "No", 4};
 inline constexpr Setting Charset{{sections::kMain, "Charset"}, kDefaultCharset, 32};
 inline constexpr Setting Reply{{"replytxt", "Reply"}, "Hello, @Fname is Replying to you message @Tname !", 79};
+// Yes: quotes carry the author's initials (" MV> "); No: a plain "> ".
+inline constexpr Setting QuoteInitials{{"replytxt", "Initials"}, "No", 4};
 inline constexpr Setting Alr{{sections::kTossing, "Alr"}, "On", 4};
 // Yes: every message written carries a TZUTC kludge with the local offset from UTC.
 inline constexpr Setting TzUtc{{sections::kMain, "TzUtc"}, "Yes", 4};
@@ -82,6 +84,7 @@ inline constexpr Setting Charset{{sections::kMain, "Charset"}, kDefaultCharset, 
 inline constexpr Setting TzUtc = reader::TzUtc;
 inline constexpr Setting Reply{{sections::kReplyText, "Reply"}, "Hello @Tname, @Fname is replying to your message ",
                                79};
+inline constexpr Setting QuoteInitials{{sections::kReplyText, "Initials"}, "No", 4};
 inline constexpr Setting TossDirectory{{sections::kTossing, "Directory"}, " ", 79};
 inline constexpr Setting Tosparam{{sections::kTossing, "Tosparam"}, " ", 79};
 // Empty defaults; read as "Origin1" …, written as "origin1" … ; n from 1.

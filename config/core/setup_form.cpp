@@ -48,7 +48,8 @@ std::vector<FormLayout> BuildForms() {
   forms.push_back({FormId::OriginLines, "ORIGINLINES", "Give up to 8 originlines", OriginFields(), std::nullopt,
                    {}, "", "&Ok", "&Cancel"});
   forms.push_back({FormId::ReplyText, "REPLYTXT", "Reply Text",
-                   {{101, "", cfg::Reply, cfg::Reply.key, kTemplateLength}}, std::nullopt, {},
+                   {{101, "", cfg::Reply, cfg::Reply.key, kTemplateLength}}, std::nullopt,
+                   {{102, "Quote with the author's &initials ( MV> ) instead of \"> \"", cfg::QuoteInitials}},
                    "See help For more information  on the parameters", "&Ok", "&cancel"});
   forms.push_back({FormId::ForwardText, "FWDMSG", "Forwarding message text", ForwardFields(), std::nullopt, {},
                    "", "&ok", "&Cancel"});

@@ -19,6 +19,7 @@ inline constexpr std::size_t kNetmailArea = 1;
 
 struct EditorJob {
   EditBuffer buffer;
+  EditorStart start;
   AttributeFlags flags;
   SaveMode mode = SaveMode::NewOrChanged;
   bool netmailReply = false;

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/file.h"
+#include "reader/core/quoting.h"
 #include "shared/charset.h"
 #include "shared/settings.h"
 #include "util/wrmrdll.h"
@@ -21,6 +22,7 @@ namespace id = editor_id;
 
 constexpr const char* kNoToName = "You Have to fill in the name where to send to";
 constexpr std::size_t kOriginLength = 80;
+constexpr std::size_t kStoredLineWidth = 79;
 // A file this much larger than the body could ever hold is not read at all.
 constexpr std::uint64_t kLargestImport = 4 * kMaxBodyLength;
 
@@ -286,6 +288,10 @@ bool EditorSession::Store() {
             "error", MessageBoxButtons::Ok, MessageBoxIcon::Stop);
     return false;
   }
+  // The editor's lines are as long as the user typed them (the check above
+  // names lines as the user sees them); what is stored has hard line ends at
+  // most 79 characters apart, as FidoNet readers expect.
+  draft.body = charset::WithLineEnds(WrapLines(fields_.body, kStoredLineWidth), "\r\n");
   const SaveResult result = SaveMessage(target, draft, setup_.mode, setup_.netmailReply, setup_.answeredMsgid);
   if (!result.saved) return false;  // SaveMessage has said "Unable to save message "
   saved_ = true;

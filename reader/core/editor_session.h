@@ -45,6 +45,13 @@ struct EditBuffer {
   std::string toAddress;
 };
 
+// Where the editor's cursor starts: a field, and in the body, above or below
+// the text (a reply starts below its greeting and quote).
+struct EditorStart {
+  EditField field = EditField::Body;
+  bool atEnd = false;
+};
+
 struct CheckBoxInfo {
   int id;
   const char* text;
@@ -56,6 +63,7 @@ const std::vector<CheckBoxInfo>& EditorCheckBoxes();
 // Everything a session needs to know about the message being written.
 struct EditorSetup {
   EditBuffer buffer;
+  EditorStart start;
   AttributeFlags flags;            // the check boxes start from these
   std::string messageNumber;       // the "MsgNr :" text
   areas::AreaEntry* target = nullptr;   // the area written into; its OriginLine can change
@@ -92,6 +100,7 @@ class EditorSession {
   bool Checked(int id) const;
   std::string AreaName() const;               // static 140
   const std::string& MessageNumber() const { return setup_.messageNumber; }  // static 241
+  const EditorStart& Start() const { return setup_.start; }
   std::string OriginText() const;             // static 370: "Origin : " + the origin line
 
   // --- What the user does ---

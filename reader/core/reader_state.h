@@ -104,6 +104,7 @@ struct ReaderState {
   std::string soundDir;   // [Main] SoundPath
   bool scanAtStart = false;
   bool tzutc = true;           // [Main] TzUtc: messages written carry a TZUTC kludge
+  bool quoteInitials = false;  // [Replytxt] Initials: quotes carry the author's initials
   bool soundOn = false;
   bool tossingOn = false;
   std::string defaultCharset;  // [Main] Charset, as an iconv name

@@ -1,5 +1,6 @@
 #include "reader/core/reply.h"
 
+#include "reader/core/quoting.h"
 #include "shared/charset.h"
 #include "shared/settings.h"
 
@@ -14,18 +15,13 @@ std::string MsgidValue(const std::string& field) {
   return field.substr(start);
 }
 
-// Every line of the shown message as "> " + line; Ctrl-A lines left out, or
-// quoted with an "@" in place of the Ctrl-A.
-std::string QuotedBody(const WritingContext& c, bool withKludges) {
-  std::string body;
-  for (const std::string& line : c.lines) {
-    if (!line.empty() && line[0] == msgbase::kCtrlA) {
-      if (withKludges) body += "> @" + c.Decode(line.substr(1)) + "\n";
-    } else {
-      body += "> " + c.Decode(line) + "\n";
-    }
-  }
-  return body;
+// The shown message quoted in the settings' custom, its lines decoded.
+std::string QuotedBody(const WritingContext& c, bool withHidden) {
+  const QuoteStyle style = c.quoteInitials ? QuoteStyle::Initials : QuoteStyle::Plain;
+  std::vector<std::string> lines;
+  lines.reserve(c.lines.size());
+  for (const std::string& line : c.lines) lines.push_back(c.Decode(line));
+  return QuoteLines(lines, QuotePrefix(c.Decode(c.shown.fromName), style), style, withHidden);
 }
 
 }  // namespace
@@ -41,6 +37,7 @@ EditorJob PrepareReply(const WritingDesk& desk, ReplyKind kind) {
   const auto decodeDefault = [&c](const std::string& bytes) { return charset::TextToUtf8(bytes, c.defaultCharset); };
   EditorJob job;
   job.mode = SaveMode::Reply;
+  job.start = EditorStart{EditField::Body, true};  // below the greeting and the quote
   job.targetArea = c.currentArea;
   job.answered = d.messageNumber;
   job.answeredMsgid = MsgidValue(d.msgid);

@@ -39,6 +39,7 @@ void Startup::ReadAreasAndSettings() {
   s_.scanAtStart = UPPER(settings::Read(settings::reader::Newmail)) == "YES";
   s_.defaultCharset = charset::DefaultCharset(settings::Read(settings::reader::Charset));
   s_.tzutc = UPPER(STRIPBOTH(settings::Read(settings::reader::TzUtc), ' ')) != "NO";
+  s_.quoteInitials = UPPER(STRIPBOTH(settings::Read(settings::reader::QuoteInitials), ' ')) == "YES";
 }
 
 void Startup::Start(ToolkitVersion runtime, ToolkitVersion built) {

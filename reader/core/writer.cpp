@@ -31,6 +31,9 @@ WritingOutcome Writer::NewMessage(WritingDesk& desk) {
   job.targetArea = c.currentArea;
   job.buffer.fromName = charset::TextToUtf8(c.userName, c.defaultCharset);
   job.buffer.fromAddress = desk.Area(c.currentArea).Aka;
+  // A new message starts in "To :"; in an echo the usual addressee is proposed.
+  if (desk.Area(c.currentArea).MailType == areas::kEchoMail) job.buffer.toName = "All";
+  job.start.field = EditField::ToName;
   job.charset = CharsetForWriting("", c.defaultCharset);
   return RunEditor(desk, job);
 }
@@ -75,6 +78,7 @@ std::optional<msgbase::MessageNumber> Writer::RunEditorOnce(const WritingContext
 
   EditorSetup setup;
   setup.buffer = job.buffer;
+  setup.start = job.start;
   setup.flags = job.flags;
   // The number the message will get: the next one in the target area.
   setup.messageNumber = base ? wrmrdll::INTTOSTR(base->GetHighestNumber() + 1) : "";

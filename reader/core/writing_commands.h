@@ -43,6 +43,7 @@ struct WritingContext {
   std::string defaultCharset;      // [Main] Charset, as an iconv name
   bool tzutc = true;               // [Main] TzUtc
   platform::WindowHandle owner = nullptr;  // for message boxes
+  bool quoteInitials = false;      // [Replytxt] Initials
 
   // 8-bit text of the shown message decoded to UTF-8: with the set its CHRS
   // kludge names, else the default set.

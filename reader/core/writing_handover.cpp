@@ -65,7 +65,8 @@ void WritingHandover::Forward() {
 
 void WritingHandover::Run(const std::function<WritingOutcome()>& command, FollowUp followUp, bool paintingStops) {
   context_ = WritingContext{s_.currentArea, s_.display,        s_.attributes, s_.rawBody,
-                            s_.userName,    s_.defaultCharset, s_.tzutc,      screen_.Owner()};
+                            s_.userName,    s_.defaultCharset, s_.tzutc,      screen_.Owner(),
+                            s_.quoteInitials};
   placeLost_ = false;
   s_.editorOpen = paintingStops;
   const WritingOutcome outcome = command();

@@ -97,8 +97,22 @@ EditorDialog::EditorDialog(EditorSession& session, QWidget* parent) : QDialog(pa
   Refresh();
   // The whole screen.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+  PlaceCursor();
+}
+
+void EditorDialog::PlaceCursor() {
+  const EditorStart& start = session_.Start();
+  if (start.field != EditField::Body) {
+    for (auto it = fields_.cbegin(); it != fields_.cend(); ++it) {
+      if (it.value() != start.field) continue;
+      QLineEdit* edit = Edit(it.key());
+      edit->setFocus();
+      edit->selectAll();  // a proposed text ("All") is replaced by typing
+      return;
+    }
+  }
   body_->setFocus();
-  body_->moveCursor(QTextCursor::Start);
+  body_->moveCursor(start.atEnd ? QTextCursor::End : QTextCursor::Start);
 }
 
 QLineEdit* EditorDialog::Edit(int id) const { return qobject_cast<QLineEdit*>(Control(id)); }

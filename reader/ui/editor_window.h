@@ -43,6 +43,7 @@ class EditorDialog : public QDialog {
   QLabel* AddLabel(const QString& text);
   QPushButton* AddButton(int id, const QString& text);
   void Refresh();
+  void PlaceCursor();
   void BodyChanged();
   void Save();
   void Import();

@@ -151,6 +151,17 @@ TEST_F(SetupFormTest, TemplatesAndTosserShowTheirDefaultsAndWriteTheirSections) 
   }
 }
 
+TEST_F(SetupFormTest, ReplyTextOffersTheInitialsQuoteOffByDefault) {
+  SetupForm form(FormId::ReplyText);
+  ASSERT_EQ(form.Layout().checks.size(), 1u);
+  EXPECT_NE(form.Layout().checks[0].label.find("initials"), std::string::npos);
+  EXPECT_EQ(form.Checks(), std::vector<bool>{false});  // no key yet: the plain "> " of before
+  form.Checks()[0] = true;
+  ASSERT_TRUE(form.Confirm(nullptr));
+  EXPECT_EQ(Ini("Replytxt", "Initials"), "Yes");
+  EXPECT_EQ(SetupForm(FormId::ReplyText).Checks(), std::vector<bool>{true});
+}
+
 TEST_F(SetupFormTest, EachFormReadsTheFileAfresh) {
   settings::Write({"Tossing", "Tosparam"}, "gecho.exe toss");
   EXPECT_EQ(SetupForm(FormId::Tosser).Values()[1], "gecho.exe toss");

@@ -137,6 +137,7 @@ bool WriteSettings(const std::string& systemDir, const std::string& soundDir) {
       {{s::kWriter, "Origin1"}, "A wren's nest on the moor"},
       {{s::kWriter, "Origin2"}, "Wrenmoor: FidoNet on Linux"},
       {{s::kReplyText, "Reply"}, "Hello @Tname, in @Aname you wrote:"},
+      {settings::reader::QuoteInitials.key, "Yes"},
       {{s::kForward, "Line1"}, "Forwarded from area @Aname (@Astyl)"},
       {{s::kForward, "Line2"}, "Originally from : @Fname"},
       {{s::kForward, "Line3"}, "Originally to : @Tname"},

@@ -25,6 +25,7 @@ struct EditorSnapshot {
   std::string from, to, subject, fromAddress, toAddress, body, messageNumber, areaName, origin;
   std::vector<int> boxes;
   std::vector<int> checked;
+  reader::EditorStart start;
 };
 
 struct ScriptedEditor : reader::EditorWindow {
@@ -37,7 +38,7 @@ struct ScriptedEditor : reader::EditorWindow {
     using reader::EditField;
     EditorSnapshot snap{s.Text(EditField::FromName), s.Text(EditField::ToName), s.Text(EditField::Subject),
                         s.Text(EditField::FromAddress), s.Text(EditField::ToAddress), s.Text(EditField::Body),
-                        s.MessageNumber(), s.AreaName(), s.OriginText(), {}, {}};
+                        s.MessageNumber(), s.AreaName(), s.OriginText(), {}, {}, s.Start()};
     for (const reader::CheckBoxInfo& b : s.CheckBoxes()) {
       snap.boxes.push_back(b.id);
       if (s.Checked(b.id)) snap.checked.push_back(b.id);

@@ -97,7 +97,9 @@ TEST_F(WritingCommandsTest, NewMessageStartsFromTheUserAndStoresWhatWasTyped) {
   const EditorSnapshot& e = window_.opened[0];
   EXPECT_EQ(e.from, "Robin Wren");
   EXPECT_EQ(e.fromAddress, "2:280/464.7");
-  EXPECT_EQ(e.to, "");
+  // In an echo the usual addressee is proposed, and the cursor starts there.
+  EXPECT_EQ(e.to, "All");
+  EXPECT_EQ(e.start.field, EditField::ToName);
   EXPECT_EQ(e.body, "");
   EXPECT_EQ(e.messageNumber, std::to_string(quotedNumber_ + 1));
   EXPECT_EQ(e.areaName, "WREN.TALK");
@@ -167,6 +169,11 @@ TEST_F(WritingCommandsTest, ReplyQuotesTheTextAndLinksTheAnsweredMessage) {
   EXPECT_NE(e.body.find("> Boxes are up.\n"), std::string::npos);
   EXPECT_EQ(e.body.find("@MSGID"), std::string::npos);
   EXPECT_EQ(e.body.find('\x01'), std::string::npos);
+  // The answered message's tear line and origin are not the reply's own.
+  EXPECT_EQ(e.body.find("---"), std::string::npos) << e.body;
+  EXPECT_EQ(e.body.find("Origin"), std::string::npos) << e.body;
+  EXPECT_EQ(e.start.field, EditField::Body);
+  EXPECT_TRUE(e.start.atEnd);  // the cursor starts below the greeting and the quote
 
   const std::vector<Stored> all = Messages(echo_);
   ASSERT_EQ(all.size(), 5u);
@@ -178,6 +185,28 @@ TEST_F(WritingCommandsTest, ReplyQuotesTheTextAndLinksTheAnsweredMessage) {
   // The answered message is shown again, with its new link.
   EXPECT_EQ(Number(), std::to_string(quotedNumber_));
   EXPECT_EQ(R().Display().firstReply, std::to_string(reply.number));
+}
+
+// [Replytxt] Initials=Yes quotes in the FidoNet custom of the author's
+// initials; a long line typed into the reply is stored wrapped at 79.
+TEST_F(WritingCommandsTest, ReplyQuotesWithTheAuthorsInitialsAndWrapsTypedLines) {
+  Areas();
+  Ini("Replytxt", "Initials", "Yes");
+  ShowQuoted();
+  std::string typed;
+  for (int i = 0; i < 12; ++i) typed += "wrenlet ";  // 96 characters
+  window_.scripts.push_back([typed](EditorSession& s) {
+    s.Edit(EditField::Body, s.Text(EditField::Body) + typed + "\n");
+    s.Save();
+  });
+  R().Command(reader::command::kReply);
+  ASSERT_EQ(window_.opened.size(), 1u);
+  const std::string& body = window_.opened[0].body;
+  EXPECT_NE(body.find("\n JS> Hello all,\n JS> Boxes are up.\n"), std::string::npos) << body;
+  const Stored reply = Messages(echo_).back();
+  EXPECT_TRUE(reply.Has(" JS> Boxes are up."));
+  EXPECT_TRUE(reply.Has(typed.substr(0, 79 - 7) + "wrenlet")) << ::testing::PrintToString(reply.lines);
+  EXPECT_TRUE(reply.Has("wrenlet wrenlet "));
 }
 
 TEST_F(WritingCommandsTest, ReplyWithHiddenInfoQuotesTheKludgesWithAnAt) {

@@ -52,7 +52,8 @@ class WritingWindowsTest : public QObject {
     pollers_ << poll;
   }
 
-  std::unique_ptr<EditorSession> Session(std::int16_t mailType) {
+  std::unique_ptr<EditorSession> Session(std::int16_t mailType, reader::EditorStart start = {},
+                                         const std::string& toName = "") {
     area_.AreaName = "WREN.TALK";
     area_.MailType = mailType;
     area_.OriginLine = "A wren's nest";
@@ -60,6 +61,8 @@ class WritingWindowsTest : public QObject {
     setup.buffer.fromName = "Robin Wren";
     setup.buffer.subject = "Nesting boxes";
     setup.buffer.body = "Hello\n";
+    setup.buffer.toName = toName;
+    setup.start = start;
     setup.messageNumber = "42";
     setup.target = &area_;
     setup.charset = "CP437";
@@ -141,6 +144,27 @@ class WritingWindowsTest : public QObject {
     QVERIFY(!window.isVisible());
     QCOMPARE(QString::fromStdString(boxes.Shown().back().text), QStringLiteral("Message is Changed!!\r\nSave it First??"));
     QVERIFY(s->Closed());
+  }
+
+  void cursorStartsWhereTheCommandSays() {
+    // A reply: in the body, below the greeting and the quote.
+    auto reply = Session(areas::kEchoMail, {EditField::Body, true});
+    EditorDialog replyWindow(*reply);
+    replyWindow.show();
+    QVERIFY(QTest::qWaitForWindowActive(&replyWindow));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(replyWindow.Body()));
+    QTest::keyClicks(replyWindow.Body(), QStringLiteral("Mine"));
+    QCOMPARE(reply->Text(EditField::Body), std::string("Hello\nMine"));
+    replyWindow.hide();
+
+    // A new message in an echo: in "To :" on the proposed "All", which typing replaces.
+    auto fresh = Session(areas::kEchoMail, {EditField::ToName, false}, "All");
+    EditorDialog freshWindow(*fresh);
+    freshWindow.show();
+    QVERIFY(QTest::qWaitForWindowActive(&freshWindow));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(freshWindow.Edit(editor_id::kToName)));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Jan Smit"));
+    QCOMPARE(fresh->Text(EditField::ToName), std::string("Jan Smit"));
   }
 
   void escapeThenYesWithoutANameKeepsTheTypedText() {

@@ -7,6 +7,7 @@
 #include "msgbase/common/text_helpers.h"
 #include "msgbase/format_registry.h"
 #include "platform/message_box.h"
+#include "reader/core/quoting.h"
 #include "shared/charset.h"
 #include "util/wrmrdll.h"
 
@@ -202,7 +203,9 @@ SaveResult SaveForward(const SaveTarget& target, Draft& draft) {
   m.fromName = ProperName(m.fromName);
   m.toName = ProperName(m.toName);
   m.attributes = fidonet::Attributes{};
-  m.attributes.isPrivate = true;
+  // Private as netmail is; in an echo a private message is hidden from all but
+  // its addressee on many systems.
+  m.attributes.isPrivate = target.area.MailType == areas::kNetmail;
   m.attributes.local = true;
   m.netmailFlags = fidonet::NetmailFlags{};
   m.netmailFlags.direct = true;
@@ -249,7 +252,11 @@ std::string BuildForwardText(msgbase::MessageBase& source, const std::string& so
   while (!source.EndOfText()) {
     const std::string stored = source.GetLine(kLineWidth);
     if (!stored.empty() && stored[0] == kCtrlA) continue;
-    const std::string line = "\r\n" + charset::DecodeToUtf8(stored, sourceCharset);
+    // The forwarded message's tear line, origin and SEEN-BY would stand in the
+    // middle of the new one, where a tosser or reader takes them for its own.
+    const std::string decoded = charset::DecodeToUtf8(stored, sourceCharset);
+    if (IsControlLine(decoded)) continue;
+    const std::string line = "\r\n" + decoded;
     const std::size_t lineLength = charset::Utf8Length(line);
     if (length + lineLength + charset::Utf8Length(kCutNote) > kMaxBodyLength) {
       body += kCutNote;

@@ -28,9 +28,13 @@ std::string CodePointText(char32_t c) {
 
 }  // namespace
 
-std::optional<std::string> ForwardAddresseeProblem(const ForwardAddressee& a) {
+std::optional<std::string> ForwardAddresseeProblem(const ForwardAddressee& a, bool akaAsked) {
   for (const char c : a.name) {
     if (static_cast<unsigned char>(c) < ' ') return "Invalid character in name";
+  }
+  if (!akaAsked) {
+    if (wrmrdll::STRIPBOTH(a.name, ' ').empty()) return "Fill in the name to forward the message to";
+    return std::nullopt;
   }
   for (const char c : a.aka) {
     if (c < '.' || c > ':') return "Invalid character in Aka";
@@ -45,7 +49,8 @@ std::optional<std::string> ForwardAddresseeProblem(const ForwardAddressee& a) {
   return std::nullopt;
 }
 
-WritingOutcome ForwardShownMessage(WritingDesk& desk, ForwardDialog& dialog, const SaveClocks& clocks) {
+WritingOutcome ForwardShownMessage(WritingDesk& desk, ForwardDialog& dialog, const SaveClocks& clocks,
+                                   const EditorRun& edit) {
   const WritingContext& c = desk.Context();
   const MessageDisplay& d = c.shown;
   const auto box = [&c](const std::string& text, const std::string& caption, MessageBoxIcon icon) {
@@ -58,8 +63,9 @@ WritingOutcome ForwardShownMessage(WritingDesk& desk, ForwardDialog& dialog, con
                                MessageBoxButtons::YesNo, MessageBoxIcon::Exclamation) == MessageBoxAnswer::Yes) {
     if (const std::size_t chosen = desk.PickArea(AreaPickKind::ChangeArea); chosen != 0) targetArea = chosen;
   }
-  const std::optional<ForwardAddressee> addressee = dialog.AskAddressee([&box](const ForwardAddressee& a) {
-    const std::optional<std::string> problem = ForwardAddresseeProblem(a);
+  const bool netmailTarget = desk.Area(targetArea).MailType == areas::kNetmail;
+  const std::optional<ForwardAddressee> addressee = dialog.AskAddressee(netmailTarget, [&](const ForwardAddressee& a) {
+    const std::optional<std::string> problem = ForwardAddresseeProblem(a, netmailTarget);
     if (problem) box(*problem, "Data error", MessageBoxIcon::Exclamation);
     return !problem;
   });
@@ -77,8 +83,9 @@ WritingOutcome ForwardShownMessage(WritingDesk& desk, ForwardDialog& dialog, con
   source->ReadHeader();
   const areas::AreaEntry& sourceArea = desk.Area(c.currentArea);
   ForwardValues v;
+  // The forwarded message's own sender and addressee ("Originally to : All").
   v.fromName = c.Decode(d.fromName);
-  v.toName = addressee->name;
+  v.toName = c.Decode(d.toName);
   v.areaName = decodeDefault(sourceArea.AreaName);
   v.msgbaseStyle = sourceArea.MsgbaseStyle;
   v.mailType = sourceArea.MailType;
@@ -90,11 +97,26 @@ WritingOutcome ForwardShownMessage(WritingDesk& desk, ForwardDialog& dialog, con
   Draft draft;
   draft.body = BuildForwardText(*source, d.charset.empty() ? c.defaultCharset : d.charset, templates, v);
   draft.toName = addressee->name;
-  draft.toAddress = addressee->aka;
+  draft.toAddress = netmailTarget ? addressee->aka : " ";
   draft.fromName = decodeDefault(c.userName);
   draft.subject = c.Decode(d.subject);
   draft.date = c.Decode(d.date);
   const std::string charset = AnsweredCharset(c);
+
+  if (addressee->editFirst) {
+    // The user adds a note above the forwarded text and saves it as a new message.
+    EditorJob job;
+    job.targetArea = targetArea;
+    job.charset = charset;
+    job.buffer.fromName = draft.fromName;
+    job.buffer.toName = draft.toName;
+    job.buffer.subject = draft.subject;
+    job.buffer.fromAddress = desk.Area(targetArea).Aka;
+    job.buffer.toAddress = netmailTarget ? addressee->aka : "";
+    job.buffer.body = "\n" + charset::WithLineEnds(draft.body, "\n");
+    job.start = EditorStart{EditField::Body, false};
+    return edit(job);
+  }
 
   WritingOutcome outcome;
   outcome.result = WritingResult::Failed;

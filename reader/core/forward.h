@@ -1,7 +1,8 @@
 // Forwarding the shown message (603): into the current area or, when the user
 // asks, another one; to an addressee the forward dialog checks; with the
-// [Forward] header lines above the forwarded text, stored as a private local
-// netmail-style message (composition.h). No editor is involved.
+// [Forward] header lines above the forwarded text, stored as a local
+// netmail-style message (composition.h), private when it is netmail. The editor
+// is involved only when the user chooses to edit the forward first.
 #pragma once
 
 #include <functional>
@@ -9,13 +10,16 @@
 #include <string>
 
 #include "msgbase/common/date_time.h"
+#include "reader/core/editor_job.h"
 #include "reader/core/writing_commands.h"
 #include "reader/core/writing_ports.h"
 
 namespace reader {
 
 // Why the forward dialog refuses an addressee, or nothing when it is fine.
-std::optional<std::string> ForwardAddresseeProblem(const ForwardAddressee& addressee);
+// The Aka is checked only for a netmail target (`akaAsked`); elsewhere a
+// message has no addressee's address.
+std::optional<std::string> ForwardAddresseeProblem(const ForwardAddressee& addressee, bool akaAsked);
 
 // The clocks a stored message is dated with.
 struct SaveClocks {
@@ -23,9 +27,14 @@ struct SaveClocks {
   std::function<int(const msgbase::DateTime&)> utcOffset;  // minutes; the system's zone rules when empty
 };
 
+// Runs the editor on a prepared job (the Writer's common frame).
+using EditorRun = std::function<WritingOutcome(const EditorJob&)>;
+
 // The whole command: the question "Forward to another area ???", the area pick,
-// the forward dialog, then the stored forward. Cancelled when the dialog was;
+// the forward dialog, then the stored forward, or, when the user chose "Edit
+// first", the editor on the composed forward. Cancelled when the dialog was;
 // Failed (with a box saying why) when the message has gone or was not stored.
-WritingOutcome ForwardShownMessage(WritingDesk& desk, ForwardDialog& dialog, const SaveClocks& clocks);
+WritingOutcome ForwardShownMessage(WritingDesk& desk, ForwardDialog& dialog, const SaveClocks& clocks,
+                                   const EditorRun& edit);
 
 }  // namespace reader

@@ -47,7 +47,8 @@ WritingOutcome Writer::ChangeMessage(WritingDesk& desk) {
 }
 
 WritingOutcome Writer::Forward(WritingDesk& desk) {
-  return ForwardShownMessage(desk, ports_.forward, SaveClocks{ports_.now, ports_.utcOffset});
+  return ForwardShownMessage(desk, ports_.forward, SaveClocks{ports_.now, ports_.utcOffset},
+                             [this, &desk](const EditorJob& job) { return RunEditor(desk, job); });
 }
 
 // --- The common frame ---------------------------------------------------------------

@@ -64,17 +64,19 @@ class OriginDialog {
 
 struct ForwardAddressee {
   std::string name;
-  std::string aka;
+  std::string aka;         // empty when the dialog did not ask for one
+  bool editFirst = false;  // "Edit first": the composed forward opens in the editor
 };
 
-// "Forward message To": a name (36 characters) and an Aka (20). On OK the
-// dialog asks `accept`, which shows why it refuses; a refused answer keeps the
-// dialog open. Answers the accepted addressee, or nothing when cancelled.
+// "Forward message To": a name (36 characters) and, when `askAka` (a netmail
+// target), an Aka (20). On OK or "Edit first" the dialog asks `accept`, which
+// shows why it refuses; a refused answer keeps the dialog open. Answers the
+// accepted addressee, or nothing when cancelled.
 class ForwardDialog {
  public:
   virtual ~ForwardDialog() = default;
   virtual std::optional<ForwardAddressee> AskAddressee(
-      const std::function<bool(const ForwardAddressee&)>& accept) = 0;
+      bool askAka, const std::function<bool(const ForwardAddressee&)>& accept) = 0;
 };
 
 // The platform's file-open dialog: a local file name, or nothing when cancelled.

@@ -121,8 +121,9 @@ OriginChoice OriginWindow::Chosen() const {
 
 // --- Forward -----------------------------------------------------------------------------
 
-ForwardWindow::ForwardWindow(std::function<bool(const ForwardAddressee&)> accept, QWidget* parent)
-    : QDialog(parent), accept_(std::move(accept)), name_(new QLineEdit(this)), aka_(new QLineEdit(this)) {
+ForwardWindow::ForwardWindow(bool askAka, std::function<bool(const ForwardAddressee&)> accept, QWidget* parent)
+    : QDialog(parent), accept_(std::move(accept)), name_(new QLineEdit(this)), aka_(new QLineEdit(this)),
+      askAka_(askAka) {
   setObjectName(QStringLiteral("Fordlg"));
   setWindowTitle(QStringLiteral("Forward message "));
   auto* title = new QLabel(QStringLiteral("Forward message To"), this);
@@ -136,16 +137,31 @@ ForwardWindow::ForwardWindow(std::function<bool(const ForwardAddressee&)> accept
   aka_->setPlaceholderText(QStringLiteral("2:280/464"));
   auto* fields = new QFormLayout;
   fields->addRow(QStringLiteral("Name"), name_);
-  fields->addRow(QStringLiteral("Aka"), aka_);
+  if (askAka_) {
+    fields->addRow(QStringLiteral("Aka"), aka_);
+  } else {
+    aka_->hide();
+  }
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(title);
   layout->addLayout(fields);
-  layout->addWidget(OkCancel(this, QStringLiteral("OK"), QStringLiteral("Cancel")));
+  QDialogButtonBox* buttons = OkCancel(this, QStringLiteral("OK"), QStringLiteral("Cancel"));
+  QPushButton* edit = buttons->addButton(QStringLiteral("&Edit first"), QDialogButtonBox::ActionRole);
+  edit->setObjectName(QStringLiteral("ForwardEditFirst"));
+  edit->setAutoDefault(false);
+  connect(edit, &QPushButton::clicked, this, [this] {
+    editFirst_ = true;
+    this->accept();
+    editFirst_ = result() == QDialog::Accepted;
+  });
+  layout->addWidget(buttons);
   name_->setMinimumWidth(QFontMetrics(font()).horizontalAdvance(QLatin1Char('M')) * 26);
   name_->setFocus();
 }
 
-ForwardAddressee ForwardWindow::Addressee() const { return {name_->text().toStdString(), aka_->text().toStdString()}; }
+ForwardAddressee ForwardWindow::Addressee() const {
+  return {name_->text().toStdString(), askAka_ ? aka_->text().toStdString() : std::string(), editFirst_};
+}
 
 void ForwardWindow::accept() {
   if (accept_ && !accept_(Addressee())) return;  // the check has said why; the dialog stays
@@ -179,8 +195,8 @@ std::optional<OriginChoice> QtWritingDialogs::PickOrigin(const std::vector<std::
 }
 
 std::optional<ForwardAddressee> QtWritingDialogs::AskAddressee(
-    const std::function<bool(const ForwardAddressee&)>& accept) {
-  ForwardWindow dialog(accept, Owner());
+    bool askAka, const std::function<bool(const ForwardAddressee&)>& accept) {
+  ForwardWindow dialog(askAka, accept, Owner());
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.Addressee();
 }

@@ -64,7 +64,8 @@ class ForwardWindow : public QDialog {
 
  public:
   static constexpr int kNameLength = 36, kAkaLength = 20;
-  ForwardWindow(std::function<bool(const ForwardAddressee&)> accept, QWidget* parent = nullptr);
+  // Without `askAka` (a target that is not netmail) the Aka field is not shown.
+  ForwardWindow(bool askAka, std::function<bool(const ForwardAddressee&)> accept, QWidget* parent = nullptr);
   QLineEdit* NameEdit() const { return name_; }
   QLineEdit* AkaEdit() const { return aka_; }
   ForwardAddressee Addressee() const;
@@ -74,6 +75,8 @@ class ForwardWindow : public QDialog {
   std::function<bool(const ForwardAddressee&)> accept_;
   QLineEdit* name_;
   QLineEdit* aka_;
+  bool askAka_;
+  bool editFirst_ = false;
 };
 
 class QtWritingDialogs : public EditorWindow,
@@ -87,7 +90,8 @@ class QtWritingDialogs : public EditorWindow,
   void Run(EditorSession& session) override;
   std::optional<std::size_t> PickMessage(MessageList& list, std::optional<std::size_t> preselected) override;
   std::optional<OriginChoice> PickOrigin(const std::vector<std::string>& lines) override;
-  std::optional<ForwardAddressee> AskAddressee(const std::function<bool(const ForwardAddressee&)>& accept) override;
+  std::optional<ForwardAddressee> AskAddressee(bool askAka,
+                                               const std::function<bool(const ForwardAddressee&)>& accept) override;
   std::optional<std::string> OpenFileName(const std::string& caption) override;
 
  private:

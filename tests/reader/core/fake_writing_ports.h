@@ -87,9 +87,11 @@ struct ScriptedForward : reader::ForwardDialog {
   // Tried in turn until one is accepted; cancelled when none is left.
   std::deque<reader::ForwardAddressee> attempts;
   int asked = 0;
+  std::vector<bool> akaAsked;
   std::optional<reader::ForwardAddressee> AskAddressee(
-      const std::function<bool(const reader::ForwardAddressee&)>& accept) override {
+      bool askAka, const std::function<bool(const reader::ForwardAddressee&)>& accept) override {
     ++asked;
+    akaAsked.push_back(askAka);
     while (!attempts.empty()) {
       const reader::ForwardAddressee a = attempts.front();
       attempts.pop_front();

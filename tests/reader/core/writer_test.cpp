@@ -430,30 +430,36 @@ TEST(ForwardCheck, NameAndAkaCharacters) {
   struct Case {
     const char* name;
     const char* aka;
+    bool akaAsked;
     std::optional<std::string> problem;
   };
   const Case cases[] = {
-      {"Jan Smit", "2:280/1.5", std::nullopt},
-      {"Jan Smit", "2:280/1", std::nullopt},
-      {"Jan Smit", "2:280/1.5 ", "Invalid character in Aka"},
-      {"Jan Smit", "2:280/1@fidonet", "Invalid character in Aka"},
-      {"Jan\tSmit", "2:280/1", "Invalid character in name"},
-      {"Jos\xc3\xa9", "2:280/1", std::nullopt},  // letters outside ASCII are names too
-      {"", "2:280/1", "Fill in the name to forward the message to"},
-      {"Jan", "2:280", "The Aka must be a full address: zone:net/node, for example 2:280/464"},
-      {"Jan", "", "The Aka must be a full address: zone:net/node, for example 2:280/464"},
+      {"Jan Smit", "2:280/1.5", true, std::nullopt},
+      {"Jan Smit", "2:280/1", true, std::nullopt},
+      {"Jan Smit", "2:280/1.5 ", true, "Invalid character in Aka"},
+      {"Jan Smit", "2:280/1@fidonet", true, "Invalid character in Aka"},
+      {"Jan\tSmit", "2:280/1", true, "Invalid character in name"},
+      {"Jos\xc3\xa9", "2:280/1", true, std::nullopt},  // letters outside ASCII are names too
+      {"", "2:280/1", true, "Fill in the name to forward the message to"},
+      {"Jan", "2:280", true, "The Aka must be a full address: zone:net/node, for example 2:280/464"},
+      {"Jan", "", true, "The Aka must be a full address: zone:net/node, for example 2:280/464"},
+      // Into an echo or a local area no Aka is asked, so none is checked.
+      {"All", "", false, std::nullopt},
+      {"", "", false, "Fill in the name to forward the message to"},
+      {"Jan\tSmit", "", false, "Invalid character in name"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(reader::ForwardAddresseeProblem({c.name, c.aka}), c.problem) << c.name << " / " << c.aka;
+    EXPECT_EQ(reader::ForwardAddresseeProblem({c.name, c.aka}, c.akaAsked), c.problem) << c.name << " / " << c.aka;
   }
 }
 
 TEST_F(WritingCommandsTest, ForwardChecksTheAddresseeAndStoresTheForwardedText) {
   Ini("Forward", "Line1", "Forwarded from @Aname @Astyl");
-  Ini("Forward", "Line2", "To @Tname");
+  Ini("Forward", "Line2", "Originally to @Tname");
   Areas();
   ShowQuoted();
-  boxes_.Answer(MessageBoxAnswer::No);  // not to another area
+  boxes_.Answer(MessageBoxAnswer::Yes);  // to another area: netmail
+  dialogs_.pickAnswers.emplace_back("NETMAIL ");
   forward_.attempts = {{"Jan", "2:280/1.5 "}, {"jan smit", "2:280/1.5"}};
   R().Command(reader::command::kForward);
 
@@ -462,18 +468,65 @@ TEST_F(WritingCommandsTest, ForwardChecksTheAddresseeAndStoresTheForwardedText) 
   EXPECT_EQ(boxes_.Shown()[0].caption, "Question");
   EXPECT_EQ(boxes_.Shown()[1].text, "Invalid character in Aka");
   EXPECT_EQ(boxes_.Shown()[1].caption, "Data error");
-  const std::vector<Stored> all = Messages(echo_);
-  ASSERT_EQ(all.size(), 5u);
+  EXPECT_EQ(forward_.akaAsked, std::vector<bool>{true});
+  const std::vector<Stored> all = Messages(netmail_);
+  ASSERT_EQ(all.size(), 2u);
   const Stored& f = all.back();
   EXPECT_EQ(f.to, "Jan Smit");
   EXPECT_EQ(f.from, "Robin Wren");
   EXPECT_EQ(f.subject, "Nesting boxes");
+  EXPECT_EQ(f.dest.point, 5);
   EXPECT_TRUE(f.Has("Forwarded from WREN.TALK [FIDO]"));
-  EXPECT_TRUE(f.Has("To jan smit"));
+  // The forwarded message was to All, whoever the forward goes to.
+  EXPECT_TRUE(f.Has("Originally to All")) << ::testing::PrintToString(f.lines);
   EXPECT_TRUE(f.Has("Boxes are up."));
   EXPECT_FALSE(f.Has("\x01PID: Test 1"));
+  // Its tear line and origin are not the forward's own; the forward has its own.
+  EXPECT_FALSE(f.Has("--- Test 1"));
+  EXPECT_FALSE(f.Has(" * Origin: Somewhere (2:280/1)"));
   EXPECT_TRUE(f.isPrivate);
   EXPECT_EQ(Subject(), "Nesting boxes");
+}
+
+TEST_F(WritingCommandsTest, ForwardIntoAnEchoAsksNoAkaAndIsNotPrivate) {
+  Areas();
+  ShowQuoted();
+  boxes_.Answer(MessageBoxAnswer::No);  // into this echo
+  forward_.attempts = {{"All", ""}};
+  R().Command(reader::command::kForward);
+  EXPECT_EQ(forward_.akaAsked, std::vector<bool>{false});
+  const std::vector<Stored> all = Messages(echo_);
+  ASSERT_EQ(all.size(), 5u);
+  EXPECT_EQ(all.back().to, "All");
+  EXPECT_TRUE(all.back().Has("Boxes are up."));
+  EXPECT_FALSE(all.back().isPrivate);
+  EXPECT_EQ(boxes_.Shown().size(), 1u);  // the question only
+}
+
+TEST_F(WritingCommandsTest, ForwardEditFirstOpensTheEditorOnTheComposedForward) {
+  Areas();
+  ShowQuoted();
+  boxes_.Answer(MessageBoxAnswer::No);  // into this echo
+  reader::ForwardAddressee edit{"All", "", true};
+  forward_.attempts = {edit};
+  window_.scripts.push_back([](EditorSession& s) {
+    s.Edit(EditField::Body, "A note above it.\n" + s.Text(EditField::Body));
+    s.Save();
+  });
+  R().Command(reader::command::kForward);
+  ASSERT_EQ(window_.opened.size(), 1u);
+  const EditorSnapshot& e = window_.opened[0];
+  EXPECT_EQ(e.to, "All");
+  EXPECT_EQ(e.subject, "Nesting boxes");
+  EXPECT_EQ(e.areaName, "WREN.TALK");
+  EXPECT_NE(e.body.find("Boxes are up.\n"), std::string::npos) << e.body;
+  EXPECT_EQ(e.start.field, EditField::Body);
+  EXPECT_FALSE(e.start.atEnd);  // the note goes above the forwarded text
+  const std::vector<Stored> all = Messages(echo_);
+  ASSERT_EQ(all.size(), 5u);
+  EXPECT_TRUE(all.back().Has("A note above it."));
+  EXPECT_TRUE(all.back().Has("Boxes are up."));
+  EXPECT_TRUE(all.back().HasPrefix(" * Origin: A wren's nest"));
 }
 
 TEST_F(WritingCommandsTest, ForwardIntoAnotherArea) {

@@ -293,7 +293,7 @@ class WritingWindowsTest : public QObject {
       window->AkaEdit()->setText(QStringLiteral("2:280/1"));
       window->accept();
     });
-    const std::optional<ForwardAddressee> answer = dialogs.AskAddressee([&](const ForwardAddressee& a) {
+    const std::optional<ForwardAddressee> answer = dialogs.AskAddressee(true, [&](const ForwardAddressee& a) {
       ++asked;
       return a.aka == "2:280/1";
     });
@@ -301,6 +301,28 @@ class WritingWindowsTest : public QObject {
     QCOMPARE(asked, 2);
     QVERIFY(answer.has_value());
     QCOMPARE(answer->name, std::string("Jan Smit"));
+    QVERIFY(!answer->editFirst);
+  }
+
+  void forwardIntoAnEchoAsksNoAkaAndOffersEditFirst() {
+    QWidget owner;
+    QtWritingDialogs dialogs(&owner);
+    bool akaShown = true;
+    WhenModal([&](QWidget* w) {
+      auto* window = qobject_cast<ForwardWindow*>(w);
+      QVERIFY(window != nullptr);
+      akaShown = window->AkaEdit()->isVisible();
+      QVERIFY(QTest::qWaitForWindowActive(window));
+      QTest::keyClicks(window->NameEdit(), QStringLiteral("All"));
+      QTest::keyClick(window->NameEdit(), Qt::Key_E, Qt::AltModifier);  // "&Edit first"
+      QTRY_VERIFY(!window->isVisible());  // a mnemonic clicks a moment later
+    });
+    const std::optional<ForwardAddressee> answer =
+        dialogs.AskAddressee(false, [](const ForwardAddressee& a) { return a.aka.empty(); });
+    QVERIFY(!akaShown);
+    QVERIFY(answer.has_value());
+    QCOMPARE(answer->name, std::string("All"));
+    QVERIFY(answer->editFirst);
   }
 };
 

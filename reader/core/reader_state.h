@@ -74,9 +74,10 @@ struct BodyLine {
 // The width the reader asks message lines in: the 80 columns of the screen the
 // texts were written for (the view and a forwarded text alike).
 inline constexpr std::uint16_t kLineWidth = 80;
-// The most lines of one message the view holds; a longer message is cut there
-// and a Note line says so.
-inline constexpr std::size_t kMaxBodyLines = 2000;
+// The most lines of one message the view holds: far beyond any real message
+// (a long FAQ has a few thousand), so only a damaged base's runaway text is
+// cut there, with a Note line that says so.
+inline constexpr std::size_t kMaxBodyLines = 100000;
 // Ctrl-A lines kept for Hidden Info, and how many the dialog shows.
 inline constexpr std::size_t kHiddenSlots = 19;
 inline constexpr std::size_t kHiddenInfoTexts = 10;

@@ -1,6 +1,6 @@
 // The shown message: header texts, addresses from kludges, attributes, the
 // received mark, body lines and their kinds, Hidden Info, character sets, the
-// 2000-line cut, the empty board.
+// cut of a runaway text, the empty board.
 #include "tests/reader/core/reader_fixture.h"
 
 namespace readertest {
@@ -232,26 +232,27 @@ TEST_F(ViewTest, TextIsDecodedWithItsChrsKludgeOrTheDefaultSet) {
   }
 }
 
-TEST_F(ViewTest, LongMessagesAreCutAt2000LinesAndSaySo) {
-  Msg fits;
-  Msg longer;
-  fits.lines.clear();
-  for (int i = 1; i <= 1990; ++i) fits.lines.push_back("line " + std::to_string(i));
-  longer.lines = fits.lines;
-  for (int i = 1991; i <= 2500; ++i) longer.lines.push_back("line " + std::to_string(i));
+TEST_F(ViewTest, ALongMessageShowsWholeAndARunawayTextIsCutAndSaysSo) {
+  Msg faq;
+  faq.lines.clear();
+  for (int i = 1; i <= 5000; ++i) faq.lines.push_back("line " + std::to_string(i));
+  Msg runaway;
+  runaway.lines.clear();
+  for (std::size_t i = 1; i <= reader::kMaxBodyLines + 50; ++i) runaway.lines.push_back("x" + std::to_string(i));
   area_ = FidoArea("NETMAIL");
   WriteAreas({area_});
-  Post(area_, fits);
-  Post(area_, longer);
+  Post(area_, faq);
+  Post(area_, runaway);
   StartReader();
-  EXPECT_LT(R().Body().size(), 2000u);
+  ASSERT_GE(R().Body().size(), 5000u);
+  EXPECT_EQ(R().Body()[4999].text, "line 5000");
+  EXPECT_LE(R().Body().size(), 5001u);  // the text's last line end leaves an empty line
   EXPECT_NE(R().Body().back().kind, reader::LineKind::Note);
   R().Command(reader::command::kNext);
-  ASSERT_EQ(R().Body().size(), 2001u);
-  EXPECT_EQ(R().Body()[1999].text, "line 2000");
+  ASSERT_EQ(R().Body().size(), reader::kMaxBodyLines + 1);
+  EXPECT_EQ(R().Body()[reader::kMaxBodyLines - 1].text, "x" + std::to_string(reader::kMaxBodyLines));
   EXPECT_EQ(R().Body().back().kind, reader::LineKind::Note);
-  EXPECT_NE(R().Body().back().text.find("2000"), std::string::npos);
-  EXPECT_EQ(R().VisibleBody().size(), 2001u);
+  EXPECT_NE(R().Body().back().text.find(std::to_string(reader::kMaxBodyLines)), std::string::npos);
 }
 
 TEST_F(ViewTest, AnEmptyAreaShowsBoardIsEmptyAndNothingWorksOnIt) {

@@ -162,6 +162,9 @@ SaveResult Store(const SaveTarget& target, const fidonet::MessageToCompose& mess
     result.status = kStatusUnencodable;
     return result;
   }
+  // A message the user writes is not new mail to them: a last-read mark that
+  // stood at the area's highest message moves on to it.
+  const bool readToTheEnd = target.base->GetLastRead(0) >= target.base->GetHighestNumber();
   const fidonet::StoreResult stored = fidonet::StoreMessage(*target.base, *composed);
   if (stored.status != 0) {
     ShowSaveFailure(target.base->StatusText(stored.status) + " (status " + std::to_string(stored.status) + ")");
@@ -169,6 +172,10 @@ SaveResult Store(const SaveTarget& target, const fidonet::MessageToCompose& mess
   } else {
     result.saved = true;
     result.number = stored.number;
+    if (readToTheEnd) {
+      target.base->SetLastRead(0, stored.number);
+      result.lastReadMoved = true;
+    }
   }
   return result;
 }

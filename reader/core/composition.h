@@ -59,6 +59,9 @@ struct SaveResult {
   bool saved = false;
   msgbase::MessageNumber number = 0;  // the stored message's number when saved
   msgbase::Status status = 0;         // WriteMessage's status when it failed
+  // The area's last-read mark stood at its highest message and now stands at
+  // the stored one (the user's own message is not new mail to them).
+  bool lastReadMoved = false;
 };
 
 // A character of the draft that the chosen set cannot hold.
@@ -81,7 +84,7 @@ std::string CharsetForWriting(const std::string& answeredCharset, const std::str
 SaveResult SaveMessage(const SaveTarget& target, Draft& draft, SaveMode mode, bool netmailReply,
                        const std::string& answeredMsgid);
 
-// Stores a forwarded message (always as netmail flags private and local, FLAGS
+// Stores a forwarded message (local, private in a netmail area, FLAGS
 // DIR in a netmail area).
 SaveResult SaveForward(const SaveTarget& target, Draft& draft);
 

@@ -296,6 +296,7 @@ bool EditorSession::Store() {
   if (!result.saved) return false;  // SaveMessage has said "Unable to save message "
   saved_ = true;
   savedNumber_ = result.number;
+  lastReadMoved_ = result.lastReadMoved;
   return true;
 }
 

@@ -127,6 +127,7 @@ class EditorSession {
   bool Closed() const { return closed_; }
   bool Saved() const { return saved_; }
   msgbase::MessageNumber SavedNumber() const { return savedNumber_; }
+  bool LastReadMoved() const { return lastReadMoved_; }
 
  private:
   bool& Box(int id);
@@ -147,6 +148,7 @@ class EditorSession {
   bool closed_ = false;
   bool saved_ = false;
   msgbase::MessageNumber savedNumber_ = 0;
+  bool lastReadMoved_ = false;
 };
 
 // A file's bytes as text for the editor: UTF-8 when they are valid UTF-8 (a

@@ -146,6 +146,8 @@ WritingOutcome ForwardShownMessage(WritingDesk& desk, ForwardDialog& dialog, con
       // A failed store has said "Unable to save message " itself.
       outcome.result = WritingResult::Saved;
       outcome.savedNumber = saved.number;
+      outcome.savedArea = targetArea;
+      outcome.lastReadMoved = saved.lastReadMoved;
     }
     (void)msgbase::CloseArea(base);  // the store was answered on its own: nothing is left to lose
   });

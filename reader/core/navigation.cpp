@@ -107,7 +107,10 @@ void Navigation::DeleteShown() {
   }
   msgbase::MessageBase& b = *s_.base;
   b.ReadHeader();
-  if (b.IsUnsent() && screen_.Box("This is unsent mail. Are you sure you want to delete it", "Information",
+  // Really unsent: written here (local) and not yet sent. Some formats call
+  // every message unsent, a received echomail included.
+  const bool unsent = b.IsUnsent() && b.IsLocal() && !b.IsSent();
+  if (unsent && screen_.Box("This is unsent mail. Are you sure you want to delete it", "Information",
                                   MessageBoxButtons::YesNo, MessageBoxIcon::Stop) != MessageBoxAnswer::Yes) {
     return;
   }

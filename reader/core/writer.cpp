@@ -61,9 +61,11 @@ WritingOutcome Writer::RunEditor(WritingDesk& desk, const EditorJob& job) {
   const std::string originLine = target.OriginLine;
   desk.WithCurrentAreaClosed([&] {
     ports_.clock.StopClock();
-    if (const std::optional<msgbase::MessageNumber> saved = RunEditorOnce(desk.Context(), job, target)) {
+    if (const SaveResult saved = RunEditorOnce(desk.Context(), job, target); saved.saved) {
       outcome.result = WritingResult::Saved;
-      outcome.savedNumber = *saved;
+      outcome.savedNumber = saved.number;
+      outcome.savedArea = job.targetArea;
+      outcome.lastReadMoved = saved.lastReadMoved;
     }
     if (!ports_.clock.RestartClock()) platform::ExitProgram(kNoClockExitCode);
   });
@@ -71,8 +73,7 @@ WritingOutcome Writer::RunEditor(WritingDesk& desk, const EditorJob& job) {
   return outcome;
 }
 
-std::optional<msgbase::MessageNumber> Writer::RunEditorOnce(const WritingContext& context, const EditorJob& job,
-                                                            areas::AreaEntry& target) {
+SaveResult Writer::RunEditorOnce(const WritingContext& context, const EditorJob& job, areas::AreaEntry& target) {
   std::unique_ptr<msgbase::MessageBase> base;
   std::string openProblem;
   (void)msgbase::OpenArea(msgbase::BuildAreaId(target), base, &openProblem);  // none: Save says so, the text is kept
@@ -99,8 +100,11 @@ std::optional<msgbase::MessageNumber> Writer::RunEditorOnce(const WritingContext
   EditorSession session(std::move(setup), EditorSessionPorts{ports_.origin, ports_.files});
   ports_.editor.Run(session);
   if (base) (void)msgbase::CloseArea(base);  // the store was answered on its own: nothing is left to lose
-  if (session.Saved()) return session.SavedNumber();
-  return std::nullopt;
+  SaveResult result;
+  result.saved = session.Saved();
+  result.number = session.SavedNumber();
+  result.lastReadMoved = session.LastReadMoved();
+  return result;
 }
 
 }  // namespace reader

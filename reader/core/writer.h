@@ -52,10 +52,9 @@ class Writer : public ReaderEditor {
  private:
   WritingOutcome RunEditor(WritingDesk& desk, const EditorJob& job);
   // One run of the editor window over `target` (the writer's copy of the
-  // target area, whose origin line the user may change). The stored message's
-  // number, or nothing.
-  std::optional<msgbase::MessageNumber> RunEditorOnce(const WritingContext& context, const EditorJob& job,
-                                                      areas::AreaEntry& target);
+  // target area, whose origin line the user may change): whether a message was
+  // stored, its number, and whether the area's last-read mark moved on to it.
+  SaveResult RunEditorOnce(const WritingContext& context, const EditorJob& job, areas::AreaEntry& target);
 
   WriterPorts ports_;
 };

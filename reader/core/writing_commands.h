@@ -78,6 +78,8 @@ enum class WritingResult {
 struct WritingOutcome {
   WritingResult result = WritingResult::Cancelled;
   msgbase::MessageNumber savedNumber = 0;  // the stored message's number when Saved
+  std::size_t savedArea = 0;               // and the area it was stored in
+  bool lastReadMoved = false;              // that area's last-read mark moved on to it
 
   // An origin line chosen in the editor: it stays with its area until the
   // program ends (the area file is not written).

@@ -88,12 +88,19 @@ void WritingHandover::Apply(const WritingOutcome& outcome, FollowUp followUp, ms
     if (followUp == FollowUp::LinkReply) LinkReply(shown, outcome.savedNumber);
     if (followUp == FollowUp::DeleteOriginal) DeleteOriginal(shown);
   }
+  // The user's own message moved the current area's last-read mark on to it;
+  // the message shown before is shown again all the same, and the mark is put
+  // back on the own message afterwards (showing a message marks it read).
+  const bool ownMessageRead = outcome.result == WritingResult::Saved && outcome.lastReadMoved &&
+                              outcome.savedArea == s_.currentArea && s_.base && shown != 0;
   if (placeLost_) {
     placeLost_ = false;
+    if (ownMessageRead) s_.base->SetLastRead(0, shown);
     opening_.ShowLastRead();
     view_.ResetBodyScroll();
     screen_.Redraw();
   }
+  if (ownMessageRead && s_.base) s_.base->SetLastRead(0, outcome.savedNumber);
 }
 
 void WritingHandover::LinkReply(msgbase::MessageNumber answered, msgbase::MessageNumber reply) {

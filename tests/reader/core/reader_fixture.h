@@ -44,6 +44,7 @@ struct Msg {
   MessageNumber replyTo = 0;
   MessageNumber firstReply = 0;
   bool received = false;
+  bool local = true;  // written here, waiting for the tosser; false: tossed in from elsewhere
   std::uint8_t kind = msgbase::kMailEcho;
   std::vector<std::string> lines = {"Hello all,", "", "Rain again."};  // kludges with their Ctrl-A
 };
@@ -121,7 +122,7 @@ class ReaderTest : public ::testing::Test {
     if (!base) return 0;
     base->SetMailKind(m.kind);
     base->StartNewMessage();
-    base->SetUnsent(true);
+    base->SetUnsent(m.local);
     base->SetFromName(m.from);
     base->SetToName(m.to);
     base->SetSubject(m.subject);
@@ -132,7 +133,7 @@ class ReaderTest : public ::testing::Test {
     base->SetReplyTo(m.replyTo);
     base->SetFirstReply(m.firstReply);
     base->SetReceived(m.received);
-    base->SetLocal(true);
+    base->SetLocal(m.local);
     for (const std::string& line : m.lines) {
       if (!line.empty() && line[0] == '\x01') {
         base->PutKludgeLine(line);

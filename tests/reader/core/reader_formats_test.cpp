@@ -67,6 +67,31 @@ TEST_P(EveryFormatTest, ReadNextMarkAndDelete) {
   EXPECT_EQ(Subject(), "Message 2");
 }
 
+// "This is unsent mail…" is asked only for a message written here and not yet
+// sent, never for mail the tosser brought in.
+TEST_P(EveryFormatTest, DeleteAsksOnlyForUnsentMailWrittenHere) {
+  const areas::AreaRecord area = Area();
+  if (!msgbase::CreateMessageBase(msgbase::BuildAreaId(area)[0])) GTEST_SKIP() << "format not built";
+  Msg received = Numbered(1);
+  received.local = false;
+  Post(area, received);
+  Post(area, Numbered(2));
+  Post(area, Numbered(3));
+  WriteAreas({area});
+  StartReader();
+  ASSERT_EQ(Subject(), "Message 1");
+  R().Command(reader::command::kDelete);
+  for (const std::string& text : BoxTexts()) EXPECT_EQ(text.find("unsent"), std::string::npos) << text;
+  EXPECT_EQ(R().Header().messageCount, "2");
+  ASSERT_EQ(Subject(), "Message 2");
+  boxes_.Clear();
+  boxes_.Answer(platform::MessageBoxAnswer::No);
+  R().Command(reader::command::kDelete);
+  ASSERT_FALSE(BoxTexts().empty());
+  EXPECT_EQ(BoxTexts()[0], "This is unsent mail. Are you sure you want to delete it");
+  EXPECT_EQ(R().Header().messageCount, "2");  // No keeps it
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, EveryFormatTest,
                          ::testing::Values(Format{"Fido", areas::kStyleFido, ""},
                                            Format{"Hudson", areas::kStyleHudson, "7"},

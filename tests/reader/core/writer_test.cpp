@@ -127,6 +127,30 @@ TEST_F(WritingCommandsTest, NewMessageStartsFromTheUserAndStoresWhatWasTyped) {
   EXPECT_TRUE(UnexpectedBoxes().empty()) << ::testing::PrintToString(UnexpectedBoxes());
 }
 
+// The user's own message is not new mail to them: a last-read mark at the
+// area's highest message moves on to it (the area does not turn "(NEW)"); the
+// message shown before is still the one shown. A mark further back stays.
+TEST_F(WritingCommandsTest, AnOwnMessageMovesALastReadMarkThatStoodAtTheEnd) {
+  Areas();
+  ShowQuoted();  // the highest message of WREN.TALK: read to the end
+  window_.scripts.push_back(TypeAndSave("Jan Smit", "A line"));
+  R().Command(reader::command::kNewMessage);
+  const MessageNumber mine = Messages(echo_).back().number;
+  EXPECT_EQ(LastRead(echo_), mine);
+  EXPECT_EQ(Subject(), "Nesting boxes");
+  // A netmail reply lands in NETMAIL, another area, whose one message the
+  // reader showed at start: its mark moves on too.
+  window_.scripts.push_back([](EditorSession& s) { s.Save(); });
+  R().Command(reader::command::kNetmailReply);
+  ASSERT_EQ(Messages(netmail_).size(), 2u);
+  EXPECT_EQ(LastRead(netmail_), Messages(netmail_).back().number);
+
+  R().GoToNumber(echoNumbers_[0]);  // read back to the first: the mark is not at the end
+  window_.scripts.push_back(TypeAndSave("Jan Smit", "Another line"));
+  R().Command(reader::command::kNewMessage);
+  EXPECT_EQ(LastRead(echo_), echoNumbers_[0]);
+}
+
 // Every saved message carries the writer's offset from UTC, unless [Main]
 // TzUtc says No.
 TEST_F(WritingCommandsTest, ASavedMessageCarriesTheWritersTimeZone) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "msgbase/area_id.h"
+#include "msgbase/common/address.h"
 #include "msgbase/open_area.h"
 #include "reader/core/composition.h"
 #include "reader/core/reply.h"
@@ -32,17 +33,16 @@ std::optional<std::string> ForwardAddresseeProblem(const ForwardAddressee& a) {
   for (const char c : a.name) {
     if (static_cast<unsigned char>(c) < ' ') return "Invalid character in name";
   }
-  for (const char c : a.aka) {
-    if (c < '.' || c > ':') return "Invalid character in Aka";
-  }
-  // A forward is netmail: without a name or a node it reaches nobody.
+  // A forward is netmail: without a name or a full address it reaches nobody.
   if (wrmrdll::STRIPBOTH(a.name, ' ').empty()) return "Fill in the name to forward the message to";
-  const std::size_t colon = a.aka.find(':');
-  const std::size_t slash = a.aka.find('/');
-  if (colon == std::string::npos || slash == std::string::npos || slash < colon || slash + 1 >= a.aka.size()) {
-    return "The Aka must be a full address: zone:net/node, for example 2:280/464";
-  }
+  if (!msgbase::ParseTypedAddress(a.aka, msgbase::AddressForm::Full)) return msgbase::NotAnAddressText("Aka", a.aka);
   return std::nullopt;
+}
+
+bool AcceptForwardAddressee(const ForwardAddressee& addressee, platform::WindowHandle owner) {
+  const std::optional<std::string> problem = ForwardAddresseeProblem(addressee);
+  if (problem) platform::ShowMessageBox(owner, *problem, "Data error", MessageBoxButtons::Ok, MessageBoxIcon::Exclamation);
+  return !problem;
 }
 
 WritingOutcome ForwardShownMessage(WritingDesk& desk, ForwardDialog& dialog, const SaveClocks& clocks) {
@@ -58,11 +58,8 @@ WritingOutcome ForwardShownMessage(WritingDesk& desk, ForwardDialog& dialog, con
                                MessageBoxButtons::YesNo, MessageBoxIcon::Exclamation) == MessageBoxAnswer::Yes) {
     if (const std::size_t chosen = desk.PickArea(AreaPickKind::ChangeArea); chosen != 0) targetArea = chosen;
   }
-  const std::optional<ForwardAddressee> addressee = dialog.AskAddressee([&box](const ForwardAddressee& a) {
-    const std::optional<std::string> problem = ForwardAddresseeProblem(a);
-    if (problem) box(*problem, "Data error", MessageBoxIcon::Exclamation);
-    return !problem;
-  });
+  const std::optional<ForwardAddressee> addressee =
+      dialog.AskAddressee([&c](const ForwardAddressee& a) { return AcceptForwardAddressee(a, c.owner); });
   if (!addressee) return {};
 
   // The forwarded message is the one shown; the base may have been moved.
@@ -101,6 +98,13 @@ WritingOutcome ForwardShownMessage(WritingDesk& desk, ForwardDialog& dialog, con
   desk.WithCurrentAreaClosed([&] {
     const areas::AreaEntry& target = desk.Area(targetArea);
     draft.fromAddress = target.Aka;
+    if (!msgbase::ParseTypedAddress(target.Aka, msgbase::AddressForm::Full)) {
+      // The sender's address is the area's; only the configuration program can mend it.
+      box(msgbase::NotAnAddressText("The Aka of area " + decodeDefault(target.AreaName), target.Aka) +
+              "\r\nCorrect it in the configuration program. The message is not forwarded.",
+          "Error", MessageBoxIcon::Stop);
+      return;
+    }
     std::unique_ptr<msgbase::MessageBase> base;
     if (std::string why; !msgbase::OpenArea(msgbase::BuildAreaId(target), base, &why)) {
       box("Unable to save message \r\nThe message base of " + decodeDefault(target.AreaName) +

@@ -17,6 +17,10 @@ namespace reader {
 // Why the forward dialog refuses an addressee, or nothing when it is fine.
 std::optional<std::string> ForwardAddresseeProblem(const ForwardAddressee& addressee);
 
+// The forward dialog's OK check: true when the addressee is fine, else a box
+// saying why (caption "Data error") over `owner`, and false: the dialog stays.
+bool AcceptForwardAddressee(const ForwardAddressee& addressee, platform::WindowHandle owner);
+
 // The clocks a stored message is dated with.
 struct SaveClocks {
   std::function<msgbase::DateTime()> now;                  // the local time

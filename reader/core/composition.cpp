@@ -22,7 +22,7 @@ constexpr std::size_t kGreetingBreakLength = 70;
 constexpr int kForwardPasses = 10;
 constexpr int kGreetingPasses = 5;
 constexpr msgbase::Status kStatusUnencodable = 13;  // DOS "invalid data"
-constexpr msgbase::Status kStatusNotAnAddress = 13;
+constexpr msgbase::Status kStatusNotAnAddress = 13;  // likewise: the draft, not the base, is at fault
 
 std::string Trimmed(const std::string& text) { return wrmrdll::STRIPBOTH(text, ' '); }
 

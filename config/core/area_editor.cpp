@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "config/core/base_check.h"
+#include "msgbase/common/address.h"
 #include "msgbase/format_registry.h"
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
@@ -41,6 +42,27 @@ void TakeTexts(areas::AreaRecord& record, const AreaFieldTexts& texts) {
   record.Path = Cut(texts[kPathField], kAreaFieldLimits[kPathField]);
   record.Aka = Cut(texts[kAkaField], areas::field::kAkaMaxLength);
   record.OriginLine = Cut(texts[kOriginField], kAreaFieldLimits[kOriginField]);
+}
+
+// The Aka as the record stores it: the address in normal form, as the converters
+// write it (no domain, no ".0", no blanks), or empty when the field is blank. A
+// refusal says why: the reader sends every message of the area from this
+// address, so a typing error here would sign them all with a stranger's.
+struct AkaCheck {
+  std::string stored;
+  std::string problem;  // empty when the Aka can be stored
+};
+
+AkaCheck CheckAka(const std::string& typed) {
+  if (typed.find_first_not_of(" \t") == std::string::npos) return {};
+  const auto address = msgbase::ParseTypedAddress(typed, msgbase::AddressForm::Full);
+  if (!address) return {{}, msgbase::NotAnAddressText("Aka", typed)};
+  std::string stored = msgbase::AddressToText(address->address);
+  if (stored.size() > areas::field::kAkaMaxLength) {
+    return {{}, "Aka " + stored + " is longer than the " + std::to_string(areas::field::kAkaMaxLength) +
+                    " characters an area record holds."};
+  }
+  return {stored, {}};
 }
 
 bool IsStyle(int style) { return msgbase::FormatByStyle(style) != nullptr; }
@@ -113,7 +135,7 @@ void AreaEditor::Command(int controlId) {
   static constexpr Handler kHandlers[] = {
       {area_control::kNext, [](AreaEditor& e) { e.Next(); }},
       {area_control::kPrev, [](AreaEditor& e) { e.Prev(); }},
-      {area_control::kSave, [](AreaEditor& e) { e.Save(); }},
+      {area_control::kSave, [](AreaEditor& e) { (void)e.Save(); }},
       {area_control::kAdd, [](AreaEditor& e) { e.Add(); }},
       {area_control::kErase, [](AreaEditor& e) { e.Erase(); }},
       {area_control::kList, [](AreaEditor& e) { e.List(); }},
@@ -153,58 +175,65 @@ void AreaEditor::Show(std::uint32_t n) {
 
 // --- The buttons ----------------------------------------------------------------------
 
-void AreaEditor::AskToSaveChanges() {
-  if (!view_->AnyModified() && !choiceChanged_ && !adding_) return;
+bool AreaEditor::AskToSaveChanges() {
+  if (!view_->AnyModified() && !choiceChanged_ && !adding_) return true;
   const platform::MessageBoxAnswer answer =
       platform::ShowMessageBox(view_->Owner(), kChangedText, kChangedCaption, platform::MessageBoxButtons::YesNo,
                                platform::MessageBoxIcon::Stop);
-  if (answer == platform::MessageBoxAnswer::Yes) {
-    Save();
-  } else {
-    choiceChanged_ = false;
-    adding_ = false;
-  }
+  if (answer == platform::MessageBoxAnswer::Yes) return Save();
+  choiceChanged_ = false;
+  adding_ = false;
+  return true;
 }
 
 void AreaEditor::Next() {
   if (view_ == nullptr || !HasEntries()) return;
-  AskToSaveChanges();
+  if (!AskToSaveChanges()) return;  // refused: the record stays shown with what was typed
   current_ = std::min<std::uint32_t>(current_ + 1, static_cast<std::uint32_t>(table_.Count()));
   Show(current_);
 }
 
 void AreaEditor::Prev() {
   if (view_ == nullptr || !HasEntries()) return;
-  AskToSaveChanges();
+  if (!AskToSaveChanges()) return;
   current_ = std::max<std::uint32_t>(current_ - 1, 1);
   Show(current_);
 }
 
-void AreaEditor::Save() {
-  if (view_ == nullptr) return;
+bool AreaEditor::Save() {
+  if (view_ == nullptr) return false;
+  AreaFieldTexts texts = view_->Fields();
+  const AkaCheck aka = CheckAka(texts[kAkaField]);
+  if (!aka.problem.empty()) {
+    platform::ShowMessageBox(view_->Owner(), aka.problem + "\nThe record is not saved.", kAreaEditorCaption,
+                             platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Exclamation);
+    return false;
+  }
+  texts[kAkaField] = aka.stored;
   choiceChanged_ = false;
   if (adding_) {
     if (!table_.Append(areas::AreaRecord{})) {
       adding_ = false;
-      return;
+      return false;
     }
     current_ = static_cast<std::uint32_t>(table_.Count());
   }
-  if (!HasEntries()) return;
+  if (!HasEntries()) return false;
   areas::AreaEntry& entry = Entry();
   areas::AreaRecord record = entry;
-  TakeTexts(record, view_->Fields());
+  TakeTexts(record, texts);
   // A failed write is reported in the text window and ends the program.
-  if (file_.WriteAreaRecord(current_, record) != areas::RecordFileError::None) return;
+  if (file_.WriteAreaRecord(current_, record) != areas::RecordFileError::None) return false;
   static_cast<areas::AreaRecord&>(entry) = record;
   entry.RecordNumber = current_;
   const bool added = std::exchange(adding_, false);
   view_->ClearModified();
-  if (added) return;  // a new record is empty: nothing to look for yet
+  if (added) return true;  // a new record is empty: nothing to look for yet
   if (const auto problem = MissingBaseProblem(record)) {
     platform::ShowMessageBox(view_->Owner(), *problem + "\nThe record was saved all the same.", kAreaEditorCaption,
                              platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Exclamation);
   }
+  return true;
 }
 
 void AreaEditor::Add() {
@@ -222,7 +251,7 @@ void AreaEditor::Add() {
   view_->SetStyle(0);
   view_->SetMailType(0);
   view_->SetStyleLabel("BoardName");
-  Save();
+  (void)Save();  // the fields are empty: nothing to refuse
 }
 
 void AreaEditor::Erase() {

@@ -65,7 +65,9 @@ class AreaEditor {
 
   void Next();
   void Prev();
-  void Save();
+  // False when nothing was stored: an Aka that is not an address is refused with
+  // a box naming it, and the record stays shown with the text as typed.
+  bool Save();
   void Add();
   void Erase();
   void List();
@@ -82,7 +84,8 @@ class AreaEditor {
  private:
   void OfferToCreateSystemDirectory();
   void Show(std::uint32_t n);
-  void AskToSaveChanges();
+  // False when the user wanted the changes saved and they were refused.
+  bool AskToSaveChanges();
   areas::AreaEntry& Entry() { return table_[current_]; }
   bool HasEntries() const { return table_.Count() > 0; }
 

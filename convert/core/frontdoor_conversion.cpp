@@ -79,7 +79,10 @@ Step FrontDoorConversion::NetmailArea(ProgressReport& progress) {
   record.OriginLine = " ";
   record.MsgbaseStyle = areas::kStyleFido;
   record.MailType = areas::kNetmail;
-  record.Aka = AddressText(setup_.Address(kAddressTable));
+  const FidoAddress main = setup_.Address(kAddressTable);
+  const std::optional<std::string> aka = AkaText(main);
+  if (!aka) return Failure{NotAnAkaText("The netmail area", main), kSetupUnreadableExit};
+  record.Aka = *aka;
   return record;
 }
 
@@ -92,7 +95,10 @@ Step FrontDoorConversion::Folder(const SetupBlock& folder, ProgressReport& progr
   if (!setup_.Holds(addressOffset, kAddressSize)) {
     return Failure{"Folder " + title + " uses an address that Setup.FD does not hold", kSetupUnreadableExit};
   }
-  record.Aka = AddressText(setup_.Address(addressOffset));
+  const FidoAddress address = setup_.Address(addressOffset);
+  const std::optional<std::string> aka = AkaText(address);
+  if (!aka) return Failure{NotAnAkaText("Folder " + title, address), kSetupUnreadableExit};
+  record.Aka = *aka;
 
   std::uint8_t origin = folder.Byte(kOriginNumber);
   if (origin == kFirstOriginMeant) origin = 1;

@@ -101,7 +101,10 @@ Step GEchoConversion::SpecialArea(std::size_t n, ProgressReport& progress) {
   record.Description = special.description;
   record.OriginLine = " ";
   record.MailType = areas::kNetmail;
-  record.Aka = AddressText(setup_.Address(kAddressTable), special.pointInAka);
+  const FidoAddress main = setup_.Address(kAddressTable);
+  const std::optional<std::string> aka = AkaText(main, special.pointInAka);
+  if (!aka) return Failure{NotAnAkaText(std::string("Area ") + special.areaName, main), 255};
+  record.Aka = *aka;
   record.MsgbaseStyle = areas::kStyleFido;
   return record;
 }
@@ -185,7 +188,10 @@ std::optional<Step> GEchoConversion::Area(std::size_t entry, std::uint32_t posit
                             ", which Setup.GE does not hold",
                         255}};
   }
-  record.Aka = AddressText(setup_.Address(kAddressTable + addressIndex * kAddressSize));
+  const FidoAddress address = setup_.Address(kAddressTable + addressIndex * kAddressSize);
+  const std::optional<std::string> aka = AkaText(address);
+  if (!aka) return Step{Failure{NotAnAkaText("Area " + DisplayText(record.AreaName), address), 255}};
+  record.Aka = *aka;
   return Step{record};
 }
 

@@ -1,5 +1,6 @@
 #include "convert/core/setup_block.h"
 
+#include "msgbase/common/address.h"
 #include "shared/area_record.h"
 #include "shared/charset.h"
 
@@ -30,11 +31,19 @@ FidoAddress SetupBlock::Address(std::size_t offset) const {
   return FidoAddress{Word(offset), Word(offset + 2), Word(offset + 4), Word(offset + 6)};
 }
 
-std::string AddressText(const FidoAddress& address, bool withPoint) {
-  std::string text = std::to_string(address.zone) + ":" + std::to_string(address.net) + "/" +
-                     std::to_string(address.node);
-  if (withPoint && address.point != 0) text += "." + std::to_string(address.point);
-  return text.substr(0, areas::field::kAkaMaxLength);
+std::optional<std::string> AkaText(const FidoAddress& address, bool withPoint) {
+  if (address.zone == 0) return std::nullopt;
+  const msgbase::MessageAddress aka{address.zone, address.net, address.node, withPoint ? address.point : std::uint16_t{0}};
+  std::string text = msgbase::AddressToText(aka);
+  if (text.size() > areas::field::kAkaMaxLength) return std::nullopt;
+  return text;
+}
+
+std::string NotAnAkaText(const std::string& user, const FidoAddress& address) {
+  const std::string text = msgbase::AddressToText({address.zone, address.net, address.node, address.point});
+  if (address.zone == 0) return user + " uses address " + text + ", which has no zone: an unused address of the setup?";
+  return user + " uses address " + text + ", longer than the " + std::to_string(areas::field::kAkaMaxLength) +
+         " characters an area's Aka holds";
 }
 
 std::string DisplayText(std::string_view dosText) { return charset::DecodeToUtf8(dosText, charset::kFallbackCharset); }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,9 +46,15 @@ class SetupBlock {
   std::string bytes_;
 };
 
-// zone:net/node, with ".point" when `withPoint` and the point is not 0; cut to
-// the 20 characters an area record's Aka holds.
-std::string AddressText(const FidoAddress& address, bool withPoint = true);
+// The Aka of an area record: zone:net/node, with ".point" when `withPoint` and
+// the point is not 0. Nothing when the address cannot be one: zone 0 (an unused
+// slot of the setup's address table) or a text longer than the 20 characters
+// an Aka holds (cut, it would name another node).
+std::optional<std::string> AkaText(const FidoAddress& address, bool withPoint = true);
+
+// Why `address` is not the Aka of `user` ("Area FIDO.TALK"), for the failure
+// that ends the conversion rather than write an area no message can be sent from.
+std::string NotAnAkaText(const std::string& user, const FidoAddress& address);
 
 // Text from a DOS program's file (code page 437) as UTF-8, for the progress window.
 std::string DisplayText(std::string_view dosText);

@@ -14,8 +14,9 @@ struct FtnAddress {
   std::string domain;  // empty when none was written
 };
 
-// Strict: every number present, decimal, at most 65535; a domain after '@'
-// must not be empty. False for anything else.
+// Strict: every number present, decimal, at most 65535, the zone not 0; a
+// domain after '@' is a name (letters, digits, "-", "_", "."). Blanks around the
+// address are no part of it. False for anything else.
 bool ParseFtnAddress(std::string_view text, FtnAddress& address);
 
 // "2:200/108" or "2:200/108.7": the address without its domain.

@@ -23,6 +23,7 @@ constexpr std::size_t kGreetingBreakLength = 70;
 constexpr int kForwardPasses = 10;
 constexpr int kGreetingPasses = 5;
 constexpr msgbase::Status kStatusUnencodable = 13;  // DOS "invalid data"
+constexpr msgbase::Status kStatusNotAnAddress = 13;  // likewise: the draft, not the base, is at fault
 
 std::string Trimmed(const std::string& text) { return wrmrdll::STRIPBOTH(text, ' '); }
 
@@ -106,11 +107,16 @@ std::uint8_t MailKindOf(std::int16_t mailType) {
   }
 }
 
-MessageAddress ParsedAddress(const std::string& text) {
-  MessageAddress address;
-  (void)msgbase::ParseAddress(Trimmed(text), MessageAddress{}, address);  // missing parts stay 0
-  return address;
+// A typed address, its domain dropped (a stored header has no room for one); the
+// zone and net a netmail addressee leaves out are the sender's. The editor and
+// the forward have refused what is not an address (AddressProblem), so all
+// zeros is only what a blank echomail or local addressee stores.
+MessageAddress ParsedAddress(const std::string& text, const MessageAddress& defaults = {}) {
+  const auto typed = msgbase::ParseTypedAddress(text, msgbase::AddressForm::Relative, defaults);
+  return typed ? typed->address : MessageAddress{};
 }
+
+bool IsBlank(const std::string& text) { return Trimmed(text).empty(); }
 
 // `why`: the base's reason in words, when the base refused the store.
 void ShowSaveFailure(const std::string& why = {}) {
@@ -139,7 +145,7 @@ fidonet::MessageToCompose ToCompose(const SaveTarget& target, const Draft& draft
   m.toName = Trimmed(draft.toName);
   m.subject = Trimmed(draft.subject);
   m.from = ParsedAddress(draft.fromAddress);
-  m.to = ParsedAddress(draft.toAddress);
+  m.to = ParsedAddress(draft.toAddress, m.from);
   if (target.area.MailType != areas::kNetmail) {
     m.origin = charset::TextToUtf8(Trimmed(target.area.OriginLine), target.recordCharset);
   }
@@ -152,6 +158,17 @@ fidonet::MessageToCompose ToCompose(const SaveTarget& target, const Draft& draft
     m.utcOffsetMinutes = target.utcOffset ? target.utcOffset(m.written) : msgbase::LocalUtcOffsetMinutes(m.written);
   }
   return m;
+}
+
+// The editor and the forward ask first; a draft that slips past them is still
+// not stored with an address nobody typed. The refusal, or nothing.
+std::optional<SaveResult> RefusedForItsAddresses(const SaveTarget& target, const Draft& draft) {
+  const std::optional<std::string> problem = AddressProblem(draft, target);
+  if (!problem) return std::nullopt;
+  ShowSaveFailure(*problem);
+  SaveResult refused;
+  refused.status = kStatusNotAnAddress;
+  return refused;
 }
 
 SaveResult Store(const SaveTarget& target, const fidonet::MessageToCompose& message) {
@@ -195,8 +212,21 @@ std::optional<EncodingProblem> CheckEncodable(const Draft& draft, const SaveTarg
   return fidonet::FindUnencodable(ToCompose(target, draft));
 }
 
+std::optional<std::string> AddressProblem(const Draft& draft, const SaveTarget& target) {
+  const auto from = msgbase::ParseTypedAddress(draft.fromAddress, msgbase::AddressForm::Full);
+  if (!from) return msgbase::NotAnAddressText("From address", draft.fromAddress);
+  // Netmail goes nowhere without an addressee; elsewhere the field may stay
+  // blank, but what is written in it must be an address.
+  if (target.area.MailType != areas::kNetmail && IsBlank(draft.toAddress)) return std::nullopt;
+  if (!msgbase::ParseTypedAddress(draft.toAddress, msgbase::AddressForm::Relative, from->address)) {
+    return msgbase::NotAnAddressText("To address", draft.toAddress);
+  }
+  return std::nullopt;
+}
+
 SaveResult SaveMessage(const SaveTarget& target, Draft& draft, SaveMode mode, bool netmailReply,
                        const std::string& answeredMsgid) {
+  if (const std::optional<SaveResult> refused = RefusedForItsAddresses(target, draft)) return *refused;
   fidonet::MessageToCompose m = ToCompose(target, draft);
   const bool reply = mode == SaveMode::Reply;
   m.replyTo = reply && !netmailReply ? wrmrdll::STR2LONG(draft.replyTo) : 0;
@@ -206,6 +236,7 @@ SaveResult SaveMessage(const SaveTarget& target, Draft& draft, SaveMode mode, bo
 }
 
 SaveResult SaveForward(const SaveTarget& target, Draft& draft) {
+  if (const std::optional<SaveResult> refused = RefusedForItsAddresses(target, draft)) return *refused;
   fidonet::MessageToCompose m = ToCompose(target, draft);
   m.fromName = ProperName(m.fromName);
   m.toName = ProperName(m.toName);

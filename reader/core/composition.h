@@ -76,11 +76,19 @@ std::optional<EncodingProblem> CheckEncodable(const Draft& draft, const SaveTarg
 // the settings. Both are iconv names.
 std::string CharsetForWriting(const std::string& answeredCharset, const std::string& defaultCharset);
 
+// Why the draft's addresses cannot be stored, in words that name the field, or
+// nothing when they can. The from address is a full one (zone:net/node.point,
+// an "@domain" allowed); the to address may leave out the zone, or zone and net,
+// which are then the from address's ("464" from 2:280/1 is 2:280/464). Outside
+// netmail a blank to address is fine.
+std::optional<std::string> AddressProblem(const Draft& draft, const SaveTarget& target);
+
 // Stores the edited message (new, changed or a reply). `netmailReply`: the reply
 // goes to the netmail area and is not linked; `answeredMsgid` is the MSGID value
 // of the answered message (MessageDisplay::msgid, without its ": "). The draft's
 // fromAddress is rewritten in normal form. A failed store shows "Unable to save
-// message " (caption "Error"). The base is left unlocked.
+// message " (caption "Error"), as do addresses AddressProblem refuses (nothing is
+// stored then). The base is left unlocked.
 SaveResult SaveMessage(const SaveTarget& target, Draft& draft, SaveMode mode, bool netmailReply,
                        const std::string& answeredMsgid);
 

@@ -239,12 +239,6 @@ bool EditorSession::Store() {
             "Error", MessageBoxButtons::Ok, MessageBoxIcon::Stop);
     return false;
   }
-  if (setup_.base == nullptr) {
-    std::string text = "Unable to save message \r\nThe message base of " + AreaName() + " cannot be opened.";
-    if (!setup_.openProblem.empty()) text += "\r\n" + setup_.openProblem;
-    Message(text, "Error", MessageBoxButtons::Ok, MessageBoxIcon::Stop);
-    return false;
-  }
   const bool net = IsNetmail();
   Draft draft;
   AttributeFlags& f = draft.flags;
@@ -279,6 +273,16 @@ bool EditorSession::Store() {
   target.clock = setup_.clock;
   target.tzutc = setup_.tzutc;
   target.utcOffset = setup_.utcOffset;
+  if (const std::optional<std::string> problem = AddressProblem(draft, target)) {
+    Message(*problem + "\r\nCorrect it, then save again.", "error", MessageBoxButtons::Ok, MessageBoxIcon::Stop);
+    return false;
+  }
+  if (setup_.base == nullptr) {
+    std::string text = "Unable to save message \r\nThe message base of " + AreaName() + " cannot be opened.";
+    if (!setup_.openProblem.empty()) text += "\r\n" + setup_.openProblem;
+    Message(text, "Error", MessageBoxButtons::Ok, MessageBoxIcon::Stop);
+    return false;
+  }
   if (const std::optional<EncodingProblem> problem = CheckEncodable(draft, target)) {
     std::string where = problem->field == "Text" ? "the text" : "the " + problem->field + " field";
     if (problem->line > 0) where += ", line " + std::to_string(problem->line);

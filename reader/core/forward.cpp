@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "msgbase/area_id.h"
+#include "msgbase/common/address.h"
 #include "msgbase/open_area.h"
 #include "reader/core/composition.h"
 #include "reader/core/reply.h"
@@ -32,21 +33,16 @@ std::optional<std::string> ForwardAddresseeProblem(const ForwardAddressee& a, bo
   for (const char c : a.name) {
     if (static_cast<unsigned char>(c) < ' ') return "Invalid character in name";
   }
-  if (!akaAsked) {
-    if (wrmrdll::STRIPBOTH(a.name, ' ').empty()) return "Fill in the name to forward the message to";
-    return std::nullopt;
-  }
-  for (const char c : a.aka) {
-    if (c < '.' || c > ':') return "Invalid character in Aka";
-  }
-  // A forward is netmail: without a name or a node it reaches nobody.
   if (wrmrdll::STRIPBOTH(a.name, ' ').empty()) return "Fill in the name to forward the message to";
-  const std::size_t colon = a.aka.find(':');
-  const std::size_t slash = a.aka.find('/');
-  if (colon == std::string::npos || slash == std::string::npos || slash < colon || slash + 1 >= a.aka.size()) {
-    return "The Aka must be a full address: zone:net/node, for example 2:280/464";
-  }
+  // Netmail without a full address reaches nobody.
+  if (akaAsked && !msgbase::ParseTypedAddress(a.aka, msgbase::AddressForm::Full)) return msgbase::NotAnAddressText("Aka", a.aka);
   return std::nullopt;
+}
+
+bool AcceptForwardAddressee(const ForwardAddressee& addressee, bool akaAsked, platform::WindowHandle owner) {
+  const std::optional<std::string> problem = ForwardAddresseeProblem(addressee, akaAsked);
+  if (problem) platform::ShowMessageBox(owner, *problem, "Data error", MessageBoxButtons::Ok, MessageBoxIcon::Exclamation);
+  return !problem;
 }
 
 WritingOutcome ForwardShownMessage(WritingDesk& desk, ForwardDialog& dialog, const SaveClocks& clocks,
@@ -64,11 +60,8 @@ WritingOutcome ForwardShownMessage(WritingDesk& desk, ForwardDialog& dialog, con
     if (const std::size_t chosen = desk.PickArea(AreaPickKind::ChangeArea); chosen != 0) targetArea = chosen;
   }
   const bool netmailTarget = desk.Area(targetArea).MailType == areas::kNetmail;
-  const std::optional<ForwardAddressee> addressee = dialog.AskAddressee(netmailTarget, [&](const ForwardAddressee& a) {
-    const std::optional<std::string> problem = ForwardAddresseeProblem(a, netmailTarget);
-    if (problem) box(*problem, "Data error", MessageBoxIcon::Exclamation);
-    return !problem;
-  });
+  const std::optional<ForwardAddressee> addressee = dialog.AskAddressee(
+      netmailTarget, [&c, netmailTarget](const ForwardAddressee& a) { return AcceptForwardAddressee(a, netmailTarget, c.owner); });
   if (!addressee) return {};
 
   // The forwarded message is the one shown; the base may have been moved.
@@ -123,6 +116,13 @@ WritingOutcome ForwardShownMessage(WritingDesk& desk, ForwardDialog& dialog, con
   desk.WithCurrentAreaClosed([&] {
     const areas::AreaEntry& target = desk.Area(targetArea);
     draft.fromAddress = target.Aka;
+    if (!msgbase::ParseTypedAddress(target.Aka, msgbase::AddressForm::Full)) {
+      // The sender's address is the area's; only the configuration program can mend it.
+      box(msgbase::NotAnAddressText("The Aka of area " + decodeDefault(target.AreaName), target.Aka) +
+              "\r\nCorrect it in the configuration program. The message is not forwarded.",
+          "Error", MessageBoxIcon::Stop);
+      return;
+    }
     std::unique_ptr<msgbase::MessageBase> base;
     if (std::string why; !msgbase::OpenArea(msgbase::BuildAreaId(target), base, &why)) {
       box("Unable to save message \r\nThe message base of " + decodeDefault(target.AreaName) +

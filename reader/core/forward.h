@@ -21,6 +21,10 @@ namespace reader {
 // message has no addressee's address.
 std::optional<std::string> ForwardAddresseeProblem(const ForwardAddressee& addressee, bool akaAsked);
 
+// The forward dialog's OK check: true when the addressee is fine, else a box
+// saying why (caption "Data error") over `owner`, and false: the dialog stays.
+bool AcceptForwardAddressee(const ForwardAddressee& addressee, bool akaAsked, platform::WindowHandle owner);
+
 // The clocks a stored message is dated with.
 struct SaveClocks {
   std::function<msgbase::DateTime()> now;                  // the local time

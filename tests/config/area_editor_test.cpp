@@ -7,6 +7,7 @@
 #include "config/core/area_editor.h"
 #include "platform/syscalls.h"
 #include "tests/config/config_fixture.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -194,21 +195,75 @@ TEST_F(AreaEditorTest, NextAndPrevStopAtTheEnds) {
   EXPECT_TRUE(boxes_.Shown().empty());
 }
 
-TEST_F(AreaEditorTest, SaveStoresTheTextsCutToTheirFieldsAndAkaToTwenty) {
+TEST_F(AreaEditorTest, SaveStoresTheTextsCutToTheirFieldsAndTheAkaInNormalForm) {
   WriteAreas(areatest::Numbered(2));
   Open();
   editor_.Command(ctl::kNext);
-  view_.Type(config::kAkaField, std::string(25, '9'));
-  ASSERT_EQ(view_.fields[config::kAkaField].size(), 25u);
+  view_.Type(config::kAkaField, " 2:280/464.0@fidonet ");
   const std::string longPath = "C:\\FIDO\\MAIL\\A\\VERY\\LONG\\DIRECTORY\\NAME\\FROM\\THE\\CONVERTER\\";
   view_.Type(config::kPathField, longPath);
   editor_.Command(ctl::kSave);
   const auto records = OnDisk();
-  EXPECT_EQ(records[1].Aka, std::string(20, '9'));
-  EXPECT_EQ(editor_.Table()[2].Aka, std::string(20, '9'));
+  EXPECT_EQ(records[1].Aka, "2:280/464");  // as the converters write it
+  EXPECT_EQ(editor_.Table()[2].Aka, "2:280/464");
   EXPECT_EQ(records[1].Path, longPath);  // longer than 36: not cut
   EXPECT_EQ(records[1].MsgbaseStyle, areas::kStyleJam);
   EXPECT_FALSE(view_.AnyModified());
+
+  // A blank Aka is an area without an address yet: stored empty.
+  view_.Type(config::kAkaField, "   ");
+  editor_.Command(ctl::kSave);
+  EXPECT_EQ(OnDisk()[1].Aka, "");
+}
+
+// An Aka that is not an address is refused at Save, naming the field; the
+// file and the table keep the old record, the edit keeps the text, and a move
+// to another record whose changes were to be saved does not happen.
+TEST_F(AreaEditorTest, AnAkaThatIsNotAnAddressIsRefusedAndNothingIsStored) {
+  WriteAreas(areatest::Numbered(3));
+  Open();
+  editor_.Command(ctl::kNext);
+  const std::string before = testsupport::ReadFileBytes(home_.AreaFile());
+  struct Case {
+    const char* typed;
+    const char* box;
+  };
+  const Case cases[] = {
+      {"2:28o/464 7", "Aka \"2:28o/464 7\" is not a FidoNet address (zone:net/node.point, for example 2:280/464.7)."},
+      {"2:280/abc", "Aka \"2:280/abc\" is not a FidoNet address (zone:net/node.point, for example 2:280/464.7)."},
+      {"280/464", "Aka \"280/464\" is not a FidoNet address (zone:net/node.point, for example 2:280/464.7)."},
+      {"0:280/464", "Aka \"0:280/464\" is not a FidoNet address (zone:net/node.point, for example 2:280/464.7)."},
+      {"2:280/70000", "Aka \"2:280/70000\" is not a FidoNet address (zone:net/node.point, for example 2:280/464.7)."},
+      {"65535:65535/65535.655", "Aka 65535:65535/65535.655 is longer than the 20 characters an area record holds."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    boxes_.Clear();
+    view_.Type(config::kAkaField, c.typed);
+    editor_.Command(ctl::kSave);
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(boxes_.Shown()[0].text, std::string(c.box) + "\nThe record is not saved.");
+    EXPECT_EQ(boxes_.Shown()[0].caption, config::kAreaEditorCaption);
+    EXPECT_EQ(view_.fields[config::kAkaField], c.typed);
+    EXPECT_TRUE(view_.AnyModified());
+    EXPECT_EQ(testsupport::ReadFileBytes(home_.AreaFile()), before);
+    EXPECT_EQ(editor_.Table()[2].Aka, "2:280/1.7");
+  }
+  // "Save it????" Yes, refused: the record stays shown, still changed.
+  boxes_.Clear();
+  boxes_.Answer(MessageBoxAnswer::Yes);
+  editor_.Command(ctl::kNext);
+  ASSERT_EQ(boxes_.Shown().size(), 2u);
+  EXPECT_EQ(boxes_.Shown()[0].text, config::kChangedText);
+  EXPECT_EQ(editor_.Current(), 2u);
+  EXPECT_EQ(view_.fields[config::kAkaField], "65535:65535/65535.655");
+  EXPECT_EQ(testsupport::ReadFileBytes(home_.AreaFile()), before);
+  // Put right, it is saved and the move follows.
+  view_.Type(config::kAkaField, "2:280/464.7");
+  boxes_.Answer(MessageBoxAnswer::Yes);
+  editor_.Command(ctl::kNext);
+  EXPECT_EQ(editor_.Current(), 3u);
+  EXPECT_EQ(OnDisk()[1].Aka, "2:280/464.7");
 }
 
 TEST_F(AreaEditorTest, ListShowsNumberTabNameAndGoesToTheChosenRecord) {

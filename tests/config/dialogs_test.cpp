@@ -30,6 +30,7 @@
 #include "platform/message_box.h"
 #include "platform/profile.h"
 #include "tests/config/config_fixture.h"
+#include "tests/support/test_support.h"
 
 using namespace config;
 using namespace config::ui;
@@ -187,6 +188,37 @@ class ConfigDialogsTest : public QObject {
     QTest::keyClicks(dialog.Edit(kAreaNameField), QStringLiteral("WREN.M\u00D6\u00D6R"));
     dialog.Control(area_control::kSave)->click();
     QCOMPARE(configtest::ReadAreaFile(home_->AreaFile())[5].AreaName, std::string("WREN.M\xD6\xD6R"));
+    editor.Close();
+  }
+
+  // The user types an Aka that is not an address and presses Enter (Save): the
+  // box names the field, the dialog stays with the text, the file is as it was.
+  void areaEditorRefusesAnAkaThatIsNotAnAddress() {
+    areatest::WriteAreaFile(home_->AreaFile(), areatest::Numbered(2));
+    const std::string before = testsupport::ReadFileBytes(home_->AreaFile());
+    AreaEditor editor({});
+    AreaEditorDialog dialog(editor);
+    editor.Open(dialog);
+    dialog.show();
+    QLineEdit* aka = dialog.Edit(kAkaField);
+    aka->clear();
+    QTest::keyClicks(aka, QStringLiteral("2:28o/464 7"));
+    QTest::keyClick(aka, Qt::Key_Return);
+    QCOMPARE(boxes_->Shown().size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(boxes_->Shown()[0].text),
+             QStringLiteral("Aka \"2:28o/464 7\" is not a FidoNet address (zone:net/node.point, for example "
+                            "2:280/464.7).\nThe record is not saved."));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(aka->text(), QStringLiteral("2:28o/464 7"));
+    QVERIFY(aka->isModified());
+    QCOMPARE(testsupport::ReadFileBytes(home_->AreaFile()), before);
+
+    // Put right, Enter saves it.
+    aka->clear();
+    QTest::keyClicks(aka, QStringLiteral("2:280/464.7"));
+    QTest::keyClick(aka, Qt::Key_Return);
+    QVERIFY(!aka->isModified());
+    QCOMPARE(configtest::ReadAreaFile(home_->AreaFile())[0].Aka, std::string("2:280/464.7"));
     editor.Close();
   }
 

@@ -195,6 +195,91 @@ TEST(Address, TextAndParsing) {
   }
 }
 
+// Typed addresses: one strict parse for every field a user types one into.
+TEST(Address, TypedAddressesAreTakenOnlyWhenTheyAreOne) {
+  using msgbase::AddressForm;
+  const MessageAddress from{2, 280, 464, 7};
+  struct Case {
+    const char* text;
+    AddressForm form;
+    std::optional<MessageAddress> expected;  // nothing: refused
+    const char* domain = "";
+  };
+  const Case cases[] = {
+      // Good, in full.
+      {"2:280/464", AddressForm::Full, MessageAddress{2, 280, 464, 0}},
+      {"2:280/464.7", AddressForm::Full, MessageAddress{2, 280, 464, 7}},
+      {"2:280/464.0", AddressForm::Full, MessageAddress{2, 280, 464, 0}},
+      {" \t2:280/464.7 \t", AddressForm::Full, MessageAddress{2, 280, 464, 7}},
+      {"65535:65535/65535.65535", AddressForm::Full, MessageAddress{65535, 65535, 65535, 65535}},
+      {"1:0/0", AddressForm::Full, MessageAddress{1, 0, 0, 0}},
+      {"002:0280/0464", AddressForm::Full, MessageAddress{2, 280, 464, 0}},
+      {"2:280/464.7@fidonet", AddressForm::Full, MessageAddress{2, 280, 464, 7}, "fidonet"},
+      {"21:1/101@fsxNet", AddressForm::Full, MessageAddress{21, 1, 101, 0}, "fsxNet"},
+      // Letters, blanks inside, signs.
+      {"2:280/abc", AddressForm::Full, std::nullopt},
+      {"2:28o/464", AddressForm::Full, std::nullopt},
+      {"2:280/464 7", AddressForm::Full, std::nullopt},
+      {"2:280/464.7x", AddressForm::Full, std::nullopt},
+      {"2 :280/464", AddressForm::Full, std::nullopt},
+      {"2:280/ 464", AddressForm::Full, std::nullopt},
+      {"2:280/+464", AddressForm::Full, std::nullopt},
+      {"2:280/-1", AddressForm::Full, std::nullopt},
+      {"0x2:280/464", AddressForm::Full, std::nullopt},
+      // Out of range: every part is a 16-bit number, and zone 0 is no zone.
+      {"2:280/65536", AddressForm::Full, std::nullopt},
+      {"70000:280/464", AddressForm::Full, std::nullopt},
+      {"2:280/464.99999", AddressForm::Full, std::nullopt},
+      {"2:280/4294967297", AddressForm::Full, std::nullopt},  // no wrap to 1
+      {"0:280/464", AddressForm::Full, std::nullopt},
+      // Empty parts, doubled or missing separators.
+      {"", AddressForm::Full, std::nullopt},
+      {"   ", AddressForm::Full, std::nullopt},
+      {":280/464", AddressForm::Full, std::nullopt},
+      {"2:/464", AddressForm::Full, std::nullopt},
+      {"2:280/", AddressForm::Full, std::nullopt},
+      {"2:280/464.", AddressForm::Full, std::nullopt},
+      {"2:280//464", AddressForm::Full, std::nullopt},
+      {"2::280/464", AddressForm::Full, std::nullopt},
+      {"2:280/464.7.1", AddressForm::Full, std::nullopt},
+      {"2/280:464", AddressForm::Full, std::nullopt},
+      {"280/464", AddressForm::Full, std::nullopt},
+      {"464", AddressForm::Full, std::nullopt},
+      // Domains.
+      {"2:280/464@", AddressForm::Full, std::nullopt},
+      {"2:280/464@fido net", AddressForm::Full, std::nullopt},
+      {"2:280/464@fido@net", AddressForm::Full, std::nullopt},
+      {"2:280/464 @fidonet", AddressForm::Full, std::nullopt},
+      {"@fidonet", AddressForm::Full, std::nullopt},
+      // Relative: what is left out is the defaults', what is there is checked.
+      {"464", AddressForm::Relative, MessageAddress{2, 280, 464, 0}},
+      {"464.1", AddressForm::Relative, MessageAddress{2, 280, 464, 1}},
+      {"105/42", AddressForm::Relative, MessageAddress{2, 105, 42, 0}},
+      {"1:105/42.3", AddressForm::Relative, MessageAddress{1, 105, 42, 3}},
+      {"abc", AddressForm::Relative, std::nullopt},
+      {"280/abc", AddressForm::Relative, std::nullopt},
+      {".7", AddressForm::Relative, std::nullopt},
+      {"2:464", AddressForm::Relative, std::nullopt},
+      {"", AddressForm::Relative, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto got = msgbase::ParseTypedAddress(c.text, c.form, from);
+    ASSERT_EQ(got.has_value(), c.expected.has_value()) << "\"" << c.text << "\"";
+    if (!got) continue;
+    EXPECT_EQ(got->address, *c.expected) << c.text;
+    EXPECT_EQ(got->domain, c.domain) << c.text;
+  }
+  // A relative address needs a zone from somewhere.
+  EXPECT_FALSE(msgbase::ParseTypedAddress("280/464", AddressForm::Relative, MessageAddress{}));
+}
+
+TEST(Address, TheRefusalNamesTheFieldAndWhatWasTyped) {
+  EXPECT_EQ(msgbase::NotAnAddressText("Aka", " 2:280/abc "),
+            "Aka \"2:280/abc\" is not a FidoNet address (zone:net/node.point, for example 2:280/464.7).");
+  EXPECT_EQ(msgbase::NotAnAddressText("To address", " "),
+            "To address is empty: fill in a FidoNet address (zone:net/node.point, for example 2:280/464.7).");
+}
+
 TEST(FileHelpers, NamedBlocksAndExtending) {
   testsupport::TempDir dir;
   char buffer[4] = {};

@@ -173,6 +173,13 @@ TEST_P(ComposedPostTest, TextIsEncodedIntoItsSetAndRefusedWhenItDoesNotFit) {
   EXPECT_EQ(Count(), before) << "nothing is stored";
 }
 
+TEST_P(ComposedPostTest, ADestinationLeavesOutWhatItSharesWithTheSender) {
+  const std::string n = Post({"--kind", "net", "--orig", "2:280/464.7", "--dest", "105/42.3"}, "Hello\n");
+  const Result json = Cli({"show", id_, n, "--json"});
+  EXPECT_NE(json.out.find("\"toAddress\":\"2:105/42.3\""), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"fromAddress\":\"2:280/464.7\""), std::string::npos) << json.out;
+}
+
 TEST_P(ComposedPostTest, ReplyToLinksTheAnsweredMessageAndQuotesItsMsgid) {
   const std::string first = Post({"--orig", "2:280/1", "--subject", "Wrens"}, "Seen one?\n");
   const std::string answeredMsgid = [&] {
@@ -242,7 +249,26 @@ TEST(Wrmrmsg, AComposedPostNeedsItsAddressAndSaneDates) {
   const Result noOrig = Cli({"post", id}, "x\n");
   EXPECT_EQ(noOrig.code, 1);
   EXPECT_NE(noOrig.err.find("--orig"), std::string::npos);
-  EXPECT_EQ(Cli({"post", id, "--orig", "2:280/abc"}, "x\n").code, 1);
+  // Addresses are taken only when they are ones; the refusal names the option.
+  struct BadAddress {
+    std::vector<std::string> options;
+    const char* named;
+  };
+  const BadAddress bad[] = {
+      {{"--orig", "2:280/abc"}, "--orig \"2:280/abc\" is not a FidoNet address"},
+      {{"--orig", "2:280/1.x"}, "--orig \"2:280/1.x\" is not a FidoNet address"},
+      {{"--orig", "2:70000/1"}, "--orig \"2:70000/1\" is not a FidoNet address"},
+      {{"--orig", "280/1"}, "--orig \"280/1\" is not a FidoNet address"},
+      {{"--orig", "2:280/1", "--dest", "2:280/1 7"}, "--dest \"2:280/1 7\" is not a FidoNet address"},
+      {{"--orig", "2:280/1", "--dest", "2:280//5"}, "--dest \"2:280//5\" is not a FidoNet address"},
+  };
+  for (const BadAddress& b : bad) {
+    std::vector<std::string> args = {"post", id};
+    args.insert(args.end(), b.options.begin(), b.options.end());
+    const Result r = Cli(args, "x\n");
+    EXPECT_EQ(r.code, 1) << b.named;
+    EXPECT_NE(r.err.find(b.named), std::string::npos) << r.err;
+  }
   EXPECT_EQ(Cli({"post", id, "--orig", "2:280/1", "--date", "13-01-94"}, "x\n").code, 1);
   EXPECT_EQ(Cli({"post", id, "--orig", "2:280/1", "--time", "25:00"}, "x\n").code, 1);
   EXPECT_EQ(Cli({"post", id, "--orig", "2:280/1", "--charset", "NO-SUCH"}, "x\n").code, 1);

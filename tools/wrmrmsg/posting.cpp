@@ -8,6 +8,7 @@
 
 #include "fidonet/composition.h"
 #include "fidonet/msgid_serials.h"
+#include "msgbase/common/address.h"
 #include "msgbase/common/text_helpers.h"
 #include "platform/profile.h"
 #include "shared/charset.h"
@@ -72,16 +73,24 @@ bool ReadOptions(const CommandLine& line, PostOptions& o, std::ostream& err) {
     err << "wrmrmsg: --kind is echo, net or local\n";
     return false;
   }
+  // The sender in full; the addressee may leave out the zone, or zone and net,
+  // which are then the sender's. A part written must be a number in range.
   if (const auto a = line.Option("--orig")) {
-    if (!msgbase::ParseAddress(*a, {}, o.orig)) {
-      err << "wrmrmsg: bad address " << *a << "\n";
+    const auto orig = msgbase::ParseTypedAddress(*a, msgbase::AddressForm::Full);
+    if (!orig) {
+      err << "wrmrmsg: " << msgbase::NotAnAddressText("--orig", *a) << "\n";
       return false;
     }
+    o.orig = orig->address;
     o.haveOrig = true;
   }
-  if (const auto a = line.Option("--dest"); a && !msgbase::ParseAddress(*a, o.orig, o.dest)) {
-    err << "wrmrmsg: bad address " << *a << "\n";
-    return false;
+  if (const auto a = line.Option("--dest")) {
+    const auto dest = msgbase::ParseTypedAddress(*a, msgbase::AddressForm::Relative, o.orig);
+    if (!dest) {
+      err << "wrmrmsg: " << msgbase::NotAnAddressText("--dest", *a) << "\n";
+      return false;
+    }
+    o.dest = dest->address;
   }
   if (const auto r = line.Option("--reply-to"); r && !ParseNumber(*r, o.replyTo)) {
     err << "wrmrmsg: bad message number " << *r << "\n";

@@ -163,6 +163,18 @@ const FaultCase kFaults[] = {
        p.WriteFrontDoor(FrontDoorSetup{}, {{.title = "GOOD"}, {.title = "BAD", .origin = 29}});
      },
      "Error", "Folder BAD uses origin line 29, which Setup.FD does not hold", 255},
+    {"FolderAddressUnused",
+     [](const convtest::Workplace& p) {
+       p.WriteFrontDoor(FrontDoorSetup{}, {{.title = "GOOD"}, {.title = "UNSET", .addressIndex = 9}});
+     },
+     "Error", "Folder UNSET uses address 0:0/0, which has no zone: an unused address of the setup?", 255},
+    {"MainAddressUnset",
+     [](const convtest::Workplace& p) {
+       FrontDoorSetup setup;
+       setup.addresses[0] = {0, 280, 1, 0};
+       p.WriteFrontDoor(setup, {{.title = "GOOD", .addressIndex = 1}});
+     },
+     "Error", "The netmail area uses address 0:280/1, which has no zone: an unused address of the setup?", 255},
 };
 
 class FrontDoorFaultTest : public FrontDoorTest, public ::testing::WithParamInterface<FaultCase> {};

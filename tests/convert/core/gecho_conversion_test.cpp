@@ -107,7 +107,7 @@ TEST_F(GEchoTest, EachAreaBecomesAHudsonJamOrMsgRecord) {
 
 TEST_F(GEchoTest, AnAreaTakesTheAddressOfItsIndex) {
   GEchoSetup setup;
-  setup.addresses = {{2, 280, 1, 7}, {2, 280, 1, 0}, {2, 280, 3, 0}, {21, 1, 100, 7}, {65535, 65535, 65535, 65535}};
+  setup.addresses = {{2, 280, 1, 7}, {2, 280, 1, 0}, {2, 280, 3, 0}, {21, 1, 100, 7}, {65535, 65535, 65535, 65}};
   place.WriteGEcho(setup, {{.name = "NO.POINT", .addressIndex = 2},
                            {.name = "POINT.SEVEN", .addressIndex = 3},
                            {.name = "WIDEST", .addressIndex = 4}});
@@ -115,8 +115,7 @@ TEST_F(GEchoTest, AnAreaTakesTheAddressOfItsIndex) {
   ASSERT_EQ(records.size(), 7u);
   EXPECT_EQ(records[4].Aka, "2:280/3");
   EXPECT_EQ(records[5].Aka, "21:1/100.7");
-  // 23 characters, cut to the 20 that Aka holds.
-  EXPECT_EQ(records[6].Aka, "65535:65535/65535.65");
+  EXPECT_EQ(records[6].Aka, "65535:65535/65535.65");  // the 20 characters Aka holds
 }
 
 TEST_F(GEchoTest, AreasMarkedNotToConvertAreLeftOut) {
@@ -300,9 +299,30 @@ const FaultCase kFaults[] = {
     {"AddressIndexPastTheTable",
      [](const convtest::Workplace& p) {
        // 72 addresses fit between offset 32 and the Hudson directory at 612.
-       p.WriteGEcho(GEchoSetup{}, {{.name = "OK", .addressIndex = 71}, {.name = "BAD", .addressIndex = 72}});
+       GEchoSetup setup;
+       setup.addresses.resize(72, {2, 280, 72, 0});
+       p.WriteGEcho(setup, {{.name = "OK", .addressIndex = 71}, {.name = "BAD", .addressIndex = 72}});
      },
      "Area BAD uses address 72, which Setup.GE does not hold", 255},
+    // An Aka cut to its 20 characters, or one without a zone, would sign the
+    // area's messages with an address that is not the system's.
+    {"AddressLongerThanAnAka",
+     [](const convtest::Workplace& p) {
+       GEchoSetup setup;
+       setup.addresses.push_back({65535, 65535, 65535, 655});
+       p.WriteGEcho(setup, {{.name = "OK"}, {.name = "WIDE", .addressIndex = 3}});
+     },
+     "Area WIDE uses address 65535:65535/65535.655, longer than the 20 characters an area's Aka holds", 255},
+    {"UnusedAddress",
+     [](const convtest::Workplace& p) { p.WriteGEcho(GEchoSetup{}, {{.name = "OK"}, {.name = "UNSET", .addressIndex = 5}}); },
+     "Area UNSET uses address 0:0/0, which has no zone: an unused address of the setup?", 255},
+    {"MainAddressUnset",
+     [](const convtest::Workplace& p) {
+       GEchoSetup setup;
+       setup.addresses[0] = {0, 0, 0, 0};
+       p.WriteGEcho(setup, {{.name = "OK", .addressIndex = 1}});
+     },
+     "Area Netmail uses address 0:0/0, which has no zone: an unused address of the setup?", 255},
 };
 
 class GEchoFaultTest : public GEchoTest, public ::testing::WithParamInterface<FaultCase> {};

@@ -193,7 +193,8 @@ TEST(FtnAddress, StrictParsing) {
                                           {"2:280/1.7", true, "2:280/1.7"},
                                           {"2:280/1.0", true, "2:280/1"},
                                           {"2:280/1.7@fidonet", true, "2:280/1.7"},
-                                          {"0:0/0", true, "0:0/0"},
+                                          {"0:0/0", false, ""},  // no zone: no Aka to send from
+                                          {"2:280/1@fido net", false, ""},
                                           {"2:280/1@", false, ""},
                                           {"2:280", false, ""},
                                           {"2:280/1.", false, ""},

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "convert/core/converter_run.h"
+#include "msgbase/common/address.h"
 #include "platform/message_box.h"
 #include "platform/program_exit.h"
 #include "platform/wait.h"
@@ -96,6 +97,15 @@ inline void RunAndCheck(convert::Conversion& conversion) {
   } else if (!boxes.Shown().empty() || after.empty() || after.size() % areas::kAreaRecordSize != 0) {
     std::fprintf(stderr, "a successful run left %zu bytes\n", after.size());
     std::abort();
+  } else {
+    // Every Aka written is one the reader can send from.
+    for (std::size_t at = 0; at < after.size(); at += areas::kAreaRecordSize) {
+      const std::string aka = areas::DecodeAreaRecord(reinterpret_cast<const std::uint8_t*>(after.data()) + at).Aka;
+      if (!msgbase::ParseTypedAddress(aka, msgbase::AddressForm::Full)) {
+        std::fprintf(stderr, "a record's Aka is not an address: \"%s\"\n", aka.c_str());
+        std::abort();
+      }
+    }
   }
 }
 

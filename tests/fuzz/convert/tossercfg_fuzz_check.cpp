@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "convert/tossercfg/area_records.h"
+#include "msgbase/common/address.h"
 #include "shared/area_record.h"
 
 namespace tossercfg::fuzz {
@@ -54,6 +55,8 @@ void CheckConversion(const TosserConfig& config) {
     for (const std::string* text : {&record.AreaName, &record.Path, &record.BoardName, &record.Description, &record.Aka}) {
       if (!Clean(*text)) std::abort();
     }
+    // An Aka is one the reader can send from, or none.
+    if (!record.Aka.empty() && !msgbase::ParseTypedAddress(record.Aka, msgbase::AddressForm::Full)) std::abort();
     if (record.MsgbaseStyle != areas::kStyleFido && record.MsgbaseStyle != areas::kStyleSquish &&
         record.MsgbaseStyle != areas::kStyleJam) {
       std::abort();

@@ -348,6 +348,8 @@ TEST(Composition, ACharacterTheSetCannotHoldIsFoundAndNothingIsStored) {
   d.fromName = "Robin";
   d.toName = "Jan";
   d.subject = "Prices";
+  d.fromAddress = "2:280/464.7";
+  d.toAddress = "2:280/2";
   d.body = "Line one\r\nIt costs 5 €.\r\n";
   const std::optional<EncodingProblem> p = CheckEncodable(d, t);
   ASSERT_TRUE(p.has_value());
@@ -377,6 +379,69 @@ TEST(Composition, ACharacterTheSetCannotHoldIsFoundAndNothingIsStored) {
   EXPECT_EQ(boxes.Shown()[1].text, "Unable to save message \r\n" + base->StatusText(failed.status) + " (status " +
                                        std::to_string(failed.status) + ")");
   EXPECT_EQ(base->StatusText(failed.status).find("status"), std::string::npos) << "a number without a text";
+  EXPECT_TRUE(msgbase::CloseArea(base));
+}
+
+// The editor and the forward ask first; a draft that reaches the store with an
+// address that is not one is still refused, and nothing is stored.
+TEST(Composition, AddressesThatAreNotOnesAreNotStored) {
+  testsupport::TempDir dir;
+  auto creator = msgbase::CreateMessageBase('F');
+  creator->SetBasePath(dir.Path() + "net");
+  ASSERT_EQ(creator->CreateBase(0, 0), 0u);
+  std::unique_ptr<MessageBase> base;
+  ASSERT_TRUE(msgbase::OpenArea("F" + dir.Path() + "net", base));
+  struct Case {
+    std::int16_t mailType;
+    const char* from;
+    const char* to;
+    const char* problem;  // nullptr: stored
+  };
+  const Case cases[] = {
+      {areas::kNetmail, "2:280/464.7", "2:280/abc", "To address \"2:280/abc\" is not a FidoNet address"},
+      {areas::kNetmail, "2:280/464.7", " ", "To address is empty"},
+      {areas::kNetmail, "2:280/464 7", "2:280/2", "From address \"2:280/464 7\" is not a FidoNet address"},
+      {areas::kNetmail, "280/464", "2:280/2", "From address \"280/464\" is not a FidoNet address"},
+      {areas::kEchoMail, "", " ", "From address is empty"},
+      {areas::kEchoMail, "2:280/464.7", "2:280/x", "To address \"2:280/x\" is not a FidoNet address"},
+      {areas::kEchoMail, "2:280/464.7", " ", nullptr},
+      {areas::kNetmail, "2:280/464.7@fidonet", "42", nullptr},
+  };
+  std::uint32_t stored = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " > " + c.to);
+    SaveTarget t;
+    t.base = base.get();
+    t.area.MailType = c.mailType;
+    Draft d;
+    d.fromName = "Robin";
+    d.toName = "Jan";
+    d.subject = "Addresses";
+    d.fromAddress = c.from;
+    d.toAddress = c.to;
+    d.body = "Hello";
+    EXPECT_EQ(AddressProblem(d, t).has_value(), c.problem != nullptr);
+    platform::ScriptedMessageBoxes boxes;
+    for (const bool forward : {false, true}) {
+      Draft copy = d;
+      const SaveResult r = forward ? SaveForward(t, copy) : SaveMessage(t, copy, SaveMode::NewOrChanged, false, "");
+      EXPECT_EQ(r.saved, c.problem == nullptr);
+      if (r.saved) ++stored;
+    }
+    EXPECT_EQ(base->CountMessages(), stored);
+    if (c.problem == nullptr) continue;
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[0].text.rfind(std::string("Unable to save message \r\n") + c.problem, 0), 0u)
+        << boxes.Shown()[0].text;
+  }
+  // The addressee's zone and net left out are the sender's.
+  ASSERT_EQ(base->CountMessages(), 4u);
+  base->SeekFirst(base->GetHighestNumber());
+  base->ReadHeader();
+  MessageAddress dest;
+  base->GetDestAddress(dest);
+  EXPECT_EQ(dest.net, 280);  // the zone is not in a *.MSG header
+  EXPECT_EQ(dest.node, 42);
   EXPECT_TRUE(msgbase::CloseArea(base));
 }
 

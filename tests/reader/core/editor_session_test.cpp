@@ -181,6 +181,7 @@ TEST_F(EditorSessionTest, SaveWithoutANameStaysOpen) {
 TEST_F(EditorSessionTest, SaveWithoutAnOpenBaseSaysSoAndKeepsTheText) {
   const auto s = Session(areas::kEchoMail);
   s->Edit(EditField::ToName, "Jan");
+  s->Edit(EditField::FromAddress, "2:280/464.7");
   s->Save();
   ASSERT_EQ(boxes_.Shown().size(), 1u);
   EXPECT_EQ(boxes_.Shown()[0].text.rfind("Unable to save message ", 0), 0u);

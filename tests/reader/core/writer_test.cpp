@@ -275,6 +275,93 @@ TEST_F(WritingCommandsTest, NetmailReplyGoesToAreaOneUnlinked) {
   EXPECT_EQ(Subject(), "Nesting boxes");
 }
 
+// A netmail addressee that is not an address is refused at Save, naming the
+// field; the editor keeps the text and nothing is stored until it is one. The
+// zone, or zone and net, left out are the sender's.
+TEST_F(WritingCommandsTest, ANetmailToAddressThatIsNotOneIsRefusedAndNothingIsStored) {
+  struct Case {
+    const char* typed;
+    std::optional<msgbase::MessageAddress> stored;  // nothing: refused
+  };
+  const Case cases[] = {
+      {"2:280/abc", std::nullopt},   {"2:28o/464 7", std::nullopt}, {"2:280/70000", std::nullopt},
+      {"2:280/", std::nullopt},      {"", std::nullopt},            {"0:280/1", std::nullopt},
+      {"2:280/1.", std::nullopt},    {"2:280/1 x", std::nullopt},   {"2:280/1@", std::nullopt},
+      {"1:105/42.3", msgbase::MessageAddress{1, 105, 42, 3}},       {" 2:280/5 ", msgbase::MessageAddress{2, 280, 5, 0}},
+      {"2:280/5@fidonet", msgbase::MessageAddress{2, 280, 5, 0}}, {"105/42", msgbase::MessageAddress{2, 105, 42, 0}},
+      {"5.1", msgbase::MessageAddress{2, 280, 5, 1}},
+  };
+  Areas();
+  ShowQuoted();
+  std::size_t stored = 1;  // the netmail area's message to the user
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    boxes_.Clear();
+    window_.scripts.push_back([&](EditorSession& s) {
+      s.Edit(EditField::ToAddress, c.typed);
+      s.Save();
+      EXPECT_EQ(s.Closed(), c.stored.has_value());
+      EXPECT_EQ(s.Text(EditField::ToAddress), c.typed);
+      if (!s.Closed()) s.Cancel();
+    });
+    R().Command(reader::command::kNetmailReply);  // Cancel's "Save it First??" gets No
+    const std::vector<Stored> net = Messages(netmail_);
+    if (c.stored) {
+      ++stored;
+      ASSERT_EQ(net.size(), stored);
+      EXPECT_EQ(net.back().dest, *c.stored);
+      EXPECT_EQ(net.back().orig, (msgbase::MessageAddress{2, 280, 464, 7}));
+    } else {
+      EXPECT_EQ(net.size(), stored);
+      ASSERT_FALSE(boxes_.Shown().empty());
+      const std::string& box = boxes_.Shown()[0].text;
+      EXPECT_EQ(box.rfind("To address ", 0), 0u) << box;
+      EXPECT_NE(box.find(std::string(c.typed).empty() ? "is empty" : "is not a FidoNet address"), std::string::npos) << box;
+    }
+  }
+}
+
+TEST_F(WritingCommandsTest, AFromAddressThatIsNotOneIsRefusedAndNothingIsStored) {
+  Areas();
+  ShowQuoted();
+  window_.scripts.push_back([](EditorSession& s) {
+    s.Edit(EditField::ToName, "Jan Smit");
+    s.Edit(EditField::FromAddress, "2:280/464 7");
+    s.Save();
+    EXPECT_FALSE(s.Closed());
+    EXPECT_EQ(s.Text(EditField::FromAddress), "2:280/464 7");
+    s.Edit(EditField::FromAddress, "2:280/464.8");
+    s.Save();
+  });
+  R().Command(reader::command::kNewMessage);
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_EQ(boxes_.Shown()[0].text,
+            "From address \"2:280/464 7\" is not a FidoNet address (zone:net/node.point, for example 2:280/464.7)."
+            "\r\nCorrect it, then save again.");
+  const std::vector<Stored> all = Messages(echo_);
+  ASSERT_EQ(all.size(), 5u);  // stored once, after the fix
+  EXPECT_TRUE(all.back().HasPrefix("\x01MSGID: 2:280/464.8 "));
+  EXPECT_TRUE(all.back().HasPrefix(" * Origin: A wren's nest (2:280/464.8)"));
+}
+
+// A target area whose Aka is not an address (written by hand or by an older
+// program) stops the forward before anything is stored.
+TEST_F(WritingCommandsTest, ForwardIntoAnAreaWithABadAkaStoresNothing) {
+  Areas();
+  netmail_.Aka = "2:28o/464";
+  WriteAreas({netmail_, echo_});
+  ShowQuoted();
+  boxes_.Answer(MessageBoxAnswer::Yes);
+  dialogs_.pickAnswers.emplace_back("NETMAIL ");
+  forward_.attempts = {{"Jan Smit", "2:280/1"}};
+  R().Command(reader::command::kForward);
+  ASSERT_EQ(boxes_.Shown().size(), 2u);
+  EXPECT_EQ(boxes_.Shown()[1].text.rfind("The Aka of area NETMAIL \"2:28o/464\" is not a FidoNet address", 0), 0u)
+      << boxes_.Shown()[1].text;
+  EXPECT_EQ(Messages(netmail_).size(), 1u);
+  EXPECT_EQ(Messages(echo_).size(), 4u);
+}
+
 TEST_F(WritingCommandsTest, ChangingSomeoneElsesMessageAsksFirst) {
   Areas();
   ShowQuoted();
@@ -460,13 +547,16 @@ TEST(ForwardCheck, NameAndAkaCharacters) {
   const Case cases[] = {
       {"Jan Smit", "2:280/1.5", true, std::nullopt},
       {"Jan Smit", "2:280/1", true, std::nullopt},
-      {"Jan Smit", "2:280/1.5 ", true, "Invalid character in Aka"},
-      {"Jan Smit", "2:280/1@fidonet", true, "Invalid character in Aka"},
+      {"Jan Smit", " 2:280/1.5 ", true, std::nullopt},  // blanks around it are no part of it
+      {"Jan Smit", "2:280/1@fidonet", true, std::nullopt},
+      {"Jan Smit", "2:280/abc", true, "Aka \"2:280/abc\" is not a FidoNet address (zone:net/node.point, for example 2:280/464.7)."},
+      {"Jan Smit", "2:28o/464 7", true, "Aka \"2:28o/464 7\" is not a FidoNet address (zone:net/node.point, for example 2:280/464.7)."},
+      {"Jan Smit", "280/1", true, "Aka \"280/1\" is not a FidoNet address (zone:net/node.point, for example 2:280/464.7)."},
       {"Jan\tSmit", "2:280/1", true, "Invalid character in name"},
       {"Jos\xc3\xa9", "2:280/1", true, std::nullopt},  // letters outside ASCII are names too
       {"", "2:280/1", true, "Fill in the name to forward the message to"},
-      {"Jan", "2:280", true, "The Aka must be a full address: zone:net/node, for example 2:280/464"},
-      {"Jan", "", true, "The Aka must be a full address: zone:net/node, for example 2:280/464"},
+      {"Jan", "2:280", true, "Aka \"2:280\" is not a FidoNet address (zone:net/node.point, for example 2:280/464.7)."},
+      {"Jan", "", true, "Aka is empty: fill in a FidoNet address (zone:net/node.point, for example 2:280/464.7)."},
       // Into an echo or a local area no Aka is asked, so none is checked.
       {"All", "", false, std::nullopt},
       {"", "", false, "Fill in the name to forward the message to"},
@@ -484,13 +574,14 @@ TEST_F(WritingCommandsTest, ForwardChecksTheAddresseeAndStoresTheForwardedText) 
   ShowQuoted();
   boxes_.Answer(MessageBoxAnswer::Yes);  // to another area: netmail
   dialogs_.pickAnswers.emplace_back("NETMAIL ");
-  forward_.attempts = {{"Jan", "2:280/1.5 "}, {"jan smit", "2:280/1.5"}};
+  forward_.attempts = {{"Jan", "2:280/abc"}, {"jan smit", "2:280/1.5"}};
   R().Command(reader::command::kForward);
 
   ASSERT_EQ(boxes_.Shown().size(), 2u);
   EXPECT_EQ(boxes_.Shown()[0].text, "Forward to another area ???\r\nWrenmoor");
   EXPECT_EQ(boxes_.Shown()[0].caption, "Question");
-  EXPECT_EQ(boxes_.Shown()[1].text, "Invalid character in Aka");
+  EXPECT_EQ(boxes_.Shown()[1].text,
+            "Aka \"2:280/abc\" is not a FidoNet address (zone:net/node.point, for example 2:280/464.7).");
   EXPECT_EQ(boxes_.Shown()[1].caption, "Data error");
   EXPECT_EQ(forward_.akaAsked, std::vector<bool>{true});
   const std::vector<Stored> all = Messages(netmail_);

@@ -15,6 +15,7 @@
 
 #include "platform/message_box.h"
 #include "reader/core/editor_session.h"
+#include "reader/core/forward.h"
 #include "reader/ui/editor_window.h"
 #include "reader/ui/writing_dialogs.h"
 #include "tests/reader/counting_headers.h"
@@ -184,6 +185,40 @@ class WritingWindowsTest : public QObject {
     QCOMPARE(s->Text(EditField::Body), std::string("Hello\nA draft worth keeping"));
   }
 
+  // The user types an address that is not one and presses Alt+S (Save): the
+  // box names the field, the window stays with the text. The window has no
+  // base here, so a Save the address check let through would say so instead.
+  void editorRefusesAnAddressThatIsNotOneWhereItWasTyped() {
+    struct Case {
+      int edit;
+      const char* typed;
+      const char* box;
+    };
+    const Case cases[] = {
+        {editor_id::kToAddress, "2:280/abc", "To address \"2:280/abc\" is not a FidoNet address"},
+        {editor_id::kFromAddress, "2:28o/464 7", "From address \"2:28o/464 7\" is not a FidoNet address"},
+    };
+    for (const Case& c : cases) {
+      platform::ScriptedMessageBoxes boxes;
+      auto s = Session(areas::kNetmail);
+      EditorDialog window(*s);
+      window.show();
+      QVERIFY(QTest::qWaitForWindowActive(&window));
+      QTest::keyClicks(window.Edit(editor_id::kToName), QStringLiteral("Jan Smit"));
+      QTest::keyClicks(window.Edit(editor_id::kFromAddress), QStringLiteral("2:280/464.7"));
+      QTest::keyClicks(window.Edit(editor_id::kToAddress), QStringLiteral("2:280/1"));
+      window.Edit(c.edit)->clear();
+      QTest::keyClicks(window.Edit(c.edit), QString::fromLatin1(c.typed));
+      QTest::keyClick(window.Edit(c.edit), Qt::Key_S, Qt::AltModifier);
+      QTRY_COMPARE(boxes.Shown().size(), std::size_t{1});  // a mnemonic clicks as an animation
+      const QString box = QString::fromStdString(boxes.Shown()[0].text);
+      QVERIFY2(box.startsWith(QString::fromLatin1(c.box)), qPrintable(box));
+      QVERIFY(window.isVisible());
+      QVERIFY(!s->Closed());
+      QCOMPARE(window.Edit(c.edit)->text(), QString::fromLatin1(c.typed));
+    }
+  }
+
   void editorRunsModallyUntilTheSessionCloses() {
     QWidget owner;
     QtWritingDialogs dialogs(&owner);
@@ -274,6 +309,39 @@ class WritingWindowsTest : public QObject {
     const std::optional<OriginChoice> choice = dialogs.PickOrigin({"Area line", "WRMR", "Wrenmoor"});
     QVERIFY(choice.has_value());
     QCOMPARE(choice->row, std::optional<std::size_t>(2));
+  }
+
+  // The forward dialog with its real check: a bad Aka typed and Enter pressed
+  // gives the box naming the Aka; the dialog stays with the text; put right,
+  // Enter answers the addressee.
+  void forwardDialogRefusesAnAkaThatIsNotAnAddress() {
+    platform::ScriptedMessageBoxes boxes;
+    QWidget owner;
+    QtWritingDialogs dialogs(&owner);
+    bool stayedOpen = false;
+    QString kept;
+    WhenModal([&](QWidget* w) {
+      auto* window = qobject_cast<ForwardWindow*>(w);
+      QVERIFY(window != nullptr);
+      QTest::keyClicks(window->NameEdit(), QStringLiteral("Jan Smit"));
+      QTest::keyClicks(window->AkaEdit(), QStringLiteral("2:280/abc"));
+      QTest::keyClick(window->AkaEdit(), Qt::Key_Return);
+      stayedOpen = window->isVisible();
+      kept = window->AkaEdit()->text();
+      window->AkaEdit()->clear();
+      QTest::keyClicks(window->AkaEdit(), QStringLiteral("2:280/1@fidonet"));
+      QTest::keyClick(window->AkaEdit(), Qt::Key_Return);
+    });
+    const std::optional<ForwardAddressee> answer =
+        dialogs.AskAddressee(true, [](const ForwardAddressee& a) { return AcceptForwardAddressee(a, true, nullptr); });
+    QVERIFY(stayedOpen);
+    QCOMPARE(kept, QStringLiteral("2:280/abc"));
+    QCOMPARE(boxes.Shown().size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(boxes.Shown()[0].text),
+             QStringLiteral("Aka \"2:280/abc\" is not a FidoNet address (zone:net/node.point, for example 2:280/464.7)."));
+    QCOMPARE(QString::fromStdString(boxes.Shown()[0].caption), QStringLiteral("Data error"));
+    QVERIFY(answer.has_value());
+    QCOMPARE(answer->aka, std::string("2:280/1@fidonet"));
   }
 
   void forwardDialogStaysOpenUntilTheCheckPasses() {

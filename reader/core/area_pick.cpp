@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "reader/core/program.h"
 #include "util/wrmrdll.h"
 
 namespace reader {
@@ -62,12 +63,23 @@ std::size_t AreaPick::Pick(AreaPickKind kind) {
   return rows[*chosen].area;
 }
 
-void AreaPick::SwitchToArea(std::size_t area) {
+void AreaPick::SwitchToArea(std::size_t area, bool firstUnread) {
   opening_.Close();
   s_.currentArea = area;
   (void)opening_.Open();  // Open tells the user itself and falls back to area 1
   s_.countsStale = true;
+  const msgbase::MessageNumber lastRead = s_.base ? s_.base->GetLastRead(0) : 0;
   opening_.ShowLastRead();
+  // The last-read message was read: the first unread one is the one after it.
+  if (firstUnread && lastRead != 0 && s_.base && !s_.boardEmpty && s_.display.messageNumber == lastRead) {
+    msgbase::MessageBase& b = *s_.base;
+    b.SeekNext();
+    if (b.SeekFound()) {
+      opening_.Show();
+    } else {
+      opening_.ShowAgain(lastRead);
+    }
+  }
   AddRecentArea();
   view_.ResetBodyScroll();
 }
@@ -95,6 +107,29 @@ void AreaPick::AddRecentArea() {
     items.push_back("&" + std::to_string(i + 1) + ". " + screen_.DecodeDefault(s_.recentAreas[i].name));
   }
   view_.SetRecentAreaItems(items);
+}
+
+void AreaPick::GoOnToNewMail(bool ask) {
+  const std::size_t count = s_.areas.Count();
+  std::size_t next = 0;
+  for (std::size_t step = 1; step < count && next == 0; ++step) {
+    const std::size_t n = (s_.currentArea - 1 + step) % count + 1;
+    if (s_.areas[n].NewMail != 0) next = n;
+  }
+  const auto name = [this](std::size_t n) { return screen_.DecodeDefault(STRIPBOTH(s_.areas[n].AreaName, ' ')); };
+  if (next == 0) {
+    screen_.Box("No other area has new mail.", kProgramName, platform::MessageBoxButtons::Ok,
+                platform::MessageBoxIcon::Information);
+    return;
+  }
+  if (ask && screen_.Box("No more messages in " + name(s_.currentArea) + ".\r\nGo on to " + name(next) +
+                             ", the next area with new mail?",
+                         kProgramName, platform::MessageBoxButtons::YesNo,
+                         platform::MessageBoxIcon::Question) != platform::MessageBoxAnswer::Yes) {
+    return;
+  }
+  SwitchToArea(next, true);
+  screen_.Redraw();
 }
 
 void AreaPick::OpenRecentArea(std::size_t index) {

@@ -27,10 +27,16 @@ class AreaPick {
   void OpenRecentArea(std::size_t index);
   // Puts the current area into the recent areas, and their names into the menu.
   void AddRecentArea();
+  // The next area after the current one (round the end of the list) marked
+  // with new mail, opened at its first unread message. With `ask`, a question
+  // names it first ("No more messages in ..."); without a next one a box says
+  // that no other area has new mail.
+  void GoOnToNewMail(bool ask);
 
  private:
   std::string AreaRow(std::size_t n) const;
-  void SwitchToArea(std::size_t area);
+  // Opens `area` at its last-read message, or with `firstUnread` at the one after it.
+  void SwitchToArea(std::size_t area, bool firstUnread = false);
 
   ReaderState& s_;
   Screen& screen_;

@@ -7,6 +7,8 @@ namespace reader {
 
 namespace command {
 inline constexpr int kHeaderFont = 903, kBodyFont = 904, kHelpIndex = 1001, kAbout = 1010, kExit = 1011;
+// Help, Keys: the keyboard of the main window in a dialog.
+inline constexpr int kKeys = 1002;
 inline constexpr int kDelete = 403, kWriteToFile = 604, kNext = 108, kPrev = 109, kHiddenInfo = 111;
 inline constexpr int kChangeArea = 401, kNewMailAreas = 906, kListMessages = 500, kChangeMessage = 610;
 inline constexpr int kNewMessage = 601, kReply = 602, kReplyHidden = 607, kNetmailReply = 608, kForward = 603;
@@ -18,6 +20,10 @@ inline constexpr int kFirstRecentArea = 801, kLastRecentArea = 805;
 enum class Key {
   PageUp, PageDown, Home, End, Left, Right, Up, Down, Insert, Delete,
   NumPadPlus, NumPadMinus, F1,
+  // The keys of a text-mode reader, beside the ones above: Space, Ctrl+Home,
+  // Ctrl+End, Ctrl+N, "+" and "-" of the main keyboard, and plain letters.
+  Space, CtrlHome, CtrlEnd, CtrlN, Plus, Minus,
+  A, C, E, F, K, L, N, R, S,
   Other,
 };
 

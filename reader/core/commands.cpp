@@ -5,9 +5,6 @@
 namespace reader {
 namespace {
 
-// Page Up and Page Down move the body by this many scroll units.
-constexpr int kScrollPage = 20;
-
 struct Handler {
   int command;
   void (*run)(CommandRooms&);
@@ -19,6 +16,7 @@ constexpr Handler kHandlers[] = {
     {command::kBodyFont, [](CommandRooms& r) { r.fonts.ChooseFont(FontRole::Body); }},
     {command::kHelpIndex, [](CommandRooms& r) { r.dialogs.OpenHelpIndex(); }},
     {command::kAbout, [](CommandRooms& r) { r.dialogs.ShowAbout(); }},
+    {command::kKeys, [](CommandRooms& r) { r.dialogs.ShowKeys(KeyHelpRows()); }},
     {command::kExit, [](CommandRooms& r) { r.view.RequestClose(); }},
     {command::kDelete, [](CommandRooms& r) { r.navigation.DeleteShown(); }},
     {command::kWriteToFile, [](CommandRooms& r) { r.printing.WriteToFile(); }},
@@ -51,11 +49,28 @@ struct KeyHandler {
   void (*run)(CommandTable&, CommandRooms&);
 };
 
-// Every key is passed on to the window's default handling afterwards; End and
-// the keys not listed only reach that.
+void ToggleLines(CommandRooms& r, bool& flag) {
+  flag = !flag;
+  r.view.ResetBodyScroll();  // the view takes the lines afresh
+}
+
+// Every key is passed on to the window's default handling afterwards; the keys
+// not listed only reach that. Beside the window's own keys, those of a
+// text-mode reader: Space reads on, letters run the commands.
 constexpr KeyHandler kKeyHandlers[] = {
-    {Key::PageUp, [](CommandTable&, CommandRooms& r) { r.view.ScrollBody(-kScrollPage); }},
-    {Key::PageDown, [](CommandTable&, CommandRooms& r) { r.view.ScrollBody(kScrollPage); }},
+    {Key::PageUp, [](CommandTable&, CommandRooms& r) { r.view.PageBody(-1); }},
+    {Key::PageDown, [](CommandTable&, CommandRooms& r) { r.view.PageBody(1); }},
+    {Key::End, [](CommandTable&, CommandRooms& r) { r.view.ScrollBodyToEnd(true); }},
+    {Key::CtrlHome, [](CommandTable&, CommandRooms& r) { r.view.ScrollBodyToEnd(false); }},
+    {Key::CtrlEnd, [](CommandTable&, CommandRooms& r) { r.view.ScrollBodyToEnd(true); }},
+    // Space: the next page, at the text's end the next message, at the area's
+    // end the next area with new mail.
+    {Key::Space,
+     [](CommandTable&, CommandRooms& r) {
+       if (r.view.PageBody(1) || r.navigation.TryNext()) return;
+       r.pick.GoOnToNewMail(true);
+     }},
+    {Key::CtrlN, [](CommandTable&, CommandRooms& r) { r.pick.GoOnToNewMail(false); }},
     {Key::Home, [](CommandTable&, CommandRooms& r) { r.navigation.First(); }},
     {Key::Left, [](CommandTable& t, CommandRooms&) { t.Command(command::kPrev); }},
     {Key::Right, [](CommandTable& t, CommandRooms&) { t.Command(command::kNext); }},
@@ -65,10 +80,51 @@ constexpr KeyHandler kKeyHandlers[] = {
     {Key::Delete, [](CommandTable& t, CommandRooms&) { t.Command(command::kDelete); }},
     {Key::NumPadPlus, [](CommandTable&, CommandRooms& r) { r.navigation.FollowLink(r.state.display.firstReplyNumber); }},
     {Key::NumPadMinus, [](CommandTable&, CommandRooms& r) { r.navigation.FollowLink(r.state.display.replyToNumber); }},
+    {Key::Plus, [](CommandTable&, CommandRooms& r) { r.navigation.FollowLink(r.state.display.firstReplyNumber); }},
+    {Key::Minus, [](CommandTable&, CommandRooms& r) { r.navigation.FollowLink(r.state.display.replyToNumber); }},
     {Key::F1, [](CommandTable& t, CommandRooms&) { t.Command(command::kHelpIndex); }},
+    {Key::R, [](CommandTable& t, CommandRooms&) { t.Command(command::kReply); }},
+    {Key::N, [](CommandTable& t, CommandRooms&) { t.Command(command::kNetmailReply); }},
+    {Key::E, [](CommandTable& t, CommandRooms&) { t.Command(command::kNewMessage); }},
+    {Key::F, [](CommandTable& t, CommandRooms&) { t.Command(command::kForward); }},
+    {Key::C, [](CommandTable& t, CommandRooms&) { t.Command(command::kChangeMessage); }},
+    {Key::L, [](CommandTable& t, CommandRooms&) { t.Command(command::kListMessages); }},
+    {Key::A, [](CommandTable& t, CommandRooms&) { t.Command(command::kChangeArea); }},
+    {Key::K, [](CommandTable&, CommandRooms& r) { ToggleLines(r, r.state.showKludges); }},
+    {Key::S, [](CommandTable&, CommandRooms& r) { ToggleLines(r, r.state.hideSeenBy); }},
 };
 
 }  // namespace
+
+const std::vector<std::pair<std::string, std::string>>& KeyHelpRows() {
+  static const std::vector<std::pair<std::string, std::string>> rows = {
+      {"Space", "Next page; at the end of the text the next message; at the end of the area the next area "
+                "with new mail"},
+      {"Page Down / Page Up", "A page less one line down / up"},
+      {"Up / Down", "One line up / down"},
+      {"End, Ctrl+End / Ctrl+Home", "Bottom / top of the text"},
+      {"Right / Left", "Next / previous message"},
+      {"Home", "First message of the area"},
+      {"- / +", "Previous / next in the reply chain (also a click on the red reply link)"},
+      {"R", "Reply"},
+      {"N", "Reply by netmail"},
+      {"E, Insert", "New message"},
+      {"F", "Forward"},
+      {"C", "Change the message"},
+      {"Delete, Alt+D", "Delete the message"},
+      {"L, Alt+L", "List the messages"},
+      {"A, Alt+C", "Change area"},
+      {"Ctrl+N", "Next area with new mail"},
+      {"Alt+N", "Areas with new mail"},
+      {"K", "Show / hide the kludge lines in the text"},
+      {"S", "Hide / show the SEEN-BY lines"},
+      {"Alt+W", "Write the message to a file"},
+      {"Alt+S", "Sound on / off"},
+      {"F1", "Help"},
+      {"Alt+X", "Exit"},
+  };
+  return rows;
+}
 
 void CommandTable::Command(int id) {
   if (rooms_.startup.ShutDown()) return;

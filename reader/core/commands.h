@@ -29,6 +29,10 @@ struct CommandRooms {
   Startup& startup;
 };
 
+// The keys of the main window as the "Keys" dialog and the help page list
+// them: the key, then what it does.
+const std::vector<std::pair<std::string, std::string>>& KeyHelpRows();
+
 class CommandTable {
  public:
   explicit CommandTable(CommandRooms rooms) : rooms_(rooms) {}

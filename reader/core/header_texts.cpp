@@ -56,11 +56,15 @@ HeaderTexts HeaderOf(const ReaderState& state) {
   return h;
 }
 
-std::vector<BodyLine> VisibleLines(const std::vector<BodyLine>& body) {
+std::vector<BodyLine> VisibleLines(const std::vector<BodyLine>& body, bool showKludges, bool hideSeenBy) {
   std::vector<BodyLine> lines;
   lines.reserve(body.size());
   for (const BodyLine& line : body) {
-    if (line.kind != LineKind::Kludge) lines.push_back(line);
+    if (line.kind == LineKind::Kludge) {
+      if (showKludges) lines.push_back({"@" + line.text.substr(line.text.empty() ? 0 : 1), LineKind::Note});
+    } else if (!(hideSeenBy && line.text.rfind("SEEN-BY:", 0) == 0)) {
+      lines.push_back(line);
+    }
   }
   return lines;
 }

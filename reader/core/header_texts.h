@@ -58,7 +58,10 @@ std::string DecodeShown(const ReaderState& state, const std::string& bytes);
 HeaderTexts HeaderOf(const ReaderState& state);
 
 // The lines of `body` that are drawn (every kind but Kludge), in order.
-std::vector<BodyLine> VisibleLines(const std::vector<BodyLine>& body);
+// `showKludges`: the Ctrl-A lines are drawn too, with "@" for the Ctrl-A;
+// `hideSeenBy`: SEEN-BY lines are not drawn.
+std::vector<BodyLine> VisibleLines(const std::vector<BodyLine>& body, bool showKludges = false,
+                                   bool hideSeenBy = false);
 
 // The ten texts of "More Info From Message": characters 2 to 79 of the first
 // ten Ctrl-A lines, empty for the rest.

@@ -32,6 +32,22 @@ void Navigation::Next() {
   screen_.Redraw();
 }
 
+bool Navigation::TryNext() {
+  if (s_.boardEmpty || !s_.base) return false;
+  msgbase::MessageBase& b = *s_.base;
+  s_.previousNumber = b.GetMessageNumber();
+  b.SeekNext();
+  if (!b.SeekFound()) {
+    if (s_.currentArea >= 1 && s_.currentArea <= s_.areas.Count()) s_.areas[s_.currentArea].NewMail = 0;
+    opening_.ShowAgain(s_.previousNumber);
+    return false;
+  }
+  screen_.PlaySound("Next.wav");
+  opening_.Show();
+  screen_.Redraw();
+  return true;
+}
+
 void Navigation::Prev() {
   screen_.PlaySound("Prev.wav");
   if (s_.boardEmpty || !s_.base) return;

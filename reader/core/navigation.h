@@ -18,6 +18,9 @@ class Navigation {
       : s_(state), screen_(screen), opening_(opening), view_(view) {}
 
   void Next();
+  // Next without the "No more message's found" box: false (the message shown
+  // stays) when the shown message is the area's last.
+  bool TryNext();
   void Prev();
   // The first message of the area, then a redraw.
   void First();

@@ -41,10 +41,14 @@ class ReaderView {
   // Scroll the body view to its top and size its range from the number of
   // visible body lines (Reader::VisibleBody()).
   virtual void ResetBodyScroll() = 0;
-  // Scroll the body view by scroller units (Page Up/Down: 20 units of 12 px).
-  virtual void ScrollBody(int units) = 0;
   // Scroll the body view by text lines of the body font (arrow keys).
   virtual void ScrollBodyLines(int lines) = 0;
+  // Scroll the body view by a page less one line, down (1) or up (-1). False
+  // when it could not move: the text's end (or top) is already in view.
+  virtual bool PageBody(int direction) = 0;
+  // Scroll the body view to the top (false) or so that the last line is at
+  // the bottom (true).
+  virtual void ScrollBodyToEnd(bool end) = 0;
   // Set or clear the check mark of a menu item (902 Sound, 905 Tossing).
   virtual void SetMenuCheck(int command, bool checked) = 0;
   // Replace the recent-area items of the "&Area's" menu: texts[i] becomes item
@@ -105,6 +109,8 @@ class ReaderDialogs {
   virtual void ShowAbout() = 0;
   // The help pages at their index (command 1001, F1).
   virtual void OpenHelpIndex() = 0;
+  // "Keys": the main window's keys, a row each (the key, what it does).
+  virtual void ShowKeys(const std::vector<std::pair<std::string, std::string>>& rows) = 0;
   // The common font dialog, starting from `current` and `colour`; sizes limited
   // to 0-16 points (header) or 10-16 points (body). Nothing when cancelled.
   virtual std::optional<FontChoice> ChooseFont(FontRole role, const LogFont& current, std::uint32_t colour) = 0;

@@ -87,8 +87,11 @@ class Reader {
   // --- For painting (all UTF-8) ---
   HeaderTexts Header() const { return HeaderOf(state_); }
   const std::vector<BodyLine>& Body() const { return state_.body; }
-  // The lines that are drawn (every kind but Kludge), in order.
-  std::vector<BodyLine> VisibleBody() const { return VisibleLines(state_.body); }
+  // The lines that are drawn, in order: every kind but Kludge, unless K has
+  // turned the kludges on; SEEN-BY lines unless S has turned them off.
+  std::vector<BodyLine> VisibleBody() const {
+    return VisibleLines(state_.body, state_.showKludges, state_.hideSeenBy);
+  }
   // The ten texts of "More Info From Message": characters 2 to 79 of the first
   // ten Ctrl-A lines, empty for the rest.
   std::vector<std::string> HiddenInfoTexts() const { return reader::HiddenInfoTexts(state_); }

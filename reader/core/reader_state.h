@@ -63,7 +63,8 @@ enum class LineKind {
   Text,    // drawn in the body colour
   Quote,   // a ">" among its first seven characters: drawn in red
   Kludge,  // a Ctrl-A line: never drawn (Hidden Info shows it)
-  Note,    // the reader's own remark (a cut message): drawn in the body colour, italic if the skin likes
+  Note,    // the reader's own remark (a cut message), or a kludge shown on request (K):
+           // drawn in the body colour, italic if the skin likes
 };
 
 struct BodyLine {
@@ -106,6 +107,8 @@ struct ReaderState {
   bool scanAtStart = false;
   bool tzutc = true;           // [Main] TzUtc: messages written carry a TZUTC kludge
   bool quoteInitials = false;  // [Replytxt] Initials: quotes carry the author's initials
+  bool showKludges = false;    // K: the Ctrl-A lines are drawn in the text
+  bool hideSeenBy = false;     // S: SEEN-BY lines are not drawn
   bool soundOn = false;
   bool tossingOn = false;
   std::string defaultCharset;  // [Main] Charset, as an iconv name

@@ -57,10 +57,16 @@ int BodyView::LineHeight() const { return std::max(1, QFontMetrics(font_).height
 
 int BodyView::VerticalPosition() const { return verticalScrollBar()->value(); }
 
-void BodyView::ResetScroll() {
+void BodyView::UpdateVerticalRange() {
   const long long pixels = static_cast<long long>(lines_.size()) * LineHeight();
-  verticalScrollBar()->setRange(0, static_cast<int>(pixels / kVerticalUnit));
+  const long long hidden = std::max(0LL, pixels - viewport()->height());
+  verticalScrollBar()->setRange(0, static_cast<int>((hidden + kVerticalUnit - 1) / kVerticalUnit));
   verticalScrollBar()->setSingleStep(std::max(1, LineHeight() / kVerticalUnit));
+  verticalScrollBar()->setPageStep(std::max(1, (viewport()->height() - LineHeight()) / kVerticalUnit));
+}
+
+void BodyView::ResetScroll() {
+  UpdateVerticalRange();
   verticalScrollBar()->setValue(0);
   horizontalScrollBar()->setValue(0);
   viewport()->update();
@@ -69,6 +75,20 @@ void BodyView::ResetScroll() {
 void BodyView::ScrollUnits(int units) { verticalScrollBar()->setValue(verticalScrollBar()->value() + units); }
 
 void BodyView::ScrollLines(int lines) { ScrollUnits(lines * std::max(1, LineHeight() / kVerticalUnit)); }
+
+bool BodyView::ScrollPage(int direction) {
+  QScrollBar* bar = verticalScrollBar();
+  const int before = bar->value();
+  // A page less one line, so that the line at the bottom stays in view.
+  const int lines = std::max(1, viewport()->height() / LineHeight() - 1);
+  ScrollUnits(direction * std::max(1, lines * LineHeight() / kVerticalUnit));
+  return bar->value() != before;
+}
+
+void BodyView::ScrollToEnd(bool end) {
+  QScrollBar* bar = verticalScrollBar();
+  bar->setValue(end ? bar->maximum() : 0);
+}
 
 void BodyView::UpdateHorizontalRange() {
   // Lines are at most 80 characters; a large font may still need sideways room.
@@ -84,6 +104,7 @@ void BodyView::UpdateHorizontalRange() {
 void BodyView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   UpdateHorizontalRange();
+  UpdateVerticalRange();
 }
 
 void BodyView::scrollContentsBy(int /*dx*/, int /*dy*/) { viewport()->update(); }

@@ -40,6 +40,10 @@ class BodyView : public QAbstractScrollArea {
   void ScrollUnits(int units);
   // By text lines: one line is (line height div 12) units, at least one.
   void ScrollLines(int lines);
+  // By a page less one line, down (1) or up (-1); false when it could not move.
+  bool ScrollPage(int direction);
+  // To the top, or so that the last line is at the bottom.
+  void ScrollToEnd(bool end);
   int LineHeight() const;
   int VerticalPosition() const;
 
@@ -57,6 +61,8 @@ class BodyView : public QAbstractScrollArea {
 
  private:
   void UpdateHorizontalRange();
+  // The vertical range: the last line can come to the bottom of the view, no further.
+  void UpdateVerticalRange();
 
   std::vector<BodyLine> lines_;
   QFont font_;

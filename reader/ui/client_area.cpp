@@ -67,7 +67,16 @@ void ClientArea::resizeEvent(QResizeEvent* event) {
 }
 
 void ClientArea::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) emit clicked();
+  if (event->button() == Qt::LeftButton) {
+    const QPoint at = event->position().toPoint();
+    if (replyToRect_.contains(at)) {
+      emit replyLinkClicked(-1);
+    } else if (firstReplyRect_.contains(at)) {
+      emit replyLinkClicked(1);
+    } else {
+      emit clicked();
+    }
+  }
   QWidget::mousePressEvent(event);
 }
 
@@ -94,10 +103,14 @@ void ClientArea::paintEvent(QPaintEvent* /*event*/) {
   // but never over the time itself.
   const int replyX = std::max(valueX + timeWidth + kReplyLinkGap, valueX + dateWidth + timeWidth + kItemGap);
   const QString replyTo = Q(h.replyTo);
-  if (h.showReplyTo) DrawAt(painter, replyX, y, replyTo, kLabelColour);
+  const QString firstReply = Q(h.firstReply);
   // Placed as if the reply-to text had been drawn, whether it was or not.
   const int firstReplyX = replyX + metrics.horizontalAdvance(replyTo) + kItemGap;
-  if (h.showFirstReply) DrawAt(painter, firstReplyX, y, Q(h.firstReply), kLabelColour);
+  replyToRect_ = h.showReplyTo ? QRect(replyX, y, metrics.horizontalAdvance(replyTo), metrics.height()) : QRect();
+  firstReplyRect_ =
+      h.showFirstReply ? QRect(firstReplyX, y, metrics.horizontalAdvance(firstReply), metrics.height()) : QRect();
+  if (h.showReplyTo) DrawAt(painter, replyX, y, replyTo, kLabelColour);
+  if (h.showFirstReply) DrawAt(painter, firstReplyX, y, firstReply, kLabelColour);
 
   // Rows 2 to 4: from, to, subject.
   y += step;

@@ -45,10 +45,17 @@ class ClientArea : public QWidget {
   // The body view's place for the current size (what Relayout uses).
   QRect BodyRect() const;
   int FooterTop() const;
+  // Where a reply link was drawn last: the one to the answered message (-1) or
+  // to the first reply (+1); empty when it is not shown.
+  QRect ReplyLinkRect(int direction) const { return direction < 0 ? replyToRect_ : firstReplyRect_; }
 
  signals:
-  // The left button went down on the client area itself (not on a child).
+  // The left button went down on the client area itself (not on a child),
+  // but not on a reply link.
   void clicked();
+  // The left button went down on a reply link: the message it answers
+  // (-1) or its first reply (+1).
+  void replyLinkClicked(int direction);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -65,6 +72,7 @@ class ClientArea : public QWidget {
   QFont headerFont_;
   QColor headerColour_ = Qt::black;
   QFont logoFont_;
+  QRect replyToRect_, firstReplyRect_;  // where the reply links were drawn last (empty: not drawn)
 };
 
 }  // namespace reader::ui

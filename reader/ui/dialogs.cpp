@@ -8,7 +8,9 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QListWidget>
+#include <QTableWidget>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
@@ -141,6 +143,34 @@ void NewMailDialog::timerEvent(QTimerEvent* event) {
   reject();
 }
 
+// --- Keys ------------------------------------------------------------------------
+
+KeysDialog::KeysDialog(const std::vector<std::pair<std::string, std::string>>& rows, QWidget* parent)
+    : QDialog(parent), table_(new QTableWidget(static_cast<int>(rows.size()), 2, this)) {
+  setObjectName(QStringLiteral("Keys"));
+  setWindowTitle(QStringLiteral("Keys"));
+  table_->setHorizontalHeaderLabels({QStringLiteral("Key"), QStringLiteral("What it does")});
+  table_->verticalHeader()->hide();
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSelectionMode(QAbstractItemView::NoSelection);
+  table_->setWordWrap(true);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    table_->setItem(static_cast<int>(i), 0, new QTableWidgetItem(Q(rows[i].first)));
+    table_->setItem(static_cast<int>(i), 1, new QTableWidgetItem(Q(rows[i].second)));
+  }
+  table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+  table_->resizeRowsToContents();
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(table_);
+  auto* buttons = new QDialogButtonBox(this);
+  Button(buttons, QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole)->setDefault(true);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  layout->addWidget(buttons);
+  const QFontMetrics metrics(font());
+  resize(metrics.horizontalAdvance(QLatin1Char('M')) * 60, metrics.height() * (static_cast<int>(rows.size()) + 6) * 3 / 2);
+}
+
 // --- Hidden info ------------------------------------------------------------------
 
 HiddenInfoDialog::HiddenInfoDialog(const std::vector<std::string>& texts, QWidget* parent) : QDialog(parent) {
@@ -212,6 +242,11 @@ void QtReaderDialogs::RunNewMailScan(const std::function<void(ScanDisplay&)>& sc
 
 void QtReaderDialogs::ShowHiddenInfo(const std::vector<std::string>& texts) {
   HiddenInfoDialog dialog(texts, owner_);
+  dialog.exec();
+}
+
+void QtReaderDialogs::ShowKeys(const std::vector<std::pair<std::string, std::string>>& rows) {
+  KeysDialog dialog(rows, owner_);
   dialog.exec();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/qt/help_window.h"
 
 class QListWidget;
+class QTableWidget;
 
 namespace reader::ui {
 
@@ -81,6 +82,18 @@ class HiddenInfoDialog : public QDialog {
   std::vector<QLabel*> texts_;
 };
 
+// "Keys": the main window's keys in a table of two columns.
+class KeysDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  KeysDialog(const std::vector<std::pair<std::string, std::string>>& rows, QWidget* parent = nullptr);
+  QTableWidget* Table() const { return table_; }
+
+ private:
+  QTableWidget* table_;
+};
+
 // The about box.
 class AboutDialog : public QDialog {
   Q_OBJECT
@@ -100,6 +113,7 @@ class QtReaderDialogs : public ReaderDialogs {
   void ShowHiddenInfo(const std::vector<std::string>& texts) override;
   void ShowAbout() override;
   void OpenHelpIndex() override;
+  void ShowKeys(const std::vector<std::pair<std::string, std::string>>& rows) override;
   std::optional<FontChoice> ChooseFont(FontRole role, const LogFont& current, std::uint32_t colour) override;
   void PrinterSetup() override;
   void PrinterConfigure() override;

@@ -49,6 +49,10 @@ MainWindow::MainWindow() : client_(new ClientArea(this)) {
   connect(client_, &ClientArea::clicked, this, [this] {
     if (reader_ != nullptr) reader_->ClickInClientArea();
   });
+  // A click on a red reply link follows it, as "-" and "+" do.
+  connect(client_, &ClientArea::replyLinkClicked, this, [this](int direction) {
+    if (reader_ != nullptr && !shutDown_) reader_->KeyPressed(direction < 0 ? Key::Minus : Key::Plus);
+  });
   connect(Body(), &BodyView::painted, this, [this] {
     if (reader_ != nullptr) reader_->BodyPainted();
   });
@@ -119,6 +123,7 @@ void MainWindow::BuildMenu() {
   // Help stands at the right end of the menu bar.
   helpMenu_ = new QMenu(QStringLiteral("&Help"), this);
   AddCommand(helpMenu_, command::kHelpIndex, "&Index\tF1");
+  AddCommand(helpMenu_, command::kKeys, "&Keys");
   helpMenu_->addSeparator();
   AddCommand(helpMenu_, command::kAbout, "&About...");
   auto* helpButton = new QToolButton(bar);
@@ -177,7 +182,9 @@ void MainWindow::ResetBodyScroll() {
   Body()->ResetScroll();
 }
 
-void MainWindow::ScrollBody(int units) { Body()->ScrollUnits(units); }
+bool MainWindow::PageBody(int direction) { return Body()->ScrollPage(direction); }
+
+void MainWindow::ScrollBodyToEnd(bool end) { Body()->ScrollToEnd(end); }
 
 void MainWindow::ScrollBodyLines(int lines) { Body()->ScrollLines(lines); }
 
@@ -221,6 +228,15 @@ void MainWindow::RequestClose() { close(); }
 
 Key MainWindow::KeyFor(int qtKey, Qt::KeyboardModifiers modifiers) {
   const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
+  if (modifiers.testFlag(Qt::AltModifier)) return Key::Other;  // the accelerators and the menu bar
+  if (modifiers.testFlag(Qt::ControlModifier)) {
+    switch (qtKey) {
+      case Qt::Key_Home: return Key::CtrlHome;
+      case Qt::Key_End: return Key::CtrlEnd;
+      case Qt::Key_N: return Key::CtrlN;
+      default: return Key::Other;
+    }
+  }
   switch (qtKey) {
     case Qt::Key_PageUp: return Key::PageUp;
     case Qt::Key_PageDown: return Key::PageDown;
@@ -232,18 +248,26 @@ Key MainWindow::KeyFor(int qtKey, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_Down: return Key::Down;
     case Qt::Key_Insert: return Key::Insert;
     case Qt::Key_Delete: return Key::Delete;
-    case Qt::Key_Plus: return keypad ? Key::NumPadPlus : Key::Other;
-    case Qt::Key_Minus: return keypad ? Key::NumPadMinus : Key::Other;
+    case Qt::Key_Plus: return keypad ? Key::NumPadPlus : Key::Plus;
+    case Qt::Key_Minus: return keypad ? Key::NumPadMinus : Key::Minus;
     case Qt::Key_F1: return Key::F1;
+    case Qt::Key_Space: return Key::Space;
+    case Qt::Key_A: return Key::A;
+    case Qt::Key_C: return Key::C;
+    case Qt::Key_E: return Key::E;
+    case Qt::Key_F: return Key::F;
+    case Qt::Key_K: return Key::K;
+    case Qt::Key_L: return Key::L;
+    case Qt::Key_N: return Key::N;
+    case Qt::Key_R: return Key::R;
+    case Qt::Key_S: return Key::S;
     default: return Key::Other;
   }
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
   const Key key = KeyFor(event->key(), event->modifiers());
-  // Keys with Alt or Ctrl belong to the accelerators and the menu bar.
-  const bool plain = !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier));
-  if (key != Key::Other && plain && reader_ != nullptr && !shutDown_) {
+  if (key != Key::Other && reader_ != nullptr && !shutDown_) {
     reader_->KeyPressed(key);
     event->accept();
     return;

@@ -59,7 +59,8 @@ class MainWindow : public QMainWindow, public ReaderView, public ReaderClock {
   platform::WindowHandle Owner() override { return this; }
   void Redraw() override;
   void ResetBodyScroll() override;
-  void ScrollBody(int units) override;
+  bool PageBody(int direction) override;
+  void ScrollBodyToEnd(bool end) override;
   void ScrollBodyLines(int lines) override;
   void SetMenuCheck(int command, bool checked) override;
   void SetRecentAreaItems(const std::vector<std::string>& texts) override;

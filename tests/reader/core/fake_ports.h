@@ -19,7 +19,9 @@ namespace readertest {
 struct FakeView : reader::ReaderView {
   int redraws = 0;
   int scrollResets = 0;
-  std::vector<int> scrolledUnits;
+  std::vector<int> pages;         // PageBody's directions
+  int pagesBelow = 0;             // pages of text below the one in view: PageBody(1) moves while there are
+  std::vector<bool> scrolledToEnd;
   std::vector<int> scrolledLines;
   std::map<int, bool> checks;
   std::vector<std::string> recentItems;
@@ -29,7 +31,13 @@ struct FakeView : reader::ReaderView {
 
   void Redraw() override { ++redraws; }
   void ResetBodyScroll() override { ++scrollResets; }
-  void ScrollBody(int units) override { scrolledUnits.push_back(units); }
+  bool PageBody(int direction) override {
+    pages.push_back(direction);
+    if (direction < 0 || pagesBelow == 0) return false;
+    --pagesBelow;
+    return true;
+  }
+  void ScrollBodyToEnd(bool end) override { scrolledToEnd.push_back(end); }
   void ScrollBodyLines(int lines) override { scrolledLines.push_back(lines); }
   void SetMenuCheck(int command, bool checked) override { checks[command] = checked; }
   void SetRecentAreaItems(const std::vector<std::string>& texts) override { recentItems = texts; }
@@ -83,6 +91,8 @@ struct FakeDialogs : reader::ReaderDialogs {
   }
   void ShowHiddenInfo(const std::vector<std::string>& texts) override { hiddenInfos.push_back(texts); }
   void ShowAbout() override { ++abouts; }
+  std::vector<std::vector<std::pair<std::string, std::string>>> keys;
+  void ShowKeys(const std::vector<std::pair<std::string, std::string>>& rows) override { keys.push_back(rows); }
   void OpenHelpIndex() override { ++helps; }
   std::optional<reader::FontChoice> ChooseFont(reader::FontRole, const reader::LogFont&, std::uint32_t) override {
     return fontAnswer;

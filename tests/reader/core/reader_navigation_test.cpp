@@ -95,12 +95,15 @@ TEST_F(NavigationTest, LastReadDecidesWhereAnAreaOpens) {
   }
 }
 
-TEST_F(NavigationTest, HomeGoesToTheFirstMessageAndEndDoesNothing) {
+TEST_F(NavigationTest, HomeGoesToTheFirstMessageAndEndToTheTextsEnd) {
   ThreeAreas();
   SetLastRead(netmail_, nm_[2]);
   StartReader();
   const int redraws = view_.redraws;
   R().KeyPressed(Key::End);
+  R().KeyPressed(Key::CtrlHome);
+  R().KeyPressed(Key::CtrlEnd);
+  EXPECT_EQ(view_.scrolledToEnd, (std::vector<bool>{true, false, true}));
   EXPECT_EQ(Subject(), "Message 3");
   EXPECT_EQ(view_.redraws, redraws);
   R().KeyPressed(Key::Home);
@@ -115,7 +118,7 @@ TEST_F(NavigationTest, KeysScrollAndReachTheirCommands) {
   R().KeyPressed(Key::PageUp);
   R().KeyPressed(Key::Down);
   R().KeyPressed(Key::Up);
-  EXPECT_EQ(view_.scrolledUnits, (std::vector<int>{20, -20}));
+  EXPECT_EQ(view_.pages, (std::vector<int>{1, -1}));
   EXPECT_EQ(view_.scrolledLines, (std::vector<int>{1, -1}));
   R().KeyPressed(Key::Insert);
   R().ClickInClientArea();
@@ -138,6 +141,72 @@ TEST_F(NavigationTest, KeysScrollAndReachTheirCommands) {
   for (const int command : {110, 606, 901, 851, 855, 0, 4242, 805}) R().Command(command);
   EXPECT_EQ(Subject(), "Message 1");
   EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+// The letters of a text-mode reader run the same commands as the menu.
+TEST_F(NavigationTest, LettersRunTheirCommands) {
+  ThreeAreas();
+  StartReader();
+  for (const Key key : {Key::E, Key::C, Key::R, Key::N, Key::F, Key::L}) R().KeyPressed(key);
+  EXPECT_EQ(editor_.calls, (std::vector<std::string>{"new", "change", "reply0", "reply2", "forward", "list"}));
+  dialogs_.pickAnswers.push_back("ECHO");
+  R().KeyPressed(Key::A);
+  EXPECT_EQ(dialogs_.pickRows.size(), 1u);
+  EXPECT_EQ(R().CurrentArea(), 2u);
+}
+
+// Space reads on: a page while the text goes on, then the next message, and at
+// the area's end one question that leads to the next area with new mail.
+TEST_F(NavigationTest, SpaceReadsOnThroughTextsMessagesAndAreas) {
+  ThreeAreas();
+  Ini("Main", "Newmail", "Yes");  // the scan at start marks both areas with new mail
+  StartReader();
+  ASSERT_EQ(Subject(), "Message 1");
+  view_.pagesBelow = 1;
+  R().KeyPressed(Key::Space);
+  EXPECT_EQ(Subject(), "Message 1");  // a page down
+  R().KeyPressed(Key::Space);
+  EXPECT_EQ(Subject(), "Message 2");
+  R().KeyPressed(Key::Space);
+  EXPECT_EQ(Subject(), "Message 3");
+  EXPECT_TRUE(boxes_.Shown().empty());
+  boxes_.Answer(platform::MessageBoxAnswer::Yes);
+  R().KeyPressed(Key::Space);
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_EQ(BoxTexts()[0], "No more messages in NETMAIL.\r\nGo on to ECHO, the next area with new mail?");
+  EXPECT_EQ(R().CurrentArea(), 2u);
+  EXPECT_EQ(Subject(), "Message 1");  // nothing read there yet: its first message
+  R().KeyPressed(Key::Space);
+  EXPECT_EQ(Subject(), "Message 2");
+  // The end of ECHO: no other area has new mail left (NETMAIL was read to its end).
+  R().KeyPressed(Key::Space);
+  EXPECT_EQ(BoxTexts().back(), "No other area has new mail.");
+  EXPECT_EQ(R().CurrentArea(), 2u);
+  EXPECT_EQ(Subject(), "Message 2");
+}
+
+TEST_F(NavigationTest, KAndSToggleKludgesAndSeenByInTheText) {
+  netmail_ = FidoArea("NETMAIL", areas::kNetmail);
+  WriteAreas({netmail_});
+  Msg m;
+  m.lines = {Kludge("MSGID: 2:280/1 1"), "Hello", "SEEN-BY: 280/1 464", Kludge("PATH: 280/1")};
+  Post(netmail_, m);
+  StartReader();
+  // (The text's last line end leaves an empty last line.)
+  const auto texts = [this] {
+    std::vector<std::string> t;
+    for (const reader::BodyLine& line : R().VisibleBody()) t.push_back(line.text);
+    return t;
+  };
+  EXPECT_EQ(texts(), (std::vector<std::string>{"Hello", "SEEN-BY: 280/1 464", ""}));
+  const int resets = view_.scrollResets;
+  R().KeyPressed(Key::K);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"@MSGID: 2:280/1 1", "Hello", "SEEN-BY: 280/1 464", "@PATH: 280/1", ""}));
+  R().KeyPressed(Key::S);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"@MSGID: 2:280/1 1", "Hello", "@PATH: 280/1", ""}));
+  R().KeyPressed(Key::K);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"Hello", ""}));
+  EXPECT_EQ(view_.scrollResets, resets + 3);  // the view takes the lines afresh each time
 }
 
 TEST_F(NavigationTest, ReplyLinksAreFollowedWhenTheMessageExists) {
@@ -165,6 +234,12 @@ TEST_F(NavigationTest, ReplyLinksAreFollowedWhenTheMessageExists) {
   EXPECT_NE(boxes_.Shown()[0].text.find(std::to_string(gone)), std::string::npos);
   R().GoToNumber(n[1]);
   EXPECT_EQ(Subject(), "Message 2");
+  // "+" and "-" of the main keyboard follow the chain as the keypad's do.
+  R().GoToNumber(n[0]);
+  R().KeyPressed(Key::Plus);
+  EXPECT_EQ(Subject(), "Message 3");
+  R().KeyPressed(Key::Minus);
+  EXPECT_EQ(Subject(), "Message 1");
 }
 
 struct DeleteCase {

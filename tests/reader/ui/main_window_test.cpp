@@ -76,7 +76,7 @@ class MainWindowTest : public QObject {
     first.to = "Point User";
     first.subject = "Long one";
     first.lines = {"\x01MSGID: 2:280/1 0001", "\x01PID: Test 1"};
-    for (int i = 1; i <= 80; ++i) first.lines.push_back("Line " + std::to_string(i));
+    for (int i = 1; i <= 300; ++i) first.lines.push_back("Line " + std::to_string(i));
     first.lines.insert(first.lines.begin() + 3, "JS> a quoted line");
     numbers_.push_back(uitest::Setup::Post(netmail_, first));
     uitest::Message second;
@@ -157,7 +157,7 @@ class MainWindowTest : public QObject {
     auto* help = qobject_cast<QToolButton*>(window_->menuBar()->cornerWidget(Qt::TopRightCorner));
     QVERIFY(help != nullptr);
     QCOMPARE(help->text(), QString("&Help"));
-    QCOMPARE(Describe(help->menu()), QStringList({"1001 &Index\tF1", "-", "1010 &About..."}));
+    QCOMPARE(Describe(help->menu()), QStringList({"1001 &Index\tF1", "1002 &Keys", "-", "1010 &About..."}));
     // Sound is off in the settings, tossing on by default.
     QVERIFY(!window_->ActionFor(902)->isChecked());
     QVERIFY(window_->ActionFor(905)->isChecked());
@@ -208,15 +208,16 @@ class MainWindowTest : public QObject {
     QCOMPARE(Subject(), QString("Second"));
     QTest::keyClick(window_.get(), Qt::Key_Right);
     QCOMPARE(Subject(), QString("Third"));
-    // Numeric-pad minus follows the reply-to link; a plain minus does nothing.
+    // Minus follows the reply-to link, from the numeric pad or the main keyboard.
     QTest::keyClick(window_.get(), Qt::Key_Minus);
-    QCOMPARE(Subject(), QString("Third"));
+    QCOMPARE(Subject(), QString("Second"));
+    QTest::keyClick(window_.get(), Qt::Key_Right);
     QTest::keyClick(window_.get(), Qt::Key_Minus, Qt::KeypadModifier);
     QCOMPARE(Subject(), QString("Second"));
     QTest::keyClick(window_.get(), Qt::Key_Left);
     QCOMPARE(Subject(), QString("Long one"));
     QTest::keyClick(window_.get(), Qt::Key_Right);
-    QTest::keyClick(window_.get(), Qt::Key_End);  // End does nothing
+    QTest::keyClick(window_.get(), Qt::Key_End);  // the text's end, not another message
     QCOMPARE(Subject(), QString("Second"));
     QTest::keyClick(window_.get(), Qt::Key_Home);
     QCOMPARE(Subject(), QString("Long one"));
@@ -232,17 +233,35 @@ class MainWindowTest : public QObject {
   void keysScrollTheBody() {
     reader::ui::BodyView* body = window_->Body();
     QCOMPARE(body->VerticalPosition(), 0);
+    const int height = body->LineHeight();
+    // A page less one line: the bottom line of the page stays in view.
+    const int page = (body->viewport()->height() / height - 1) * height / 12;
+    QVERIFY(body->verticalScrollBar()->maximum() > page);  // the long message runs on for more than a page
     QTest::keyClick(window_.get(), Qt::Key_PageDown);
-    QCOMPARE(body->VerticalPosition(), 20);
-    const int line = std::max(1, body->LineHeight() / 12);
+    QCOMPARE(body->VerticalPosition(), page);
+    const int line = std::max(1, height / 12);
     QTest::keyClick(window_.get(), Qt::Key_Down);
-    QCOMPARE(body->VerticalPosition(), 20 + line);
+    QCOMPARE(body->VerticalPosition(), page + line);
     QTest::keyClick(window_.get(), Qt::Key_Up);
     QTest::keyClick(window_.get(), Qt::Key_PageUp);
     QCOMPARE(body->VerticalPosition(), 0);
-    // The range lets the last line reach the top: (lines x height) div 12.
+    // The range lets the last line reach the bottom of the view, no further.
     const int lines = static_cast<int>(body->Lines().size());
-    QCOMPARE(body->verticalScrollBar()->maximum(), lines * body->LineHeight() / 12);
+    const int hidden = lines * height - body->viewport()->height();
+    QVERIFY(hidden > 0);
+    QCOMPARE(body->verticalScrollBar()->maximum(), (hidden + 11) / 12);
+    QTest::keyClick(window_.get(), Qt::Key_End);
+    QCOMPARE(body->VerticalPosition(), body->verticalScrollBar()->maximum());
+    QTest::keyClick(window_.get(), Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(body->VerticalPosition(), 0);
+    // Space pages on while there is text below, then shows the next message.
+    const QString subject = Subject();
+    for (int presses = 0; presses < 1000 && Subject() == subject; ++presses) {
+      QTest::keyClick(window_.get(), Qt::Key_Space);
+      QVERIFY(body->VerticalPosition() <= body->verticalScrollBar()->maximum());
+    }
+    QCOMPARE(Subject(), QString("Second"));
+    QCOMPARE(body->VerticalPosition(), 0);
     // A new message starts at the top again.
     QTest::keyClick(window_.get(), Qt::Key_PageDown);
     QTest::keyClick(window_.get(), Qt::Key_Right);
@@ -294,6 +313,25 @@ class MainWindowTest : public QObject {
     // On the header: command 610.
     QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(300, reader::ui::ClientArea::kFirstRowY + 5));
     QCOMPARE(editor_.calls, std::vector<std::string>({"change"}));
+  }
+
+  void clickOnARedReplyLinkFollowsIt() {
+    reader::ui::ClientArea* client = window_->Client();
+    QTest::keyClick(window_.get(), Qt::Key_Right);
+    QTest::keyClick(window_.get(), Qt::Key_Right);
+    QCOMPARE(Subject(), QString("Third"));  // a reply to "Second"
+    client->repaint();
+    const QRect link = client->ReplyLinkRect(-1);
+    QVERIFY(!link.isEmpty());
+    QTest::mouseClick(client, Qt::LeftButton, {}, link.center());
+    QCOMPARE(Subject(), QString("Second"));
+    QVERIFY(editor_.calls.empty());  // not the change command of a click elsewhere
+    QVERIFY(BoxTexts().isEmpty());
+  }
+
+  void keysDialogListsTheKeys() {
+    window_->ActionFor(reader::command::kKeys)->trigger();
+    QCOMPARE(dialogs_.keys, 1);
   }
 
   void bodyHidesKludgesAndPaintsQuotesRed() {

@@ -119,6 +119,8 @@ struct RecordingDialogs : reader::ReaderDialogs {
   void RunNewMailScan(const std::function<void(reader::ScanDisplay&)>&) override { ++scans; }
   void ShowHiddenInfo(const std::vector<std::string>& texts) override { hiddenInfos.push_back(texts); }
   void ShowAbout() override { ++abouts; }
+  int keys = 0;
+  void ShowKeys(const std::vector<std::pair<std::string, std::string>>&) override { ++keys; }
   void OpenHelpIndex() override { ++helps; }
   std::optional<reader::FontChoice> ChooseFont(reader::FontRole role, const reader::LogFont&,
                                                std::uint32_t) override {

@@ -33,20 +33,20 @@ Status MessageBase::NoteDamage(Status status, const std::string& file, std::uint
 // The next character is only read while the line has room, so a format whose end
 // of text is sticky never loses a character to a look-ahead. A format may set its
 // end of text with the last character or when GetChar finds nothing (answering 0).
-std::string MessageBase::GetLine(std::uint16_t maxLength) {
-  std::string line;
-  if (EndOfText() || maxLength == 0) return line;
+void MessageBase::ReadLine(std::string& line, std::uint16_t maxLength) {
+  line.clear();
+  if (EndOfText() || maxLength == 0) return;
   bool continuation = lastLineWrapped_;
   lastLineWrapped_ = true;
   bool haveBreak = false;
   std::size_t breakLength = 0;
   std::uint32_t breakPosition = 0;
   for (;;) {
-    if (EndOfText()) return line;
+    if (EndOfText()) return;
     const char c = GetChar();
     if (c == kCarriageReturn) {
       lastLineWrapped_ = false;
-      return line;
+      return;
     }
     if (c == '\0' || c == '\n') continue;
     if (c == ' ' && continuation && line.empty()) {
@@ -65,7 +65,6 @@ std::string MessageBase::GetLine(std::uint16_t maxLength) {
     line.resize(breakLength);
     SetTextPosition(breakPosition);
   }
-  return line;
 }
 
 void MessageBase::SetDateText(const std::string& mmddyy) {

@@ -110,7 +110,16 @@ class MessageBase {
   virtual bool EndOfText() = 0;
   // The next display line of at most `maxLength` characters, word-wrapped at the
   // last space (which stays at the line's end); see the algorithm in the .cpp.
-  virtual std::string GetLine(std::uint16_t maxLength);
+  std::string GetLine(std::uint16_t maxLength) {
+    std::string line;
+    ReadLine(line, maxLength);
+    return line;
+  }
+  // The same line into `line`, which it replaces (its capacity is kept): a
+  // caller walking many texts reuses one string and allocates nothing per line.
+  // This one reads a GetChar at a time; a format holding the text in memory
+  // cuts the line from it whole (common/screen_line.h).
+  virtual void ReadLine(std::string& line, std::uint16_t maxLength);
   virtual bool LineWasWrapped() { return lastLineWrapped_; }
 
   // --- Header of the current message (after ReadHeader) -----------------------

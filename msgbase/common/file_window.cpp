@@ -43,13 +43,15 @@ platform::DosStatus BlockReader::Read(platform::File& file, std::uint64_t offset
   if (fill_ == 0 || offset < start_ || offset + count > start_ + fill_) {
     block_.resize(blockSize_);
     fill_ = 0;
-    platform::DosStatus status = file.Seek(offset);
+    std::uint64_t from = offset;
+    if (startKind_ == Aligned && (offset % blockSize_) + count <= blockSize_) from -= offset % blockSize_;
+    platform::DosStatus status = file.Seek(from);
     std::size_t got = 0;
     if (status == platform::kDosOk) status = file.Read(block_.data(), blockSize_, &got);
     if (status != platform::kDosOk) return status;
-    start_ = offset;
+    start_ = from;
     fill_ = got;
-    if (got < count) return platform::kDosReadFault;
+    if (from + got < offset + count) return platform::kDosReadFault;
   }
   std::memcpy(buffer, block_.data() + (offset - start_), count);
   return platform::kDosOk;

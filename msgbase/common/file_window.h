@@ -40,7 +40,12 @@ struct FileStamp {
 // A window of one file for reading many small pieces in order (headers, texts).
 class BlockReader {
  public:
-  explicit BlockReader(std::size_t blockSize) : blockSize_(blockSize) {}
+  // Where a window read from disk starts: at the piece asked for (a walk
+  // forward reads each byte once), or at a multiple of the block size (a walk
+  // either way does; pieces must then not cross a block's end, as fixed-size
+  // records of a size that divides the block's never do).
+  enum Start { AtPiece, Aligned };
+  explicit BlockReader(std::size_t blockSize, Start start = AtPiece) : blockSize_(blockSize), startKind_(start) {}
   void Invalidate() { fill_ = 0; }
   // Whether a Read of these bytes is served from the window without a read.
   bool Holds(std::uint64_t offset, std::size_t count) const {
@@ -52,6 +57,7 @@ class BlockReader {
 
  private:
   std::size_t blockSize_;
+  Start startKind_;
   std::vector<std::uint8_t> block_;
   std::uint64_t start_ = 0;
   std::size_t fill_ = 0;

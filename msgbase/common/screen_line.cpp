@@ -47,11 +47,11 @@ std::size_t RunEnd(const char* text, std::size_t at, std::size_t limit) {
 
 }  // namespace
 
-std::string CutScreenLine(std::string_view text, std::size_t& position, std::uint16_t maxLength,
-                          bool& lastLineWrapped, bool& ranOut) {
-  std::string line;
+void CutScreenLine(std::string_view text, std::size_t& position, std::uint16_t maxLength, bool& lastLineWrapped,
+                   bool& ranOut, std::string& line) {
+  line.clear();
   ranOut = false;
-  if (maxLength == 0) return line;
+  if (maxLength == 0) return;
   bool continuation = lastLineWrapped;
   lastLineWrapped = true;
   bool haveBreak = false;
@@ -62,13 +62,13 @@ std::string CutScreenLine(std::string_view text, std::size_t& position, std::uin
     if (at >= text.size()) {
       ranOut = true;
       position = at;
-      return line;  // as it stands: no cut behind a space at the end of the text
+      return;  // as it stands: no cut behind a space at the end of the text
     }
     const char c = text[at];
     if (c == '\r') {
       lastLineWrapped = false;
       position = at + 1;
-      return line;
+      return;
     }
     if (c == '\0' || c == '\n') {
       ++at;
@@ -104,7 +104,6 @@ std::string CutScreenLine(std::string_view text, std::size_t& position, std::uin
     at = breakPosition;
   }
   position = at;
-  return line;
 }
 
 }  // namespace msgbase

@@ -18,7 +18,9 @@ namespace msgbase {
 // wrapped one drops one leading space. `lastLineWrapped` is read and updated as
 // GetLine keeps it. `ranOut` is set when the text ended before the line did
 // (what a GetChar that finds nothing reports) and cleared otherwise.
-std::string CutScreenLine(std::string_view text, std::size_t& position, std::uint16_t maxLength,
-                          bool& lastLineWrapped, bool& ranOut);
+// The line goes into `line` (what it held is replaced, its capacity kept), so
+// that a reader walking many texts allocates nothing per line.
+void CutScreenLine(std::string_view text, std::size_t& position, std::uint16_t maxLength, bool& lastLineWrapped,
+                   bool& ranOut, std::string& line);
 
 }  // namespace msgbase

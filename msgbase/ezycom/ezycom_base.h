@@ -87,7 +87,7 @@ class EzycomBase final : public MessageBase {
 
   char GetChar() override;
   bool EndOfText() override { return endOfText_; }
-  std::string GetLine(std::uint16_t maxLength) override;
+  void ReadLine(std::string& line, std::uint16_t maxLength) override;
 
   std::string GetFromName() override { return header_.FromName(); }
   std::string GetToName() override { return header_.ToName(); }

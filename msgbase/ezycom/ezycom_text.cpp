@@ -103,13 +103,13 @@ char EzycomBase::GetChar() {
 
 // The text is in memory: its lines are cut from runs of characters rather than
 // a virtual call per character, line for line what GetLine gives.
-std::string EzycomBase::GetLine(std::uint16_t maxLength) {
-  if (endOfText_ || maxLength == 0) return {};
+void EzycomBase::ReadLine(std::string& line, std::uint16_t maxLength) {
+  line.clear();
+  if (endOfText_ || maxLength == 0) return;
   bool ranOut = false;
-  std::string line = CutScreenLine(std::string_view(text_).substr(0, textEnd_), textPosition_, maxLength,
-                                   lastLineWrapped_, ranOut);
+  CutScreenLine(std::string_view(text_).substr(0, textEnd_), textPosition_, maxLength, lastLineWrapped_, ranOut,
+                line);
   if (ranOut) endOfText_ = true;  // what GetChar does when it finds nothing
-  return line;
 }
 
 void EzycomBase::SetTextPosition(std::uint32_t position) {

@@ -341,12 +341,17 @@ void HudsonBase::SetWritten(const DateTime& when) {
 
 // An empty text (a header never written) is no date and no time.
 DateTime HudsonBase::GetWritten() {
+  const auto texts = std::span<const std::uint8_t>(header_).subspan(hdr::kTime, writtenTexts_.size());
+  if (writtenKnown_ && std::equal(texts.begin(), texts.end(), writtenTexts_.begin())) return written_;
   ByteReader in(header_);
   const std::string date = in.LengthText(hdr::kDate, hdr::kDateLength);
   const std::string time = in.LengthText(hdr::kTime, hdr::kTimeLength);
   DateTime when;
   if (!date.empty()) ReadDateText(date, when);
   if (!time.empty()) ReadTimeText(time, false, when);
+  std::copy(texts.begin(), texts.end(), writtenTexts_.begin());
+  written_ = when;
+  writtenKnown_ = true;
   return when;
 }
 

@@ -90,7 +90,7 @@ class HudsonBase final : public MessageBase {
 
   // --- Reading a text -------------------------------------------------------------
   char GetChar() override;
-  std::string GetLine(std::uint16_t maxLength) override;
+  void ReadLine(std::string& line, std::uint16_t maxLength) override;
   bool EndOfText() override { return endOfText_; }
   void StartText() override;
   std::uint32_t GetTextPosition() override;
@@ -295,6 +295,12 @@ class HudsonBase final : public MessageBase {
   // --- Header copy ---
   HeaderRecord header_{};
   std::int64_t headerRecord_ = -1;  // the record header_ was read from or stored as
+  // The date written as last parsed, and the header's time and date texts it
+  // was parsed from: a listing asks for the date and the time of each header
+  // (GetDateText, GetTimeText), and both go through GetWritten.
+  std::array<std::uint8_t, hdr::kToName - hdr::kTime> writtenTexts_{};
+  DateTime written_;
+  bool writtenKnown_ = false;
   std::uint16_t destPoint_ = 0, origPoint_ = 0;
   bool unsent_ = false;
 

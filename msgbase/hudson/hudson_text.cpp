@@ -141,23 +141,23 @@ void HudsonBase::SetTextPosition(std::uint32_t position) {
 
 // Lines cut from the text in memory, line for line what the character-wise
 // reading gives, positions and end of text included.
-std::string HudsonBase::GetLine(std::uint16_t maxLength) {
-  if (endOfText_ || maxLength == 0) return {};
+void HudsonBase::ReadLine(std::string& line, std::uint16_t maxLength) {
+  line.clear();
+  if (endOfText_ || maxLength == 0) return;
   if (!NormaliseTextPosition()) {
     // What the first GetChar finds: nothing, on a line begun as a wrapped one.
     endOfText_ = true;
     lastLineWrapped_ = true;
-    return {};
+    return;
   }
   std::size_t position = TextOffset();
   bool ranOut = false;
-  std::string line = CutScreenLine(text_, position, maxLength, lastLineWrapped_, ranOut);
+  CutScreenLine(text_, position, maxLength, lastLineWrapped_, ranOut, line);
   SetTextOffset(position);
   if (ranOut) {
     (void)NormaliseTextPosition();  // where the GetChar that found nothing leaves it
     endOfText_ = true;
   }
-  return line;
 }
 
 // ---------------------------------------------------------------------------

@@ -79,7 +79,8 @@ Status JamBase::CloseBase() {
     if (first == kDosOk) first = status;
   }
   open_ = false;
-  index_.clear();
+  indexRecords_ = 0;
+  indexReader_.Invalidate();
   return first;
 }
 
@@ -146,26 +147,40 @@ Status JamBase::Refresh() {
   return kDosOk;
 }
 
+// Only the size: the records are read as they are needed (IndexRecordOf).
 Status JamBase::LoadIndex() {
-  index_.clear();
+  indexRecords_ = 0;
+  indexReader_.Invalidate();
   std::uint64_t size = 0;
   if (const Status status = jdx_.Size(&size); status != kDosOk) return status;
   // A partial record at the end (a writer stopped halfway) is not a message.
   const std::uint64_t records = size / kIndexRecordSize;
   if (records + baseHeader_.baseMsgNum > 0x80000000ull) return NoteDamage(kDamaged, FileName(kIndexExt), 0);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(records * kIndexRecordSize));
-  if (const Status status = ReadAt(jdx_, 0, bytes.data(), bytes.size()); status != kDosOk) return status;
-  index_.reserve(static_cast<std::size_t>(records));
-  for (std::size_t i = 0; i < records; ++i) {
-    const std::optional<IndexRecord> record = DecodeIndexRecord(bytes, i * kIndexRecordSize);
-    if (!record) return NoteDamage(kDamaged, FileName(kIndexExt), i * kIndexRecordSize);
-    index_.push_back(*record);
+  indexRecords_ = records;
+  return kDosOk;
+}
+
+Status JamBase::IndexRecordOf(std::int64_t number, IndexRecord& record) {
+  const std::uint64_t offset = static_cast<std::uint64_t>(number - Lowest()) * kIndexRecordSize;
+  if (!indexReader_.Holds(offset, kIndexRecordSize)) {
+    // Going to the disk anyway: a tosser's change is noticed here too. The
+    // numbers may move with it (a pack), so the caller's range is asked again.
+    if (const Status status = Refresh(); status != kDosOk) return status;
+    if (!InRange(number)) return kNoCurrentMessage;
   }
+  std::uint8_t bytes[kIndexRecordSize];
+  const std::uint64_t at = static_cast<std::uint64_t>(number - Lowest()) * kIndexRecordSize;
+  if (const Status status = indexReader_.Read(jdx_, at, bytes, sizeof bytes); status != kDosOk) return status;
+  const std::optional<IndexRecord> decoded = DecodeIndexRecord(bytes);
+  if (!decoded) return NoteDamage(kDamaged, FileName(kIndexExt), at);
+  record = *decoded;
   return kDosOk;
 }
 
 bool JamBase::IsDeletedAt(std::int64_t number) {
-  const IndexRecord& record = index_[static_cast<std::size_t>(number - Lowest())];
+  IndexRecord record;
+  // An index cut short under us: nothing to show there.
+  if (IndexRecordOf(number, record) != kDosOk) return true;
   if (IndexRecordPointsNowhere(record)) return true;
   // Other programs mark the stored header; the receiver CRC may or may not be
   // 0xFFFFFFFF then.
@@ -198,8 +213,9 @@ void JamBase::ClearHeader() {
 
 Status JamBase::LoadHeader(std::int64_t number) {
   ClearHeader();
+  IndexRecord record;
+  if (const Status status = IndexRecordOf(number, record); status != kDosOk) return status;
   const std::size_t at = static_cast<std::size_t>(number - Lowest());
-  const IndexRecord& record = index_[at];
   if (IndexRecordPointsNowhere(record)) {
     // Deleted with its header offset gone: nothing to read but that.
     header_.attribute = attr::kDeleted;
@@ -367,12 +383,17 @@ void JamBase::SeekFirst(MessageNumber number) {
   SeekNext();
 }
 
-// Stepping works on the index read at the last SeekFirst, lock or count: a walk
-// through 100,000 messages must not look at the files' state once per message.
+// Stepping looks at the files' state when it starts (SeekFirst), when it reads
+// another block of the index, and when it runs past the last message it knows
+// of (a tosser may have appended since): a walk through 100,000 messages must
+// not look once per message.
 void JamBase::SeekNext() {
   if (current_ < Lowest() - 1) current_ = Lowest() - 1;
   if (current_ <= Highest()) ++current_;
   while (InRange(current_) && IsDeletedAt(current_)) ++current_;
+  if (current_ == Highest() + 1 && Refresh() == kDosOk) {
+    while (InRange(current_) && IsDeletedAt(current_)) ++current_;
+  }
   if (InRange(current_)) messageNumber_ = static_cast<MessageNumber>(current_);
 }
 
@@ -413,7 +434,8 @@ void JamBase::FindNextTo() {
   // The receiver CRCs of the index are no guide: some tossers store wrong ones,
   // so every candidate's name is read and compared.
   for (++current_; current_ <= Highest(); ++current_) {
-    if (IndexRecordPointsNowhere(index_[static_cast<std::size_t>(current_ - Lowest())])) continue;
+    IndexRecord record;
+    if (IndexRecordOf(current_, record) != kDosOk || IndexRecordPointsNowhere(record)) continue;
     const Status status = LoadHeader(current_);
     if (!headerLoaded_) {
       if (status == kDamaged) continue;  // a damaged header is passed over

@@ -92,7 +92,7 @@ class JamBase final : public MessageBase {
 
   char GetChar() override;
   bool EndOfText() override;
-  std::string GetLine(std::uint16_t maxLength) override;
+  void ReadLine(std::string& line, std::uint16_t maxLength) override;
 
   std::string GetFromName() override { return fromName_; }
   std::string GetToName() override { return toName_; }
@@ -161,12 +161,17 @@ class JamBase final : public MessageBase {
   bool HasAttribute(std::uint32_t bit) const { return (header_.attribute & bit) != 0; }
 
   // --- Caches (jam_base.cpp) ---
-  // Reloads the base header and the index when the files changed on disk.
+  // Reloads the base header, and notes the index's size, when the files changed
+  // on disk.
   [[nodiscard]] Status Refresh();
   [[nodiscard]] Status LoadIndex();
-  // Highest and lowest numbers of the cached index (lowest - 1 when empty).
+  // The index record of message `number` (in range), read through a window of
+  // .JDX: opening an area of 100,000 messages reads one block of the index, not
+  // all of it. A window read from disk first looks whether the files changed.
+  [[nodiscard]] Status IndexRecordOf(std::int64_t number, IndexRecord& record);
+  // Highest and lowest numbers of the index as last seen (lowest - 1 when empty).
   std::int64_t Lowest() const { return baseHeader_.baseMsgNum; }
-  std::int64_t Highest() const { return Lowest() + static_cast<std::int64_t>(index_.size()) - 1; }
+  std::int64_t Highest() const { return Lowest() + static_cast<std::int64_t>(indexRecords_) - 1; }
   bool InRange(std::int64_t number) const { return number >= Lowest() && number <= Highest(); }
   // Deleted in its index record or, for writers that only mark the header, there.
   bool IsDeletedAt(std::int64_t number);
@@ -205,7 +210,10 @@ class JamBase final : public MessageBase {
   BaseHeader baseHeader_;
   bool baseHeaderChanged_ = false;
   FileStamp jhrStamp_, jdxStamp_, jdtStamp_;
-  std::vector<IndexRecord> index_;
+  // Records in .JDX when its stamp was taken (a torn record at the end not counted).
+  std::uint64_t indexRecords_ = 0;
+  // Aligned blocks, so that stepping back through an area reads each block once.
+  BlockReader indexReader_{16 * 1024, BlockReader::Aligned};
   BlockReader headerReader_{64 * 1024};
   BlockReader textReader_{64 * 1024};
   int lockCount_ = 0;

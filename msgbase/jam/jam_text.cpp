@@ -162,14 +162,17 @@ bool JamBase::EndOfText() {
 
 // A held text's lines are cut from runs of characters, line for line what
 // the generic GetLine gives.
-std::string JamBase::GetLine(std::uint16_t maxLength) {
-  if (!textHeld_) return MessageBase::GetLine(maxLength);
-  if (EndOfText() || maxLength == 0) return {};
+void JamBase::ReadLine(std::string& line, std::uint16_t maxLength) {
+  if (!textHeld_) {
+    MessageBase::ReadLine(line, maxLength);
+    return;
+  }
+  line.clear();
+  if (EndOfText() || maxLength == 0) return;
   std::size_t at = HeldIndex(textPos_);
   bool ranOut = false;
-  std::string line = CutScreenLine(held_, at, maxLength, lastLineWrapped_, ranOut);
+  CutScreenLine(held_, at, maxLength, lastLineWrapped_, ranOut, line);
   textPos_ = HeldPosition(at);
-  return line;
 }
 
 void JamBase::SetTextPosition(std::uint32_t position) {

@@ -251,8 +251,9 @@ Status JamBase::StoreMessage() {
   }
   tx.Commit();
 
-  if (index_.size() == jdxSize / kIndexRecordSize) {
-    index_.push_back(record);
+  if (indexRecords_ == jdxSize / kIndexRecordSize) {
+    ++indexRecords_;
+    indexReader_.Invalidate();
     // A failed look leaves the stamp invalid: the next use reads the file afresh.
     (void)StampOf(jdx_, &jdxStamp_);
   } else {
@@ -415,7 +416,7 @@ Status JamBase::Delete() {
     return status;
   }
   tx.Commit();
-  index_[static_cast<std::size_t>(current_ - Lowest())] = deletedRecord;
+  indexReader_.Invalidate();  // it holds the record as it was
   // A failed look leaves the stamp invalid: the next use reads the file afresh.
   (void)StampOf(jdx_, &jdxStamp_);
   header_.attribute |= attr::kDeleted;

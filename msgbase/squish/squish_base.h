@@ -82,7 +82,7 @@ class SquishBase final : public MessageBase {
 
   char GetChar() override;
   bool EndOfText() override;
-  std::string GetLine(std::uint16_t maxLength) override;
+  void ReadLine(std::string& line, std::uint16_t maxLength) override;
 
   std::string GetFromName() override;
   std::string GetToName() override;

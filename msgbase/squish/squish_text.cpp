@@ -93,12 +93,12 @@ bool SquishBase::EndOfText() { return textEnd_; }
 
 // The text is in memory: its lines are cut from runs of characters rather than
 // a virtual call per character, line for line what GetLine gives.
-std::string SquishBase::GetLine(std::uint16_t maxLength) {
-  if (textEnd_ || maxLength == 0) return {};
+void SquishBase::ReadLine(std::string& line, std::uint16_t maxLength) {
+  line.clear();
+  if (textEnd_ || maxLength == 0) return;
   bool ranOut = false;
-  std::string line = CutScreenLine(text_, textPos_, maxLength, lastLineWrapped_, ranOut);
+  CutScreenLine(text_, textPos_, maxLength, lastLineWrapped_, ranOut, line);
   if (ranOut) textEnd_ = true;  // what GetChar does when it finds nothing
-  return line;
 }
 
 std::uint32_t SquishBase::GetTextPosition() { return static_cast<std::uint32_t>(textPos_); }

@@ -83,6 +83,7 @@ void BM_Walk(benchmark::State& state, const Sized* sized) {
   const std::string id = bench::AreaIdOf(format, dir);
   std::size_t messages = 0;
   std::vector<double> times;
+  std::string line;  // one string for every line, as a reader walking many texts keeps it
   for (auto _ : state) {
     const double start = CpuSeconds();
     std::unique_ptr<MessageBase> base;
@@ -101,7 +102,10 @@ void BM_Walk(benchmark::State& state, const Sized* sized) {
       chars += a.node + base->IsPrivate() + base->IsReceived();
       if (kTexts) {
         base->StartText();
-        while (!base->EndOfText()) chars += base->GetLine(msgbase::kScreenLineLength).size();
+        while (!base->EndOfText()) {
+          base->ReadLine(line, msgbase::kScreenLineLength);
+          chars += line.size();
+        }
       }
       ++messages;
     }

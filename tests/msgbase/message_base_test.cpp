@@ -17,14 +17,14 @@ using msgbasetest::TextOnlyBase;
 class CutLinesBase : public TextOnlyBase {
  public:
   CutLinesBase(std::string text, bool eagerEnd) : TextOnlyBase(text, eagerEnd), text_(std::move(text)), eager_(eagerEnd) {}
-  std::string GetLine(std::uint16_t maxLength) override {
-    if (EndOfText() || maxLength == 0) return {};
+  void ReadLine(std::string& line, std::uint16_t maxLength) override {
+    line.clear();
+    if (EndOfText() || maxLength == 0) return;
     std::size_t position = GetTextPosition();
     bool ranOut = false;
-    std::string line = msgbase::CutScreenLine(text_, position, maxLength, lastLineWrapped_, ranOut);
+    msgbase::CutScreenLine(text_, position, maxLength, lastLineWrapped_, ranOut, line);
     SetTextPosition(static_cast<std::uint32_t>(position));
     if (ranOut && !eager_) (void)GetChar();  // the lazy end: a read that finds nothing
-    return line;
   }
 
  private:
@@ -32,12 +32,15 @@ class CutLinesBase : public TextOnlyBase {
   bool eager_;
 };
 
+// The lines as a walk over many texts reads them: into one string whose old
+// content (longer than any line here) must never show through.
 std::vector<std::pair<std::string, bool>> AllLines(msgbase::MessageBase& base, std::uint16_t width) {
   std::vector<std::pair<std::string, bool>> lines;
+  std::string reused(200, '#');
   base.StartText();
   while (!base.EndOfText() && lines.size() < 100) {
-    std::string line = base.GetLine(width);
-    lines.emplace_back(std::move(line), base.LineWasWrapped());
+    base.ReadLine(reused, width);
+    lines.emplace_back(reused, base.LineWasWrapped());
   }
   return lines;
 }
@@ -114,9 +117,11 @@ TEST(GetLine, CutInMemoryEqualsTheGenericReading) {
       CutLinesBase inMemory(text, eager);
       plain.StartText();
       inMemory.StartText();
+      std::string reused = "what the line before held";
       for (int line = 0; line < 60 && !(plain.EndOfText() && inMemory.EndOfText()); ++line) {
         ASSERT_EQ(inMemory.EndOfText(), plain.EndOfText()) << testing::PrintToString(text) << " width " << width;
-        ASSERT_EQ(inMemory.GetLine(width), plain.GetLine(width)) << testing::PrintToString(text) << " width " << width;
+        inMemory.ReadLine(reused, width);
+        ASSERT_EQ(reused, plain.GetLine(width)) << testing::PrintToString(text) << " width " << width;
         ASSERT_EQ(inMemory.LineWasWrapped(), plain.LineWasWrapped()) << testing::PrintToString(text);
         ASSERT_EQ(inMemory.GetTextPosition(), plain.GetTextPosition()) << testing::PrintToString(text);
       }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <tuple>
 
 #include "msgbase/jam/jam_layout.h"
@@ -597,6 +599,146 @@ TEST(JamReadLines, AWalkStartsOnWhatTheTextFileHoldsNow) {
   base->ReadHeader();
   const auto after = AllLines(*base);
   EXPECT_NE(std::find(after.begin(), after.end(), "SECOND text"), after.end());
+}
+
+}  // namespace
+}  // namespace jamtest
+
+namespace jamtest {
+namespace {
+
+// An area larger than the window the index is read through (2,048 records of
+// 16 KB): seeks, steps both ways and changes by other programs must come out
+// as they did when the whole index was held, at and across the blocks' edges.
+struct LargeBase {
+  static constexpr std::uint32_t kBase = 100;  // numbers 100 .. 100 + kCount - 1
+  static constexpr std::uint32_t kCount = 5000;
+  BaseFiles files;
+  std::string jhr, jdx;
+  std::vector<std::uint32_t> offsets;
+
+  // `gone`: numbers deleted in the index (both values 0xFFFFFFFF).
+  explicit LargeBase(const std::vector<std::uint32_t>& gone) {
+    jhr = BaseHeader(1700000000, 1, kCount - static_cast<std::uint32_t>(gone.size()), 0, kBase);
+    for (std::uint32_t i = 0; i < kCount; ++i) {
+      Header h;
+      h.number = kBase + i;
+      h.subfields = Subfield(6, "subject " + std::to_string(kBase + i));
+      offsets.push_back(static_cast<std::uint32_t>(jhr.size()));
+      jhr += MessageHeader(h);
+      const bool deleted = std::find(gone.begin(), gone.end(), kBase + i) != gone.end();
+      jdx += deleted ? IndexRecord(0xFFFFFFFF, 0xFFFFFFFF) : IndexRecord(0, offsets.back());
+    }
+    files.Write(jhr, "", jdx);
+  }
+  // Number `number` deleted the way another program does it, in the file only.
+  void DeleteOnDisk(std::uint32_t number) {
+    jdx.replace((number - kBase) * 8, 8, IndexRecord(0xFFFFFFFF, 0xFFFFFFFF));
+    const std::string path = files.Path(".jdx");
+    const auto before = std::filesystem::last_write_time(path);
+    testsupport::WriteFileBytes(path, jdx);
+    // The size stays; a file system's clock may not have moved on since the
+    // file was written: the time says it changed, as it would a moment later.
+    std::filesystem::last_write_time(path, before + std::chrono::seconds(1));
+  }
+};
+
+std::vector<int> Forward(msgbase::MessageBase& base, int from) {
+  std::vector<int> numbers;
+  for (base.SeekFirst(from); base.SeekFound(); base.SeekNext()) numbers.push_back(base.GetMessageNumber());
+  return numbers;
+}
+
+std::vector<int> Backward(msgbase::MessageBase& base) {
+  std::vector<int> numbers;
+  base.SeekFirst(0x7FFFFFFF);  // past the end: found nothing, stands behind the last
+  for (base.SeekPrior(); base.SeekFound(); base.SeekPrior()) numbers.push_back(base.GetMessageNumber());
+  return numbers;
+}
+
+TEST(JamLargeIndex, StepsBothWaysSkipTheDeletedAcrossTheWindowsEdges) {
+  // 2,048 records a window: 100 + 2047 ends the first, 100 + 2048 starts the second.
+  const std::vector<std::uint32_t> gone = {100, 2146, 2147, 2148, 4195, 5099};
+  LargeBase large(gone);
+  auto base = large.files.New();
+  ASSERT_EQ(base->OpenBase(), 0);
+  std::vector<int> living;
+  for (std::uint32_t n = 100; n < 5100; ++n) {
+    if (std::find(gone.begin(), gone.end(), n) == gone.end()) living.push_back(static_cast<int>(n));
+  }
+  EXPECT_EQ(Forward(*base, 1), living);
+  std::vector<int> back = Backward(*base);
+  std::reverse(back.begin(), back.end());
+  EXPECT_EQ(back, living);
+  EXPECT_EQ(base->GetHighestNumber(), 5099);
+  EXPECT_EQ(base->CountMessages(), 5000u - gone.size());
+
+  struct Seek {
+    int to;
+    int lands;  // 0: nothing found
+  };
+  for (const Seek& s : {Seek{1, 101}, Seek{2146, 2149}, Seek{2149, 2149}, Seek{4195, 4196}, Seek{5098, 5098},
+                        Seek{5099, 0}, Seek{6000, 0}}) {
+    base->SeekFirst(s.to);
+    EXPECT_EQ(base->SeekFound(), s.lands != 0) << s.to;
+    if (s.lands != 0) {
+      EXPECT_EQ(base->GetMessageNumber(), s.lands) << s.to;
+      base->ReadHeader();
+      EXPECT_EQ(base->GetSubject(), "subject " + std::to_string(s.lands)) << s.to;
+    }
+  }
+}
+
+TEST(JamLargeIndex, AChangeInABlockNotYetReadIsSeenByTheWalk) {
+  LargeBase large({});
+  auto base = large.files.New();
+  ASSERT_EQ(base->OpenBase(), 0);
+  base->SeekFirst(1);
+  ASSERT_EQ(base->GetMessageNumber(), 100);
+  // Another program deletes a message far behind the block read so far.
+  large.DeleteOnDisk(4000);
+  std::vector<int> rest;
+  for (base->SeekNext(); base->SeekFound(); base->SeekNext()) rest.push_back(base->GetMessageNumber());
+  EXPECT_EQ(rest.size(), 4998u);
+  EXPECT_EQ(std::find(rest.begin(), rest.end(), 4000), rest.end());
+}
+
+TEST(JamLargeIndex, AWalkThatRunsPastTheEndFindsWhatATosserAppended) {
+  LargeBase large({});
+  auto base = large.files.New();
+  ASSERT_EQ(base->OpenBase(), 0);
+  base->SeekFirst(5099);
+  ASSERT_TRUE(base->SeekFound());
+  // A tosser appends message 5100 behind the walk.
+  Header h;
+  h.number = 5100;
+  h.subfields = Subfield(6, "appended");
+  const auto offset = static_cast<std::uint32_t>(large.jhr.size());
+  large.jhr += MessageHeader(h);
+  large.jdx += IndexRecord(0, offset);
+  large.files.Write(large.jhr, "", large.jdx);
+  base->SeekNext();
+  ASSERT_TRUE(base->SeekFound());
+  EXPECT_EQ(base->GetMessageNumber(), 5100);
+  base->ReadHeader();
+  EXPECT_EQ(base->GetSubject(), "appended");
+}
+
+TEST(JamLargeIndex, AnIndexCutShortUnderAWalkEndsItCleanly) {
+  LargeBase large({});
+  auto base = large.files.New();
+  ASSERT_EQ(base->OpenBase(), 0);
+  base->SeekFirst(1);
+  ASSERT_TRUE(base->SeekFound());
+  // Cut inside the third block, through a record.
+  testsupport::WriteFileBytes(large.files.Path(".jdx"), large.jdx.substr(0, 4500 * 8 + 3));
+  std::size_t steps = 1;
+  for (base->SeekNext(); base->SeekFound(); base->SeekNext()) {
+    base->ReadHeader();
+    ++steps;
+  }
+  EXPECT_EQ(steps, 4500u);
+  EXPECT_EQ(base->GetHighestNumber(), 4599);
 }
 
 }  // namespace

@@ -49,8 +49,15 @@ bool HasHighBytes(const std::string& bytes) {
 // --- The text ---------------------------------------------------------------------------
 
 std::string OriginLine(const MessageToCompose& m) {
-  return charset::Utf8Prefix(" * Origin: " + Trimmed(*m.origin), kOriginTextLength) + " (" +
-         AddressOr(m.originAddress, m.from) + ")";
+  const std::string address = " (" + AddressOr(m.originAddress, m.from) + ")";
+  const std::size_t addressLength = charset::Utf8Length(address);
+  const std::size_t room = kOriginLineLength > addressLength ? kOriginLineLength - addressLength : 0;
+  std::string text = " * Origin: " + Trimmed(*m.origin);
+  if (charset::Utf8Length(text) > room) {
+    text = charset::Utf8Prefix(text, room);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+  }
+  return text + address;
 }
 
 // The body (CR line ends), the tear line and, outside netmail, the origin line.

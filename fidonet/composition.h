@@ -25,8 +25,9 @@ namespace fidonet {
 inline constexpr const char* kProductWord = "WRMR";
 inline constexpr const char* kProgramVersion = "0.04";
 
-// The origin line's own text is cut to this many characters before the address.
-inline constexpr std::size_t kOriginTextLength = 79;
+// The whole origin line, " * Origin: text (address)", takes at most this many
+// characters, as tossers and readers expect of a line: the text is cut to make room.
+inline constexpr std::size_t kOriginLineLength = 79;
 
 // How the text ends. An edited message: an empty line between the body and the
 // tear line, and a line end after the last line. A forward: the tear line right

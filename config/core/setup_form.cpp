@@ -55,7 +55,7 @@ std::vector<FormLayout> BuildForms() {
                    "", "&ok", "&Cancel"});
   forms.push_back({FormId::Tosser, "TOSSER", "Your Tosser",
                    {{101, "Directory to your tosser", cfg::TossDirectory, cfg::TossDirectory.key, 78},
-                    {102, "Your tosser, This must include .exe or .com + Parameters Example : Gecho.exe Scan",
+                    {102, "Your tosser's command line with its parameters, for example : crashmail TOSS",
                      cfg::Tosparam, cfg::Tosparam.key, 78}},
                    std::nullopt, {}, "", "&Ok", ""});
   return forms;

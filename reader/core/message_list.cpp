@@ -116,8 +116,9 @@ std::optional<msgbase::MessageNumber> ChooseFromMessageList(msgbase::MessageBase
   wait.MakeTmpWindow(kGettingInfoWindow);
   platform::WaitMilliseconds(kWaitWindowPaint);
   MessageList list = MessageList::Build(base, charset);
-  const std::optional<std::size_t> chosen = dialog.PickMessage(list, list.RowOf(current));
+  // The wait window goes before the list opens: it would stand over the list.
   wait.TmpGedaan();
+  const std::optional<std::size_t> chosen = dialog.PickMessage(list, list.RowOf(current));
   if (chosen && *chosen < list.Size()) return list.Number(*chosen);
   return std::nullopt;
 }

@@ -9,10 +9,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSettings>
 #include <QShortcut>
 #include <QTimerEvent>
 #include <QToolButton>
 
+#include "platform/user_dirs.h"
 #include "reader/ui/body_view.h"
 #include "reader/ui/client_area.h"
 #include "reader/ui/font_mapping.h"
@@ -35,11 +37,7 @@ MainWindow::MainWindow() : client_(new ClientArea(this)) {
   setCentralWidget(client_);
   BuildMenu();
   BuildAccelerators();
-  // The whole screen less a few pixels.
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect g = screen->geometry();
-    setGeometry(g.x(), g.y(), std::max(640, g.width() - 10), std::max(480, g.height() - 10));
-  }
+  RestorePlacement();
   client_->SetLogoFont(ToQFont(LogoFont()));
   client_->SetHeaderFont(ToQFont(DefaultHeaderFont()), Qt::black);
   Body()->SetBodyFont(ToQFont(DefaultBodyFont()), Qt::black);
@@ -310,8 +308,30 @@ void MainWindow::timerEvent(QTimerEvent* event) {
   QMainWindow::timerEvent(event);
 }
 
+namespace {
+// The reader's own window state, beside WRMR.ini in the configuration directory
+// (WRMR.ini is shared with the other programs and holds no window places).
+QString WindowStateFile() { return QString::fromStdString(platform::WindowsDirectory() + "wrmrmain-window.ini"); }
+}  // namespace
+
+// The size and place of the last session. The first time: the screen's
+// available area (inside panels and title bars) less a margin.
+void MainWindow::RestorePlacement() {
+  const QSettings settings(WindowStateFile(), QSettings::IniFormat);
+  const QByteArray saved = settings.value(QStringLiteral("window/geometry")).toByteArray();
+  if (!saved.isEmpty() && restoreGeometry(saved)) return;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    const int margin = std::min(area.width(), area.height()) / 40;
+    resize(std::max(640, area.width() - 2 * margin), std::max(480, area.height() - 2 * margin));
+    move(area.x() + margin, area.y() + margin);
+  }
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (!shutDown_) {
+    QSettings settings(WindowStateFile(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("window/geometry"), saveGeometry());
     shutDown_ = true;
     clock_.stop();
     if (reader_ != nullptr) reader_->Shutdown();

@@ -81,6 +81,8 @@ class MainWindow : public QMainWindow, public ReaderView, public ReaderClock {
   void timerEvent(QTimerEvent* event) override;
 
  private:
+  // The size and place of the last session, or the screen's available area.
+  void RestorePlacement();
   void BuildMenu();
   void BuildAccelerators();
   QAction* AddCommand(QMenu* menu, int command, const char* text);

@@ -102,9 +102,12 @@ TEST(Compose, EchomailReplyEndsWithTearAndOriginLine) {
   EXPECT_EQ(out->replyTo, 7);
   EXPECT_EQ(out->kludges, (std::vector<std::string>{K("MSGID: 2:280/1.5 1e66ef40"), K("PID: WRMR 0.04"),
                                                     K("REPLY: 2:280/2 12345678")}));
-  // The origin's own text is cut so that " * Origin: " and it take 79 characters.
+  // The origin's own text is cut so that the whole line, address and all,
+  // takes 79 characters.
   EXPECT_EQ(out->text, "Hello Jan,\r\rTwice this week.\rRobin\r\r\r--- WRMR 0.04\r * Origin: " +
-                           std::string(68, 'o') + " (2:280/1.5)\r");
+                           std::string(56, 'o') + " (2:280/1.5)\r");
+  const std::string origin = out->text.substr(out->text.find(" * Origin: "));
+  EXPECT_EQ(origin.size(), 79u + 1u);  // and its CR
 }
 
 TEST(Compose, AForwardPutsTheTearLineUnderTheText) {

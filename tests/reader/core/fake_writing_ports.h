@@ -64,8 +64,10 @@ struct ScriptedList : reader::MessageListDialog {
   std::vector<std::optional<std::size_t>> preselections;
   // The row number to choose; nothing cancels.
   std::optional<std::size_t> answer;
+  std::function<void()> whenOpen;  // runs as the list opens (a test looks at what is on screen then)
   std::optional<std::size_t> PickMessage(reader::MessageList& list,
                                          std::optional<std::size_t> preselected) override {
+    if (whenOpen) whenOpen();
     std::vector<std::string> texts;
     for (std::size_t i = 0; i < list.Size(); ++i) texts.push_back(list.Text(i));
     rows.push_back(texts);

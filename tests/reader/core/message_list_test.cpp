@@ -136,7 +136,11 @@ TEST_F(ListCommandTest, CancelShowsTheSameMessageAgain) {
   Area(5);
   R().GoToNumber(numbers_[2]);
   wait_.calls.clear();
+  std::vector<std::string> waitWhenListOpens;
+  list_.whenOpen = [&] { waitWhenListOpens = wait_.calls; };
   R().Command(reader::command::kListMessages);
+  // "Getting info" has closed before the list opens: it would stand over it.
+  EXPECT_EQ(waitWhenListOpens, (std::vector<std::string>{"tmp:501", "done"}));
   ASSERT_EQ(list_.rows.size(), 1u);
   EXPECT_EQ(list_.rows[0].size(), 5u);
   EXPECT_EQ(list_.preselections[0], 2u);

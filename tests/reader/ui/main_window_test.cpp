@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
@@ -383,6 +384,19 @@ class MainWindowTest : public QObject {
     window_->resize(1000, 750);
     QApplication::processEvents();
     QCOMPARE(window_->ToolbarWidget()->width(), client->width());
+  }
+
+  void windowOpensInsideTheScreenAndRemembersItsPlace() {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(area.contains(window_->geometry()), qPrintable(QStringLiteral("first start: %1,%2 %3x%4 inside the available area %5x%6").arg(window_->x()).arg(window_->y()).arg(window_->width()).arg(window_->height()).arg(area.width()).arg(area.height())));
+    window_->setGeometry(area.x() + 37, area.y() + 41, 800, 600);
+    QApplication::processEvents();
+    const QRect placed = window_->geometry();
+    window_->close();
+    core_.reset();
+    window_.reset();
+    StartReader();  // the next session
+    QCOMPARE(window_->geometry(), placed);
   }
 
   void clockShowsTimeAndDate() {

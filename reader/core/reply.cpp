@@ -15,13 +15,14 @@ std::string MsgidValue(const std::string& field) {
   return field.substr(start);
 }
 
-// The shown message quoted in the settings' custom, its lines decoded.
+// The shown message quoted in the settings' custom, its lines decoded, and an
+// empty line after it: the reply is written below, apart from the quote.
 std::string QuotedBody(const WritingContext& c, bool withHidden) {
   const QuoteStyle style = c.quoteInitials ? QuoteStyle::Initials : QuoteStyle::Plain;
   std::vector<std::string> lines;
   lines.reserve(c.lines.size());
   for (const std::string& line : c.lines) lines.push_back(c.Decode(line));
-  return QuoteLines(lines, QuotePrefix(c.Decode(c.shown.fromName), style), style, withHidden);
+  return QuoteLines(lines, QuotePrefix(c.Decode(c.shown.fromName), style), style, withHidden) + "\n";
 }
 
 }  // namespace

@@ -16,9 +16,11 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTimerEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/qt/fixed_font.h"
 #include "reader/core/reader.h"
@@ -74,8 +76,16 @@ AreaPickDialog::AreaPickDialog(const std::vector<std::string>& rows, std::option
   layout->addWidget(title);
   layout->addWidget(list_);
   layout->addWidget(buttons);
+  // Wide enough for the longest row (name and description whole), at least
+  // 72 columns, within the screen.
   const QFontMetrics metrics(list_->font());
-  resize(metrics.horizontalAdvance(QLatin1Char('M')) * 72, metrics.height() * 22);
+  int widest = metrics.horizontalAdvance(QLatin1Char('M')) * 72;
+  for (const std::string& row : rows) widest = std::max(widest, metrics.horizontalAdvance(Q(row)));
+  int width = widest + list_->verticalScrollBar()->sizeHint().width() + 60;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    width = std::min(width, screen->availableGeometry().width() - 40);
+  }
+  resize(width, metrics.height() * 22);
   list_->setFocus();
 }
 
@@ -153,22 +163,29 @@ KeysDialog::KeysDialog(const std::vector<std::pair<std::string, std::string>>& r
   table_->verticalHeader()->hide();
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionMode(QAbstractItemView::NoSelection);
-  table_->setWordWrap(true);
+  table_->setWordWrap(false);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     table_->setItem(static_cast<int>(i), 0, new QTableWidgetItem(Q(rows[i].first)));
     table_->setItem(static_cast<int>(i), 1, new QTableWidgetItem(Q(rows[i].second)));
   }
-  table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-  table_->resizeRowsToContents();
+  table_->resizeColumnsToContents();
+  table_->horizontalHeader()->setStretchLastSection(true);
+  table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(table_);
   auto* buttons = new QDialogButtonBox(this);
   Button(buttons, QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole)->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   layout->addWidget(buttons);
-  const QFontMetrics metrics(font());
-  resize(metrics.horizontalAdvance(QLatin1Char('M')) * 60, metrics.height() * (static_cast<int>(rows.size()) + 6) * 3 / 2);
+  // Wide enough for both columns whole, tall enough for every row, within the screen.
+  int width = table_->columnWidth(0) + table_->columnWidth(1) + 60;
+  int height = table_->horizontalHeader()->height() + 80;
+  for (int row = 0; row < table_->rowCount(); ++row) height += table_->rowHeight(row);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    width = std::min(width, screen->availableGeometry().width() - 40);
+    height = std::min(height, screen->availableGeometry().height() - 40);
+  }
+  resize(width, height);
 }
 
 // --- Hidden info ------------------------------------------------------------------

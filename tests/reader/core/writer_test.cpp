@@ -227,6 +227,7 @@ TEST_F(WritingCommandsTest, ReplyQuotesWithTheAuthorsInitialsAndWrapsTypedLines)
   ASSERT_EQ(window_.opened.size(), 1u);
   const std::string& body = window_.opened[0].body;
   EXPECT_NE(body.find("\n JS> Hello all,\n JS> Boxes are up.\n"), std::string::npos) << body;
+  EXPECT_EQ(body.substr(body.size() - 2), "\n\n");  // an empty line between the quote and the reply
   const Stored reply = Messages(echo_).back();
   EXPECT_TRUE(reply.Has(" JS> Boxes are up."));
   EXPECT_TRUE(reply.Has(typed.substr(0, 79 - 7) + "wrenlet")) << ::testing::PrintToString(reply.lines);

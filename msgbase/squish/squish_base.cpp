@@ -327,11 +327,21 @@ Status SquishBase::IndexFromChain(std::vector<IndexEntry>& out) {
     const auto it = std::lower_bound(known.begin(), known.end(), at,
                                      [](const IndexEntry& e, std::uint32_t o) { return e.offset < o; });
     const bool indexed = it != known.end() && it->offset == at;
-    std::uint32_t number = indexed ? it->umsgid : 0;
-    // An entry whose offset is what is damaged still numbers its place.
+    // The frame's own number, where its writer set one, is what the index was
+    // made from; else the index's number for this frame, or for its place when
+    // the entry's offset is what is damaged. An index number above the next
+    // entry's is itself damage: taking it would hide every message after it.
     const std::size_t place = out.size();
-    if (!indexed && place < fileIndex_.size() && place < header_.numMsg) number = fileIndex_[place].umsgid;
-    if (number <= previous && (in.U32(mh::kAttr) & kAttrUmsgidValid) != 0) number = in.U32(mh::kUmsgid);
+    const bool placed = place < fileIndex_.size() && place < header_.numMsg;
+    std::uint32_t number = indexed ? it->umsgid : placed ? fileIndex_[place].umsgid : 0;
+    if (placed && number == fileIndex_[place].umsgid &&
+        NumberPastItsFollower(fileIndex_, place, header_.numMsg, previous)) {
+      number = 0;
+    }
+    if ((in.U32(mh::kAttr) & kAttrUmsgidValid) != 0 && SaneUmsgid(in.U32(mh::kUmsgid)) &&
+        in.U32(mh::kUmsgid) > previous) {
+      number = in.U32(mh::kUmsgid);
+    }
     if (!SaneUmsgid(number) || number <= previous) number = previous + 1;
     if (!SaneUmsgid(number)) break;
     const bool received = (in.U32(mh::kAttr) & kAttrReceived) != 0;

@@ -121,6 +121,14 @@ std::array<std::uint8_t, index_entry::kSize> EncodeIndexEntry(const IndexEntry& 
   return bytes;
 }
 
+bool NumberPastItsFollower(const std::vector<IndexEntry>& entries, std::size_t i, std::size_t count,
+                           std::uint32_t previous) {
+  const std::size_t end = std::min(count, entries.size());
+  if (i + 1 >= end) return false;
+  const std::uint32_t following = entries[i + 1].umsgid;
+  return SaneUmsgid(following) && following > previous && entries[i].umsgid >= following;
+}
+
 std::uint32_t SquishHash(std::string_view name) {
   std::uint32_t hash = 0;
   for (const char ch : name) {

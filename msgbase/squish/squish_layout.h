@@ -194,6 +194,12 @@ struct IndexEntry {
 std::optional<IndexEntry> DecodeIndexEntry(std::span<const std::uint8_t> bytes, std::size_t at = 0);
 std::array<std::uint8_t, index_entry::kSize> EncodeIndexEntry(const IndexEntry& entry);
 
+// Whether entry i of the first `count` entries holds a number at or above the
+// next entry's while that one still follows `previous`: one number far above
+// the rest is damage, and taking it would hide every message after it.
+bool NumberPastItsFollower(const std::vector<IndexEntry>& entries, std::size_t i, std::size_t count,
+                           std::uint32_t previous);
+
 // UMSGIDs handed out are 1 .. 2^31-1: message numbers cross the interface as
 // signed 32-bit values, and a number above this can only come from damage.
 inline constexpr std::uint32_t kHighestUmsgid = 0x7FFFFFFF;

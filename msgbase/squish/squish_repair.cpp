@@ -511,18 +511,21 @@ Status SquishBase::RebuildLocked(RepairReport& report) {
     freeKept.push_back(f);
   }
 
-  // Message order and numbers: the numbers the index gave a frame where they
-  // are numbers and unique, else the frame's own; frames in chain order keep
+  // Message order and numbers: a frame's own number, else the one the index
+  // gave it where that is a number and unique; frames in chain order keep
   // their place behind the numbered frame before them; frames found elsewhere
   // without a number go last, in file order.
   std::unordered_map<std::uint32_t, IndexEntry> indexed;
   {
     std::set<std::uint32_t> used;
+    std::uint32_t previous = 0;
     for (std::size_t i = 0; i < oldIndex.size(); ++i) {
       const IndexEntry& e = oldIndex[i];
       if (taken.count(e.offset) == 0 || indexed.count(e.offset) != 0 || !SaneUmsgid(e.umsgid)) continue;
+      if (NumberPastItsFollower(oldIndex, i, oldIndex.size(), previous)) continue;
       if (!used.insert(e.umsgid).second) continue;
       indexed.emplace(e.offset, e);
+      previous = e.umsgid;
     }
   }
   struct Placed {
@@ -533,12 +536,14 @@ Status SquishBase::RebuildLocked(RepairReport& report) {
   };
   std::vector<Placed> placed;
   std::unordered_set<std::uint32_t> inChain(chainOrder.begin(), chainOrder.end());
+  // A frame's own number, where its writer set one, is what the index was made
+  // from: it outranks an index entry that may be what is damaged.
   auto knownNumber = [&](std::uint32_t at) -> std::uint32_t {
-    const auto it = indexed.find(at);
-    if (it != indexed.end()) return it->second.umsgid;
     ByteReader in(std::span<const std::uint8_t>(data).subspan(at + frameSize, mh::kSize));
     const std::uint32_t own = in.U32(mh::kUmsgid);
-    return (in.U32(mh::kAttr) & kAttrUmsgidValid) != 0 && SaneUmsgid(own) ? own : 0;
+    if ((in.U32(mh::kAttr) & kAttrUmsgidValid) != 0 && SaneUmsgid(own)) return own;
+    const auto it = indexed.find(at);
+    return it != indexed.end() ? it->second.umsgid : 0;
   };
   {
     std::uint64_t lastKnown = 0;

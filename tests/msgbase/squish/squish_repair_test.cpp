@@ -171,6 +171,7 @@ std::vector<Variant> Variants(const Golden& g) {
   }
   variants.push_back({"index number garbage", sqi32(2 * 12 + 4, 0xC3FFFF0Bu), "SQI", all});
   variants.push_back({"index number zero", sqi32(3 * 12 + 4, 0), "SQI", all});
+  variants.push_back({"index number far above the rest", sqi32(2 * 12 + 4, 0x7FFFFFFFu), "SQI", all});
   variants.push_back({"index number repeats the one before", sqi32(3 * 12 + 4, Get32(g.files.sqi, 2 * 12 + 4)), "SQI",
                       all});
   variants.push_back({"last index number garbage", sqi32(g.files.sqi.size() - 8, 0xFFFFFFF0u), "SQI", all});
@@ -328,30 +329,44 @@ TEST(SquishRepair, ADataFileShorterThanItsHeaderGetsTheHeaderWhole) {
 
 TEST(SquishRepair, ADamagedIndexNumberHidesNothingAndAStoreAsksForARepair) {
   const Golden g = MakeGolden();
-  testsupport::TempDir dir;
-  const std::string path = dir / "AREA";
-  Files damaged = g.files;
   const std::vector<msgbase::MessageNumber> numbers = {1, 3, 4, 6, 7, 8};
-  Put32(damaged.sqi, 5 * 12 + 4, 0xC3FFFF0Bu);  // the last entry: the old store numbered -1006632948
-  squishtest::WriteBase(path, damaged);
-  auto base = Base(path);
-  ASSERT_EQ(base->OpenBase(), 0);
-  const Listing listing = ReadAll(*base);
-  EXPECT_EQ(listing.numbers, numbers);
-  EXPECT_EQ(listing.texts.size(), 6u);
-  EXPECT_EQ(base->GetHighestNumber(), 8);
-  EXPECT_EQ(Store(*base, "new", "new\r"), msgbase::squish::kNeedsRepair);
-  EXPECT_NE(base->StatusText(msgbase::squish::kNeedsRepair).find("wrmrmsg repair"), std::string::npos);
-  ASSERT_EQ(base->CloseBase(), 0);
-  EXPECT_TRUE(squishtest::ReadBase(path).sqd == damaged.sqd);
+  struct Case {
+    const char* name;
+    std::size_t entry;
+    std::uint32_t number;
+  };
+  const Case cases[] = {
+      {"the last entry not a number (an old store numbered -1006632948)", 5, 0xC3FFFF0Bu},
+      {"a middle entry a number far above the rest", 2, 0x7FFFFFFFu},
+      {"a middle entry the next entry's number", 2, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    const std::string path = dir / "AREA";
+    Files damaged = g.files;
+    Put32(damaged.sqi, c.entry * 12 + 4, c.number);
+    squishtest::WriteBase(path, damaged);
+    auto base = Base(path);
+    ASSERT_EQ(base->OpenBase(), 0);
+    const Listing listing = ReadAll(*base);
+    EXPECT_EQ(listing.numbers, numbers);
+    EXPECT_EQ(listing.texts.size(), 6u);
+    EXPECT_EQ(base->GetHighestNumber(), 8);
+    EXPECT_EQ(Store(*base, "new", "new\r"), msgbase::squish::kNeedsRepair);
+    EXPECT_NE(base->StatusText(msgbase::squish::kNeedsRepair).find("wrmrmsg repair"), std::string::npos);
+    ASSERT_EQ(base->CloseBase(), 0);
+    EXPECT_TRUE(squishtest::ReadBase(path).sqd == damaged.sqd);
 
-  msgbase::RepairReport repair;
-  ASSERT_EQ(base->RepairBase(repair), 0);
-  EXPECT_EQ(repair.kept, 6u);
-  ASSERT_EQ(base->OpenBase(), 0);
-  EXPECT_EQ(ReadAll(*base).numbers, numbers);
-  ASSERT_EQ(Store(*base, "new", "new\r"), 0);
-  EXPECT_EQ(base->GetMessageNumber(), 9);
+    msgbase::RepairReport repair;
+    ASSERT_EQ(base->RepairBase(repair), 0);
+    EXPECT_EQ(repair.kept, 6u);
+    ASSERT_EQ(base->OpenBase(), 0);
+    EXPECT_EQ(ReadAll(*base).numbers, numbers);
+    ASSERT_EQ(Store(*base, "new", "new\r"), 0);
+    EXPECT_EQ(base->GetMessageNumber(), 9);
+    ASSERT_EQ(base->CloseBase(), 0);
+  }
 }
 
 }  // namespace

@@ -80,6 +80,19 @@ void ClientArea::mousePressEvent(QMouseEvent* event) {
   QWidget::mousePressEvent(event);
 }
 
+ClientArea::Columns ClientArea::HeaderColumns(const QFontMetrics& metrics, const QString& fromName,
+                                              const QString& toName) {
+  const int valueX = metrics.horizontalAdvance(QString::fromLatin1(label::kSubject)) + 24;
+  // The address column stands 120 pixels on from the label column plus the
+  // name with more characters; with a large header font the labels alone are
+  // wider than that, so it never starts before the wider name has ended.
+  const QString& longerName = toName.size() > fromName.size() ? toName : fromName;
+  const int widerName = std::max(metrics.horizontalAdvance(fromName), metrics.horizontalAdvance(toName));
+  const int addressX = std::max(kLabelX + kAddressGap + metrics.horizontalAdvance(longerName),
+                                valueX + widerName + 2 * metrics.horizontalAdvance(QLatin1Char(' ')));
+  return {valueX, addressX};
+}
+
 void ClientArea::paintEvent(QPaintEvent* /*event*/) {
   if (reader_ == nullptr || reader_->EditorOpen()) return;
   const HeaderTexts h = reader_->Header();
@@ -88,11 +101,9 @@ void ClientArea::paintEvent(QPaintEvent* /*event*/) {
   painter.setFont(headerFont_);
   const QFontMetrics metrics(headerFont_);
   const int step = Step();
-  const int valueX = metrics.horizontalAdvance(QString::fromLatin1(label::kSubject)) + 24;
   const QString fromName = Q(h.fromName);
   const QString toName = Q(h.toName);
-  const QString& longerName = toName.size() > fromName.size() ? toName : fromName;
-  const int addressX = kLabelX + kAddressGap + metrics.horizontalAdvance(longerName);
+  const auto [valueX, addressX] = HeaderColumns(metrics, fromName, toName);
 
   // Row 1: number, date and time, then the reply links in red.
   int y = kFirstRowY;

@@ -12,6 +12,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QRect>
 #include <QWidget>
 
@@ -45,6 +46,13 @@ class ClientArea : public QWidget {
   // The body view's place for the current size (what Relayout uses).
   QRect BodyRect() const;
   int FooterTop() const;
+  // The columns of the header rows for the names shown: values after the
+  // labels, the addresses after the wider of the two names.
+  struct Columns {
+    int value;
+    int address;
+  };
+  static Columns HeaderColumns(const QFontMetrics& metrics, const QString& fromName, const QString& toName);
   // Where a reply link was drawn last: the one to the answered message (-1) or
   // to the first reply (+1); empty when it is not shown.
   QRect ReplyLinkRect(int direction) const { return direction < 0 ? replyToRect_ : firstReplyRect_; }

@@ -285,7 +285,8 @@ void QtReaderDialogs::OpenHelpIndex() {
 std::optional<FontChoice> QtReaderDialogs::ChooseFont(FontRole role, const LogFont& current, std::uint32_t colour) {
   const bool header = role == FontRole::Header;
   FontChoiceDialog dialog(header ? QStringLiteral("Header Font") : QStringLiteral("Body Font"), ToQFont(current),
-                          ToQColor(colour), header ? 0 : 10, 16, owner_);
+                          ToQColor(colour), header ? kHeaderPoints.low : kBodyPoints.low,
+                          header ? kHeaderPoints.high : kBodyPoints.high, owner_);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   FontChoice choice;
   choice.font = FromQFont(dialog.SelectedFont(), current, ScreenDpi());

@@ -2,13 +2,16 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/message_box.h"
 #include "reader/ui/font_mapping.h"
@@ -41,7 +44,34 @@ FontChoiceDialog::FontChoiceDialog(const QString& title, const QFont& font, cons
   // The chooser lives inside this dialog as a plain widget without buttons.
   chooser_->setWindowFlags(Qt::Widget);
   chooser_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
-  chooser_->setCurrentFont(font);
+  // Qt's chooser shows a font without a style name in its family's first
+  // style, and gives a newly picked family the style of the same name, else
+  // again the first: for some families that is Oblique. The chooser starts on
+  // the face the font resolves to, in the style nearest its slant and weight,
+  // and a change of family keeps the slant and weight the user last chose.
+  italic_ = font.italic();
+  weight_ = font.weight();
+  QFont start(font);
+  const QString family = QFontInfo(font).family();
+  start.setFamily(family);
+  start.setStyleName(ClosestStyle(family, italic_, weight_));
+  chooser_->setCurrentFont(start);
+  shownFamily_ = chooser_->currentFont().family();
+  connect(chooser_, &QFontDialog::currentFontChanged, this, [this](const QFont& now) {
+    if (now.family() == shownFamily_) {
+      italic_ = now.italic();
+      weight_ = now.weight();
+      return;
+    }
+    shownFamily_ = now.family();
+    if (now.italic() == italic_ && now.weight() == weight_) return;
+    const QString style = ClosestStyle(now.family(), italic_, weight_);
+    if (style.isEmpty() || style == now.styleName()) return;
+    QFont kept = QFontDatabase::font(now.family(), style, now.pointSize() > 0 ? now.pointSize() : 10);
+    kept.setUnderline(now.underline());
+    kept.setStrikeOut(now.strikeOut());
+    chooser_->setCurrentFont(kept);
+  });
 
   for (const auto& [name, value] : TextColours()) {
     QPixmap swatch(14, 14);
@@ -74,6 +104,21 @@ FontChoiceDialog::FontChoiceDialog(const QString& title, const QFont& font, cons
   layout->addLayout(colourRow);
   layout->addWidget(buttons);
   chooser_->setVisible(true);
+}
+
+QString FontChoiceDialog::ClosestStyle(const QString& family, bool italic, int weight) {
+  QString best;
+  int bestDistance = 0;
+  for (const QString& style : QFontDatabase::styles(family)) {
+    // QFont::italic() counts Oblique as slanted; QFontDatabase::italic() does not.
+    const bool slanted = QFontDatabase::font(family, style, 10).italic();
+    const int distance = (slanted == italic ? 0 : 10000) + std::abs(QFontDatabase::weight(family, style) - weight);
+    if (best.isEmpty() || distance < bestDistance) {
+      best = style;
+      bestDistance = distance;
+    }
+  }
+  return best;
 }
 
 QFont FontChoiceDialog::SelectedFont() const { return chooser_->currentFont(); }

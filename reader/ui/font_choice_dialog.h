@@ -29,7 +29,13 @@ class FontChoiceDialog : public QDialog {
   void accept() override;
 
  private:
+  // The style of `family` nearest to the slant and weight given.
+  static QString ClosestStyle(const QString& family, bool italic, int weight);
+
   QFontDialog* chooser_;
+  QString shownFamily_;  // the family the chooser showed before its latest change
+  bool italic_ = false;  // the slant and weight the user last chose
+  int weight_ = 400;
   QComboBox* colours_;
   int minPoints_;
   int maxPoints_;

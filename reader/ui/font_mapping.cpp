@@ -1,5 +1,6 @@
 #include "reader/ui/font_mapping.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -54,9 +55,36 @@ std::uint8_t FamilyBitsFor(QFont::StyleHint hint, bool fixedPitch, std::uint8_t 
   return kept == family::kModern ? family::kDontCare : kept;
 }
 
+// The desktop's size in points, grown with the screen's height (10 points on a
+// 900-pixel screen, 12 on 1080), within `range`. Point sizes follow the
+// screen's dots per inch, so a high-DPI screen needs nothing more.
+int DefaultPoints(const QFont& desktop, PointRange range) {
+  const double desktopPoints = desktop.pointSizeF() > 0 ? desktop.pointSizeF() : 10.0;
+  int screenHeight = 900;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) screenHeight = screen->availableGeometry().height();
+  const double grown = std::max(desktopPoints, 10.0 * screenHeight / 900.0);
+  // Never below 10 points, whatever the dialog allows: smaller is hard to read.
+  return std::clamp(static_cast<int>(std::lround(grown)), std::max(range.low, 10), range.high);
+}
+
+QFont DesktopBodyFont() {
+  QFont font = platform::FixedPitchFont();
+  font.setPointSize(DefaultPoints(QFontDatabase::systemFont(QFontDatabase::FixedFont), kBodyPoints));
+  return font;
+}
+
+QFont DesktopHeaderFont() {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  font.setPointSize(DefaultPoints(font, kHeaderPoints));
+  font.setWeight(QFont::Bold);
+  return font;
+}
+
 }  // namespace
 
 QFont ToQFont(const LogFont& description, const QFont& base) {
+  if (description == DefaultBodyFont()) return DesktopBodyFont();
+  if (description == DefaultHeaderFont()) return DesktopHeaderFont();
   QFont font(base);
   const QString face = QString::fromStdString(description.faceName);
   const QString generic = GenericFamily(description.pitchAndFamily);

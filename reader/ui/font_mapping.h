@@ -23,10 +23,21 @@ inline constexpr std::uint8_t kDontCare = 0x00, kRoman = 0x10, kSwiss = 0x20, kM
                               kDecorative = 0x50;
 }
 
-// The Qt font for a description. The face comes first; a face this system does
-// not have ("Terminal", "Times New Roman" on Linux) falls back to the generic
-// family that pitch and family name (a fixed pitch face, serif, sans-serif), so a fixed
-// pitch body stays fixed pitch. Height: negative = character (em) height in
+// The size limits of the font dialogs, in points.
+struct PointRange {
+  int low;
+  int high;
+};
+inline constexpr PointRange kHeaderPoints{0, 16};
+inline constexpr PointRange kBodyPoints{10, 16};
+
+// The Qt font for a description. Font.DAT's two default records (which the
+// file keeps as they are) stand for the desktop's own fonts: the body's for its
+// fixed-pitch face, the header's for its UI face in bold, each at the desktop's
+// size grown with the screen and within its dialog's limits. Any other record:
+// the face comes first; a face this system does not have falls back to the
+// generic family that pitch and family name (a fixed pitch face, serif,
+// sans-serif), so a fixed pitch body stays fixed pitch. Height: negative = character (em) height in
 // pixels; positive = cell height, the em height chosen so that the line height
 // comes out at that many pixels; 0 = the size of `base`. Weight 0 = normal.
 QFont ToQFont(const LogFont& font, const QFont& base = QFont());

@@ -6,7 +6,9 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFontDialog>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -202,6 +204,55 @@ class DialogsTest : public QObject {
     QCOMPARE(choice->font.pitchAndFamily & 0x03, 1);  // fixed pitch
     QCOMPARE(choice->font.charSet, std::uint8_t{204});
     QCOMPARE(choice->font.escapement, std::int16_t{900});
+  }
+
+  // Picking another family in the chooser's family list keeps an upright,
+  // normal-weight style; Qt's chooser took the new family's first style,
+  // which for some monospace families is Oblique.
+  void choosingAFamilyKeepsItsUprightStyle() {
+    QtReaderDialogs dialogs(&owner_);
+    QStringList picked;
+    WhenModal([&](QWidget* w) {
+      auto* dialog = qobject_cast<FontChoiceDialog*>(w);
+      QVERIFY(dialog != nullptr);
+      QListView* families = dialog->Chooser()->findChildren<QListView*>().value(0);
+      QVERIFY(families != nullptr);
+      for (const QString& family : QFontDatabase::families()) {
+        if (!QFontDatabase::isFixedPitch(family) || QFontDatabase::styles(family).size() < 2) continue;
+        const QModelIndexList found =
+            families->model()->match(families->model()->index(0, 0), Qt::DisplayRole, family, 1, Qt::MatchExactly);
+        if (found.isEmpty()) continue;
+        families->setFocus();
+        families->setCurrentIndex(found.first());
+        const QFont now = dialog->SelectedFont();
+        picked << family;
+        QVERIFY2(!now.italic(), qPrintable(family + ": " + now.styleName()));
+        QVERIFY2(now.weight() == QFont::Normal, qPrintable(family + ": " + now.styleName()));
+      }
+      dialog->reject();
+    });
+    (void)dialogs.ChooseFont(reader::FontRole::Body, reader::DefaultBodyFont(), 0);
+    QVERIFY2(!picked.isEmpty(), "no fixed-pitch family with several styles to pick");
+  }
+
+  // The default records of Font.DAT name Windows faces at 640x480 sizes: they
+  // stand for the desktop's fonts, inside the font dialogs' limits.
+  void defaultRecordsAreTheDesktopsFontsWithinTheDialogsLimits() {
+    const QFont body = ToQFont(reader::DefaultBodyFont());
+    QVERIFY(QFontInfo(body).fixedPitch());
+    QVERIFY(!body.italic());
+    const double bodyPoints = PointSizeOf(body, ScreenDpi());
+    QVERIFY2(bodyPoints >= kBodyPoints.low && bodyPoints <= kBodyPoints.high, qPrintable(QString::number(bodyPoints)));
+    const QFont header = ToQFont(reader::DefaultHeaderFont());
+    QCOMPARE(QFontInfo(header).family(), QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family());
+    QVERIFY(header.bold());
+    const double headerPoints = PointSizeOf(header, ScreenDpi());
+    QVERIFY2(headerPoints >= 10 && headerPoints <= kHeaderPoints.high, qPrintable(QString::number(headerPoints)));
+    // A record the user chose is taken as it stands.
+    reader::LogFont chosen = reader::DefaultBodyFont();
+    chosen.faceName = "DejaVu Sans Mono";
+    chosen.height = -15;
+    QCOMPARE(ToQFont(chosen).pixelSize(), 15);
   }
 
   void fontCancelledChangesNothing() {

@@ -3,6 +3,7 @@
 // clicks in the client area, painting of quotes, the clock, size changes, and
 // Font.DAT missing or 50 bytes long. Dialogs, editor and sound are recorders;
 // the bases are real *.MSG areas in a scratch directory.
+#include <QFontDatabase>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -365,6 +366,31 @@ class MainWindowTest : public QObject {
     QTRY_VERIFY(window_->windowTitle().contains("Area : NETMAIL"));
   }
 
+  // At any header font size the address starts after the wider name has ended,
+  // whichever name has more characters.
+  void nameAndAddressNeverRunTogether() {
+    const QString names[][2] = {{"Robin Wren", "All"}, {"Al", "Wolfgang Maximilian Brightwater"},
+                                {"WWWWWWWW", "iiiiiiiiiiiii"}};
+    for (const int pixels : {8, 12, 16, 22, 30, 40}) {
+      QFont font(QStringLiteral("DejaVu Serif"));
+      font.setPixelSize(pixels);
+      font.setBold(true);
+      const QFontMetrics metrics(font);
+      for (const auto& pair : names) {
+        const auto columns = reader::ui::ClientArea::HeaderColumns(metrics, pair[0], pair[1]);
+        const int wider = std::max(metrics.horizontalAdvance(pair[0]), metrics.horizontalAdvance(pair[1]));
+        QVERIFY2(columns.address > columns.value + wider,
+                 qPrintable(QStringLiteral("%1 px, %2 / %3").arg(pixels).arg(pair[0], pair[1])));
+      }
+    }
+    // Where the names leave room, the address stands where it always stood.
+    QFont small(QStringLiteral("DejaVu Serif"));
+    small.setPixelSize(10);
+    const QFontMetrics metrics(small);
+    const auto columns = reader::ui::ClientArea::HeaderColumns(metrics, "Robin Wren", "All");
+    QCOMPARE(columns.address, reader::ui::ClientArea::kLabelX + 120 + metrics.horizontalAdvance("Robin Wren"));
+  }
+
   void hiddenInfoShowsTheKludges() {
     window_->ActionFor(111)->trigger();
     QCOMPARE(dialogs_.hiddenInfos.size(), std::size_t{1});
@@ -409,15 +435,24 @@ class MainWindowTest : public QObject {
     MakeAreas();
     QVERIFY(!testsupport::PathExists(setup_->FontFile()));
     StartReader();
-    QCOMPARE(testsupport::ReadFileBytes(setup_->FontFile()).size(), std::size_t{100});
+    // The file holds the two default records ("Terminal" body, "Times New
+    // Roman" header) byte for byte ...
+    const std::string bytes = testsupport::ReadFileBytes(setup_->FontFile());
+    QCOMPARE(bytes.size(), std::size_t{100});
+    const reader::FontRecordBytes body1 = reader::EncodeLogFont(reader::DefaultBodyFont());
+    const reader::FontRecordBytes header2 = reader::EncodeLogFont(reader::DefaultHeaderFont());
+    QVERIFY(bytes == std::string(body1.begin(), body1.end()) + std::string(header2.begin(), header2.end()));
     QVERIFY(boxes_->Shown().empty());
+    // ... and they are shown in the desktop's fonts: the UI face in bold for the
+    // header, the fixed-pitch face for the body, both readable.
     const QFont header = window_->Client()->HeaderFont();
     QVERIFY(header.weight() >= QFont::Bold);
-    QCOMPARE(header.family(), QString("Times New Roman"));
+    QCOMPARE(QFontInfo(header).family(), QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family());
+    QVERIFY(QFontInfo(header).pixelSize() >= 13);
     const QFont body = window_->Body()->BodyFont();
-    QCOMPARE(body.family(), QString("Terminal"));
-    QCOMPARE(body.pixelSize(), 12);
-    QVERIFY(QFontInfo(body).fixedPitch());  // the stand-in for Terminal keeps a fixed pitch
+    QVERIFY(QFontInfo(body).fixedPitch());
+    QVERIFY(!QFontInfo(body).italic());
+    QVERIFY(QFontInfo(body).pixelSize() >= 13);
   }
 
   void fontFileOf50BytesGetsItsHeaderRecordOnTheNextChoice() {

@@ -64,6 +64,9 @@ inline constexpr Setting QuoteInitials{{"replytxt", "Initials"}, "No", 4};
 inline constexpr Setting Alr{{sections::kTossing, "Alr"}, "On", 4};
 // Yes: every message written carries a TZUTC kludge with the local offset from UTC.
 inline constexpr Setting TzUtc{{sections::kMain, "TzUtc"}, "Yes", 4};
+// How dates are written in the header, the lists and the clock: "Locale" (the
+// desktop's short date), a pattern of DD, MM, YY and YYYY, or "Classic".
+inline constexpr Setting DateFormat{{sections::kMain, "DateFormat"}, "Locale", 20};
 // Origin1 "WRMR", Origin2 to Origin8 "Wrenmoor"; n from 1.
 Setting Origin(int n);
 // " " (one space) each; n from 1.
@@ -82,6 +85,7 @@ inline constexpr Setting Sound{{sections::kMain, "Sound"}, "", 4};
 inline constexpr Setting Newmail{{sections::kMain, "Newmail"}, "", 4};
 inline constexpr Setting Charset{{sections::kMain, "Charset"}, kDefaultCharset, 32};
 inline constexpr Setting TzUtc = reader::TzUtc;
+inline constexpr Setting DateFormat = reader::DateFormat;
 inline constexpr Setting Reply{{sections::kReplyText, "Reply"}, "Hello @Tname, @Fname is replying to your message ",
                                79};
 inline constexpr Setting QuoteInitials{{sections::kReplyText, "Initials"}, "No", 4};

@@ -42,22 +42,24 @@ std::vector<FormLayout> BuildForms() {
                    {{101, "Your Name", cfg::Name, cfg::Name.key, 40},
                     {102, "Sound Path", cfg::SoundPath, cfg::SoundPathWrite, 80},
                     {103, "Path where Wrenmoor is stored ", cfg::WRMRpath, cfg::WRMRpath.key, 179}},
-                   FormChoice{104, "Character set of messages without a CHRS line", cfg::Charset, CharsetOptions()},
+                   {FormChoice{104, "Character set of messages without a CHRS line", cfg::Charset, CharsetOptions()},
+                    FormChoice{106, "Dates in the reader's header, lists and clock", cfg::DateFormat,
+                               DateFormatOptions()}},
                    {{105, "&Time zone (TZUTC) on messages written", cfg::TzUtc}},
                    "", "&Ok", ""});
-  forms.push_back({FormId::OriginLines, "ORIGINLINES", "Give up to 8 originlines", OriginFields(), std::nullopt,
+  forms.push_back({FormId::OriginLines, "ORIGINLINES", "Give up to 8 originlines", OriginFields(), {},
                    {}, "", "&Ok", "&Cancel"});
   forms.push_back({FormId::ReplyText, "REPLYTXT", "Reply Text",
-                   {{101, "", cfg::Reply, cfg::Reply.key, kTemplateLength}}, std::nullopt,
+                   {{101, "", cfg::Reply, cfg::Reply.key, kTemplateLength}}, {},
                    {{102, "Quote with the author's &initials ( MV> ) instead of \"> \"", cfg::QuoteInitials}},
                    "See help For more information  on the parameters", "&Ok", "&cancel"});
-  forms.push_back({FormId::ForwardText, "FWDMSG", "Forwarding message text", ForwardFields(), std::nullopt, {},
+  forms.push_back({FormId::ForwardText, "FWDMSG", "Forwarding message text", ForwardFields(), {}, {},
                    "", "&ok", "&Cancel"});
   forms.push_back({FormId::Tosser, "TOSSER", "Your Tosser",
                    {{101, "Directory to your tosser", cfg::TossDirectory, cfg::TossDirectory.key, 78},
                     {102, "Your tosser's command line with its parameters, for example : crashmail TOSS",
                      cfg::Tosparam, cfg::Tosparam.key, 78}},
-                   std::nullopt, {}, "", "&Ok", ""});
+                   {}, {}, "", "&Ok", ""});
   return forms;
 }
 
@@ -66,6 +68,12 @@ std::vector<FormLayout> BuildForms() {
 const std::vector<std::string>& CharsetOptions() {
   static const std::vector<std::string> options = {"CP437",  "CP850",  "CP866", "CP1252",
                                                    "LATIN-1", "KOI8-R", "UTF-8"};
+  return options;
+}
+
+const std::vector<std::string>& DateFormatOptions() {
+  static const std::vector<std::string> options = {"Locale",     "DD-MM-YYYY", "DD.MM.YYYY", "DD/MM/YY",
+                                                   "MM/DD/YYYY", "YYYY-MM-DD", "Classic"};
   return options;
 }
 
@@ -81,21 +89,20 @@ SetupForm::SetupForm(FormId id) : layout_(&Form(id)) {
   for (const FormCheck& check : layout_->checks) {
     checks_.push_back(!platform::EqualIgnoringCase(wrmrdll::STRIPBOTH(settings::Read(check.read), ' '), "No"));
   }
-  if (layout_->choice) {
-    readChoice_ = settings::Read(layout_->choice->read);
-    choice_ = readChoice_;
-    // A known set spelled in another case is shown (and written) as listed.
-    for (const std::string& option : layout_->choice->options) {
-      if (platform::EqualIgnoringCase(option, readChoice_)) choice_ = option;
+  for (const FormChoice& choice : layout_->choices) {
+    readChoices_.push_back(settings::Read(choice.read));
+    choices_.push_back(readChoices_.back());
+    // A known value spelled in another case is shown (and written) as listed.
+    for (const std::string& option : choice.options) {
+      if (platform::EqualIgnoringCase(option, readChoices_.back())) choices_.back() = option;
     }
   }
 }
 
-std::vector<std::string> SetupForm::ChoiceOptions() const {
-  if (!layout_->choice) return {};
-  std::vector<std::string> options = layout_->choice->options;
-  if (!readChoice_.empty() && std::find(options.begin(), options.end(), choice_) == options.end()) {
-    options.insert(options.begin(), readChoice_);
+std::vector<std::string> SetupForm::ChoiceOptions(std::size_t i) const {
+  std::vector<std::string> options = layout_->choices.at(i).options;
+  if (!readChoices_[i].empty() && std::find(options.begin(), options.end(), choices_[i]) == options.end()) {
+    options.insert(options.begin(), readChoices_[i]);
   }
   return options;
 }
@@ -115,7 +122,9 @@ bool SetupForm::Confirm(platform::WindowHandle owner) {
   for (std::size_t i = 0; i < values_.size(); ++i) {
     written = settings::Write(layout_->fields[i].write, values_[i]) && written;
   }
-  if (layout_->choice && !choice_.empty()) written = settings::Write(layout_->choice->read.key, choice_) && written;
+  for (std::size_t i = 0; i < layout_->choices.size(); ++i) {
+    if (!choices_[i].empty()) written = settings::Write(layout_->choices[i].read.key, choices_[i]) && written;
+  }
   for (std::size_t i = 0; i < layout_->checks.size() && i < checks_.size(); ++i) {
     written = settings::Write(layout_->checks[i].read.key, checks_[i] ? "Yes" : "No") && written;
   }

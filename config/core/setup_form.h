@@ -5,7 +5,8 @@
 //
 //   dialog        resource       edits (id: key, characters)
 //   Main Setup    "MAIN"         101 Name 40, 102 SoundPath 80, 103 WRMRpath 179;
-//                                the Charset choice (104); the TzUtc check box (105)
+//                                the Charset (104) and DateFormat (106) choices; the TzUtc check
+//                                box (105)
 //   Origin lines  "ORIGINLINES"  101-108 Origin1-Origin8, 78 each
 //   Reply text    "REPLYTXT"     101 Reply 78
 //   Forward text  "FWDMSG"       101-104 Line1-Line4, 78 each
@@ -32,7 +33,7 @@ struct FormField {
   std::size_t maxLength;   // characters the edit takes
 };
 
-// A value picked from a list (the Main Setup's character set).
+// A value picked from a list (the Main Setup's character set and date format).
 struct FormChoice {
   int controlId;
   std::string label;
@@ -53,7 +54,7 @@ struct FormLayout {
   std::string resourceName;
   std::string caption;
   std::vector<FormField> fields;
-  std::optional<FormChoice> choice;
+  std::vector<FormChoice> choices;
   std::vector<FormCheck> checks;
   std::string note;        // a static text under the edits; empty for none
   std::string okText;
@@ -64,6 +65,9 @@ const FormLayout& Form(FormId id);
 
 // The character sets a message without a CHRS kludge can be read in.
 const std::vector<std::string>& CharsetOptions();
+// The date formats offered: the desktop locale's, patterns, and "Classic" (the
+// reader's old texts: DD/MM/YY in the header, M-D-YYYY on the clock).
+const std::vector<std::string>& DateFormatOptions();
 
 inline constexpr const char* kInvalidCharacterText = "Invalid character in name";
 inline constexpr const char* kInvalidCharacterCaption = "Data error";
@@ -79,15 +83,15 @@ class SetupForm {
   // edit's limit; the dialog writes the edits' texts back here before Confirm.
   std::vector<std::string>& Values() { return values_; }
   const std::vector<std::string>& Values() const { return values_; }
-  // The chosen option of Layout().choice (empty when the form has none).
-  std::string& Choice() { return choice_; }
+  // The chosen option of Layout().choices[i].
+  std::string& Choice(std::size_t i = 0) { return choices_.at(i); }
   // One state per Layout().checks, in their order.
   std::vector<bool>& Checks() { return checks_; }
   const std::vector<bool>& Checks() const { return checks_; }
-  // Layout().choice's options, with a value read from the file that is none of
-  // them (spelled otherwise, or a set of its own) kept as the first entry, so
-  // that confirming the dialog never changes it behind the user's back.
-  std::vector<std::string> ChoiceOptions() const;
+  // Layout().choices[i]'s options, with a value read from the file that is none
+  // of them (spelled otherwise, or a value of its own) kept as the first entry,
+  // so that confirming the dialog never changes it behind the user's back.
+  std::vector<std::string> ChoiceOptions(std::size_t i = 0) const;
 
   // OK was pressed: true when every key was written and the dialog may close.
   // Each value is cut to its limit, then every edit is checked: at the first
@@ -102,8 +106,8 @@ class SetupForm {
  private:
   const FormLayout* layout_;
   std::vector<std::string> values_;
-  std::string choice_;
-  std::string readChoice_;
+  std::vector<std::string> choices_;
+  std::vector<std::string> readChoices_;
   std::vector<bool> checks_;
   std::optional<std::size_t> badField_;
 };

@@ -56,15 +56,16 @@ SetupDialog::SetupDialog(SetupForm& form, QWidget* parent) : QDialog(parent), fo
     }
     edits_ << edit;
   }
-  if (formLayout.choice) {
-    auto* label = new QLabel(Q(formLayout.choice->label), this);
-    choice_ = new QComboBox(this);
-    choice_->setObjectName(QStringLiteral("choice%1").arg(formLayout.choice->controlId));
-    for (const std::string& option : form.ChoiceOptions()) choice_->addItem(Q(option));
-    choice_->setCurrentText(Q(form.Choice()));
-    label->setBuddy(choice_);
+  for (std::size_t i = 0; i < formLayout.choices.size(); ++i) {
+    auto* label = new QLabel(Q(formLayout.choices[i].label), this);
+    auto* choice = new QComboBox(this);
+    choice->setObjectName(QStringLiteral("choice%1").arg(formLayout.choices[i].controlId));
+    for (const std::string& option : form.ChoiceOptions(i)) choice->addItem(Q(option));
+    choice->setCurrentText(Q(form.Choice(i)));
+    label->setBuddy(choice);
     layout->addWidget(label);
-    layout->addWidget(choice_);
+    layout->addWidget(choice);
+    choices_ << choice;
   }
   for (std::size_t i = 0; i < formLayout.checks.size(); ++i) {
     auto* check = new QCheckBox(Q(formLayout.checks[i].label), this);
@@ -100,7 +101,9 @@ void SetupDialog::accept() {
   for (qsizetype i = 0; i < edits_.size(); ++i) {
     form_.Values()[static_cast<std::size_t>(i)] = edits_[i]->text().toStdString();
   }
-  if (choice_ != nullptr) form_.Choice() = choice_->currentText().toStdString();
+  for (qsizetype i = 0; i < choices_.size(); ++i) {
+    form_.Choice(static_cast<std::size_t>(i)) = choices_[i]->currentText().toStdString();
+  }
   for (qsizetype i = 0; i < checks_.size(); ++i) form_.Checks()[static_cast<std::size_t>(i)] = checks_[i]->isChecked();
   if (!form_.Confirm(this)) {
     if (const auto bad = form_.BadField()) {

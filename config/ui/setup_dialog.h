@@ -25,7 +25,8 @@ class SetupDialog : public QDialog {
   // The edit of control `id` (101 ...), or null.
   QLineEdit* Edit(int id) const;
   const QList<QLineEdit*>& Edits() const { return edits_; }
-  QComboBox* Choice() const { return choice_; }
+  // The choice list i of the form (the Main Setup's character set 0, date format 1), or null.
+  QComboBox* Choice(qsizetype i = 0) const { return choices_.value(i); }
   const QList<QCheckBox*>& Checks() const { return checks_; }
   QPushButton* OkButton() const { return ok_; }
 
@@ -34,7 +35,7 @@ class SetupDialog : public QDialog {
  private:
   SetupForm& form_;
   QList<QLineEdit*> edits_;
-  QComboBox* choice_ = nullptr;
+  QList<QComboBox*> choices_;
   QList<QCheckBox*> checks_;
   QPushButton* ok_ = nullptr;
 };

@@ -11,18 +11,23 @@ std::string TwoDigits(int n) {
   return text;
 }
 
-}  // namespace
-
-std::string ClockText(const msgbase::DateTime& now) {
-  return "Time : " + TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + " " + " Date : " +
-         std::to_string(now.month) + "-" + std::to_string(now.day) + "-" + std::to_string(now.year);
+// The date without leading zeros, month first, between `separator`s.
+std::string ClassicDate(const msgbase::DateTime& now, const char* separator) {
+  return std::to_string(now.month) + separator + std::to_string(now.day) + separator + std::to_string(now.year);
 }
 
-std::string ScanClockText(const msgbase::DateTime& now) {
+}  // namespace
+
+std::string ClockText(const msgbase::DateTime& now, const DateStyle& style) {
+  return "Time : " + TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + " " + " Date : " +
+         (style.kind == DateStyle::Kind::Classic ? ClassicDate(now, "-") : DateText(style, now));
+}
+
+std::string ScanClockText(const msgbase::DateTime& now, const DateStyle& style) {
   char hour[8];
   (void)std::snprintf(hour, sizeof hour, "%2d", now.hour % 100);
   return std::string(hour) + ":" + TwoDigits(now.minute) + ":" + TwoDigits(now.second) + "  " +
-         std::to_string(now.month) + "\\" + std::to_string(now.day) + "\\" + std::to_string(now.year);
+         (style.kind == DateStyle::Kind::Classic ? ClassicDate(now, "\\") : DateText(style, now));
 }
 
 }  // namespace reader

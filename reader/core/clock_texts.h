@@ -5,12 +5,13 @@
 #include <string>
 
 #include "msgbase/common/date_time.h"
+#include "reader/core/date_texts.h"
 
 namespace reader {
 
-// "Time : 09:05  Date : 3-7-2024".
-std::string ClockText(const msgbase::DateTime& now);
-// " 9:05:03  3\7\2024".
-std::string ScanClockText(const msgbase::DateTime& now);
+// "Time : 09:05  Date : " and the date in `style`; Classic: "... Date : 3-7-2024".
+std::string ClockText(const msgbase::DateTime& now, const DateStyle& style);
+// " 9:05:03  " and the date in `style`; Classic: " 9:05:03  3\7\2024".
+std::string ScanClockText(const msgbase::DateTime& now, const DateStyle& style);
 
 }  // namespace reader

@@ -177,7 +177,7 @@ std::optional<std::string> LoadCurrentMessage(ReaderState& s) {
   d.number = LONG2STR(number).substr(0, 7);
   d.messageNumber = number;
   const msgbase::DateTime written = b.GetWritten();
-  d.date = wrmrdll::REFORMATDATE(msgbase::DateText(written), "DD/MM/YY");
+  d.date = DateText(s.dateStyle, written);
   d.time = msgbase::TimeText(written, b.TimeTextWithSeconds());
   d.replyToNumber = b.GetReplyTo();
   d.firstReplyNumber = b.GetFirstReply();

@@ -20,7 +20,7 @@ void NewMailScan::ScanAreas(ScanDisplay& display) {
   for (std::size_t k = 1; k <= s_.areas.Count(); ++k) {
     s_.currentArea = k;
     const bool opened = opening_.Open();
-    display.SetTime(ScanClockText(clock_()));
+    display.SetTime(ScanClockText(clock_(), s_.dateStyle));
     areas::AreaEntry& area = s_.areas[k];
     if (!opened) {
       screen_.Box("unable to open Msgbase For : " + area.AreaName.substr(0, kScanAreaNameLength), "Error");

@@ -83,7 +83,11 @@ void Reader::ClockFailed() { impl_->startup.ClockFailed(); }
 void Reader::Shutdown() { impl_->startup.Shutdown(); }
 std::string Reader::TitleText() const { return impl_->screen.Title(); }
 
-std::string Reader::ClockText(const msgbase::DateTime& now) { return reader::ClockText(now); }
-std::string Reader::ScanClockText(const msgbase::DateTime& now) { return reader::ScanClockText(now); }
+std::string Reader::ClockText(const msgbase::DateTime& now) const {
+  return reader::ClockText(now, state_.dateStyle);
+}
+std::string Reader::ScanClockText(const msgbase::DateTime& now) const {
+  return reader::ScanClockText(now, state_.dateStyle);
+}
 
 }  // namespace reader

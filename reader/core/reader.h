@@ -79,10 +79,10 @@ class Reader {
   // call twice; the Reader is unusable afterwards.
   void Shutdown();
 
-  // The clock's text: "Time : 09:05  Date : 3-7-2024".
-  static std::string ClockText(const msgbase::DateTime& now);
-  // The new-mail dialog's time field: " 9:05:03  3\7\2024".
-  static std::string ScanClockText(const msgbase::DateTime& now);
+  // The clock's text: "Time : 09:05  Date : " and the date in the settings' style.
+  std::string ClockText(const msgbase::DateTime& now) const;
+  // The new-mail dialog's time field: " 9:05:03  " and the date.
+  std::string ScanClockText(const msgbase::DateTime& now) const;
 
   // --- For painting (all UTF-8) ---
   HeaderTexts Header() const { return HeaderOf(state_); }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "msgbase/message_base.h"
+#include "reader/core/date_texts.h"
 #include "reader/core/font_file.h"
 #include "shared/area_table.h"
 
@@ -112,6 +113,7 @@ struct ReaderState {
   bool soundOn = false;
   bool tossingOn = false;
   std::string defaultCharset;  // [Main] Charset, as an iconv name
+  DateStyle dateStyle;         // [Main] DateFormat: how the header, lists and clocks write dates
   MessageDisplay display;
   AttributeFlags attributes;
   std::vector<std::string> rawBody;  // the shown message's lines as stored (8-bit)

@@ -40,6 +40,7 @@ void Startup::ReadAreasAndSettings() {
   s_.defaultCharset = charset::DefaultCharset(settings::Read(settings::reader::Charset));
   s_.tzutc = UPPER(STRIPBOTH(settings::Read(settings::reader::TzUtc), ' ')) != "NO";
   s_.quoteInitials = UPPER(STRIPBOTH(settings::Read(settings::reader::QuoteInitials), ' ')) == "YES";
+  s_.dateStyle = ParseDateStyle(settings::Read(settings::reader::DateFormat));
 }
 
 void Startup::Start(ToolkitVersion runtime, ToolkitVersion built) {

@@ -297,7 +297,7 @@ void MainWindow::PaintClock() {
   t.hour = static_cast<std::uint16_t>(now.time().hour());
   t.minute = static_cast<std::uint16_t>(now.time().minute());
   t.second = static_cast<std::uint16_t>(now.time().second());
-  ToolbarWidget()->SetClockText(QString::fromStdString(Reader::ClockText(t)));
+  ToolbarWidget()->SetClockText(QString::fromStdString(reader_->ClockText(t)));
 }
 
 void MainWindow::timerEvent(QTimerEvent* event) {

@@ -102,6 +102,13 @@ class ConfigDialogsTest : public QObject {
 
     name->setText(QStringLiteral("Point User"));
     dialog.Choice()->setCurrentText(QStringLiteral("CP866"));
+    // The date format list, picked with the keyboard: Locale, then DD-MM-YYYY.
+    QComboBox* dates = dialog.Choice(1);
+    QVERIFY(dates != nullptr);
+    QCOMPARE(dates->currentText(), QStringLiteral("Locale"));
+    dates->setFocus();
+    QTest::keyClick(dates, Qt::Key_Down);
+    QCOMPARE(dates->currentText(), QStringLiteral("DD-MM-YYYY"));
     // The time zone switch starts on; the user turns it off with its key.
     QCOMPARE(dialog.Checks().size(), 1);
     QCheckBox* tzutc = dialog.Checks().front();
@@ -113,6 +120,7 @@ class ConfigDialogsTest : public QObject {
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(Ini("Main", "Name"), QStringLiteral("Point User"));
+    QCOMPARE(Ini("Main", "DateFormat"), QStringLiteral("DD-MM-YYYY"));
     QCOMPARE(Ini("Main", "Charset"), QStringLiteral("CP866"));
     QCOMPARE(Ini("Main", "TzUtc"), QStringLiteral("No"));
   }

@@ -188,6 +188,25 @@ TEST_F(SetupFormTest, CharsetIsOfferedFromTheListAndAnUnknownOneIsKept) {
   EXPECT_EQ(Ini("Main", "Charset"), "CP866");
 }
 
+TEST_F(SetupFormTest, DateFormatIsTheSecondChoiceOfTheMainSetup) {
+  SetupForm fresh(FormId::MainSetup);
+  ASSERT_EQ(fresh.Layout().choices.size(), 2u);
+  EXPECT_EQ(fresh.Layout().choices[1].controlId, 106);
+  EXPECT_EQ(fresh.Choice(1), "Locale");  // nothing written yet: the desktop's dates
+  EXPECT_EQ(fresh.ChoiceOptions(1), config::DateFormatOptions());
+  fresh.Choice(1) = "YYYY-MM-DD";
+  ASSERT_TRUE(fresh.Confirm(nullptr));
+  EXPECT_EQ(Ini("Main", "DateFormat"), "YYYY-MM-DD");
+  EXPECT_EQ(Ini("Main", "Charset"), "CP437");  // the first choice is written as it stood
+
+  // A pattern of the user's own is offered first and kept.
+  settings::Write({"Main", "DateFormat"}, "DD/MM/YYYY");
+  SetupForm own(FormId::MainSetup);
+  EXPECT_EQ(own.ChoiceOptions(1).front(), "DD/MM/YYYY");
+  ASSERT_TRUE(own.Confirm(nullptr));
+  EXPECT_EQ(Ini("Main", "DateFormat"), "DD/MM/YYYY");
+}
+
 TEST_F(SetupFormTest, AFailedWriteIsToldAndKeepsTheDialogOpen) {
   SetupForm form(FormId::ReplyText);
   form.Values()[0] = "Hi @Fname";

@@ -408,6 +408,7 @@ TEST_F(NavigationTest, TheScanFillsItsFieldsAndReportsAreasItCannotOpen) {
   broken.Path = home_.Dir() / "gone/";
   WriteAreas({netmail_, echo_, broken, empty_});
   Ini("Main", "Newmail", "yes");
+  Ini("Main", "DateFormat", "Classic");
   StartReader();
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"unable to open Msgbase For : BROKEN"}));
   EXPECT_EQ(boxes_.Shown()[0].caption, "Error");

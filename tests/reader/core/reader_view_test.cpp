@@ -22,6 +22,31 @@ class ViewTest : public ReaderTest {
   areas::AreaRecord area_;
 };
 
+// The header, the printed message and the clock write a date alike, in the
+// settings' style.
+TEST_F(ViewTest, TheHeaderAndTheClockWriteDatesInOneStyle) {
+  Msg m;
+  m.date = "03-05-94";
+  m.time = "12:34";
+  struct Case {
+    const char* setting;
+    const char* header;
+    const char* clock;  // 7 March 2024
+  };
+  const Case cases[] = {
+      {"DD.MM.YYYY", "05.03.1994", "07.03.2024"},
+      {"YYYY-MM-DD", "1994-03-05", "2024-03-07"},
+      {"Classic", "05/03/94", "3-7-2024"},
+  };
+  for (const Case& c : cases) {
+    Ini("Main", "DateFormat", c.setting);
+    StartWith({m});
+    EXPECT_NE(R().Header().numberAndDate.find(std::string("Date ") + c.header), std::string::npos)
+        << c.setting << ": " << R().Header().numberAndDate;
+    EXPECT_EQ(R().ClockText({2024, 3, 7, 9, 5, 3}), std::string("Time : 09:05  Date : ") + c.clock);
+  }
+}
+
 TEST_F(ViewTest, HeaderTextsOfAMessage) {
   Msg m;
   m.from = "  Jan Smit";
@@ -31,6 +56,7 @@ TEST_F(ViewTest, HeaderTextsOfAMessage) {
   m.time = "12:34";
   m.lines = {"\x01INTL 2:280/2 2:280/1", "Hello"};
   Ini("Main", "Name", "Jan Smit");
+  Ini("Main", "DateFormat", "Classic");
   const std::string n = std::to_string(StartWith({m}).at(0));
   const reader::HeaderTexts h = R().Header();
   EXPECT_EQ(h.numberAndDate, "[" + n + "]    Date 05/03/94");

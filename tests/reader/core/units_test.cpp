@@ -2,12 +2,15 @@
 // view's text rules, LastRead.Bbs and Font.DAT.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "fidonet/shown_addresses.h"
 #include "platform/message_box.h"
 #include "platform/program_exit.h"
 #include "platform/user_dirs.h"
+#include "reader/core/clock_texts.h"
+#include "reader/core/date_texts.h"
 #include "reader/core/font_file.h"
 #include "reader/core/message_view.h"
 #include "reader/core/reader.h"
@@ -17,10 +20,61 @@ namespace reader {
 namespace {
 
 TEST(Clock, MainWindowAndScanDialogTexts) {
-  EXPECT_EQ(Reader::ClockText({2024, 3, 7, 9, 5, 3}), "Time : 09:05  Date : 3-7-2024");
-  EXPECT_EQ(Reader::ClockText({1994, 12, 31, 23, 59, 59}), "Time : 23:59  Date : 12-31-1994");
-  EXPECT_EQ(Reader::ScanClockText({2024, 3, 7, 9, 5, 3}), " 9:05:03  3\\7\\2024");
-  EXPECT_EQ(Reader::ScanClockText({2024, 11, 17, 14, 0, 0}), "14:00:00  11\\17\\2024");
+  const DateStyle classic = ParseDateStyle("classic");
+  EXPECT_EQ(ClockText({2024, 3, 7, 9, 5, 3}, classic), "Time : 09:05  Date : 3-7-2024");
+  EXPECT_EQ(ClockText({1994, 12, 31, 23, 59, 59}, classic), "Time : 23:59  Date : 12-31-1994");
+  EXPECT_EQ(ScanClockText({2024, 3, 7, 9, 5, 3}, classic), " 9:05:03  3\\7\\2024");
+  EXPECT_EQ(ScanClockText({2024, 11, 17, 14, 0, 0}, classic), "14:00:00  11\\17\\2024");
+  // Any other style writes the clock's date as the header and the lists do.
+  const DateStyle iso = ParseDateStyle("YYYY-MM-DD");
+  EXPECT_EQ(ClockText({2024, 3, 7, 9, 5, 3}, iso), "Time : 09:05  Date : 2024-03-07");
+  EXPECT_EQ(ScanClockText({2024, 3, 7, 9, 5, 3}, iso), " 9:05:03  2024-03-07");
+}
+
+TEST(Dates, OneStyleForEveryDateTheReaderWrites) {
+  struct Case {
+    const char* setting;
+    DateStyle::Kind kind;
+    const char* text;  // 7 March 2024
+  };
+  const Case cases[] = {
+      {"DD-MM-YYYY", DateStyle::Kind::Pattern, "07-03-2024"},
+      {" dd.mm.yyyy", DateStyle::Kind::Locale, ""},  // lower-case letters are no fields: the locale's
+      {"DD.MM.YYYY ", DateStyle::Kind::Pattern, "07.03.2024"},
+      {"MM/DD/YY", DateStyle::Kind::Pattern, "03/07/24"},
+      {"YYYY-MM-DD", DateStyle::Kind::Pattern, "2024-03-07"},
+      {"Classic", DateStyle::Kind::Classic, "07/03/24"},
+      {"CLASSIC", DateStyle::Kind::Classic, "07/03/24"},
+      {"Locale", DateStyle::Kind::Locale, ""},
+      {"", DateStyle::Kind::Locale, ""},
+      {"DD-Mon-YYYY", DateStyle::Kind::Locale, ""},
+      {"--", DateStyle::Kind::Locale, ""},
+  };
+  const msgbase::DateTime march{2024, 3, 7, 9, 5, 3};
+  for (const Case& c : cases) {
+    const DateStyle style = ParseDateStyle(c.setting);
+    EXPECT_EQ(style.kind, c.kind) << c.setting;
+    if (c.kind != DateStyle::Kind::Locale) {
+      EXPECT_EQ(DateText(style, march), c.text) << c.setting;
+    }
+    EXPECT_EQ(DateText(style, msgbase::DateTime{}), "") << "no date: " << c.setting;
+    EXPECT_EQ(DateText(style, msgbase::DateTime{2024, 2, 30, 0, 0, 0}), "") << "30 February: " << c.setting;
+  }
+  // The locale's short date: MM/DD/YY in the C locale (the tests' usual one).
+  const std::string locale = DateText(DateStyle{}, march);
+  std::string named;
+  for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') {
+      named = value;
+      break;
+    }
+  }
+  if (named.empty() || named == "C" || named == "POSIX" || named.rfind("C.", 0) == 0) {
+    EXPECT_EQ(locale, "03/07/24");
+  } else {
+    EXPECT_NE(locale.find("07"), std::string::npos) << named << ": " << locale;
+  }
 }
 
 TEST(ToolkitVersion, SameMajorAndAtLeastTheMinorBuiltWith) {

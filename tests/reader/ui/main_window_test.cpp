@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "platform/locale_date.h"
 #include "platform/message_box.h"
 #include "platform/program_exit.h"
 #include "platform/wait.h"
@@ -427,7 +428,10 @@ class MainWindowTest : public QObject {
 
   void clockShowsTimeAndDate() {
     const QString clock = window_->ToolbarWidget()->ClockText();
-    QVERIFY2(QRegularExpression("^Time : \\d\\d:\\d\\d  Date : \\d{1,2}-\\d{1,2}-\\d{4}$").match(clock).hasMatch(),
+    QVERIFY2(QRegularExpression("^Time : \\d\\d:\\d\\d  Date : ").match(clock).hasMatch(), qPrintable(clock));
+    // Without a DateFormat setting the date is the desktop locale's.
+    const QDate today = QDate::currentDate();
+    QVERIFY2(clock.endsWith(QString::fromStdString(platform::LocaleDateText(today.year(), today.month(), today.day()))),
              qPrintable(clock));
   }
 

@@ -67,6 +67,29 @@ TEST_F(BaseCheckTest, NoStyleAndErasedRecordsAreNotChecked) {
   EXPECT_FALSE(MissingBaseProblem(erased));
 }
 
+// The path in the warning has one kind of separator, however it was typed.
+TEST_F(BaseCheckTest, TheMissingFileIsNamedWithOneKindOfSeparator) {
+  testsupport::MakeDir(root_ + "jam");
+  struct Case {
+    std::uint8_t style;
+    const char* board;
+    std::string path;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {areas::kStyleJam, "wrenphot", root_ + "jam", "The file " + root_ + "jam/wrenphot.JHR of"},
+      {areas::kStyleJam, "wrenphot", root_ + "jam/", "The file " + root_ + "jam/wrenphot.JHR of"},
+      {areas::kStyleJam, "wrenphot", root_ + "jam\\", "The file " + root_ + "jam/wrenphot.JHR of"},
+      {areas::kStyleSquish, "moor", root_ + "JAM", "The file " + root_ + "jam/moor.SQD of"},
+      {areas::kStyleFido, "", root_ + "gone\\net", "The directory " + root_ + "gone/net/ of"},
+  };
+  for (const Case& c : cases) {
+    const std::string problem = MissingBaseProblem(Area(c.style, c.board, c.path)).value_or("");
+    EXPECT_NE(problem.find(c.shown), std::string::npos) << c.path << ": " << problem;
+    EXPECT_EQ(problem.find('\\'), std::string::npos) << problem;
+  }
+}
+
 TEST_F(BaseCheckTest, DrivePathsResolveThroughTheDriveMapping) {
   testsupport::MakeDir(root_);
   testsupport::MakeDir(root_ + "FD");

@@ -151,6 +151,11 @@ void Tour(ui::MainWindow& window, Reader& core, const QDir& dir) {
                    Save(dialog, dir, QStringLiteral("hidden-info.png"));
                    dialog->accept();
                  });
+      WithDialog([&] { core.Command(command::kKeys); },
+                 [&](QDialog* dialog) {
+                   Save(dialog, dir, QStringLiteral("keys-dialog.png"));
+                   dialog->accept();
+                 });
       WritingTour(core, dir);
     }
   }

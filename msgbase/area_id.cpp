@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/dos_path.h"
 #include "util/wrmrdll.h"
 
 namespace msgbase {
@@ -19,6 +20,14 @@ std::optional<AreaLocation> ParseAreaId(const std::string& areaId) {
   where.format = format;
   where.location = areaId.substr(1);
   return where;
+}
+
+std::string BasePlace(const areas::AreaRecord& record) {
+  const MessageBaseFormat* format = FormatByStyle(record.MsgbaseStyle);
+  if (format == nullptr) return record.Path;
+  std::string place = std::string(format->name) + " base at " + platform::ResolveDosPath(format->baseFileName(record));
+  if (format->boardCount != 0) place += ", board " + wrmrdll::STRIPBOTH(record.BoardName, ' ');
+  return place;
 }
 
 bool BaseExists(const std::string& areaId) {

@@ -24,6 +24,11 @@ std::string BuildAreaId(const areas::AreaRecord& record);
 // What an area id says; nothing for an empty id or an unknown letter.
 std::optional<AreaLocation> ParseAreaId(const std::string& areaId);
 
+// Where a record's base lies, for telling the user: "JAM base at
+// /home/point/fido/jam/wrentalk.JHR", "Hudson base at .../MSGINFO.BBS, board 12",
+// the file the base is known by, named as this system finds it.
+std::string BasePlace(const areas::AreaRecord& record);
+
 // Whether the base an area id names is there (the format's own files).
 bool BaseExists(const std::string& areaId);
 

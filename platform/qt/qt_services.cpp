@@ -49,10 +49,22 @@ MessageBoxAnswer AnswerFor(int button, MessageBoxButtons buttons) {
 }
 
 MessageBoxAnswer ShowWithQt(const MessageBoxRequest& request) {
+  auto* owner = static_cast<QWidget*>(request.owner);
   QMessageBox box(IconFor(request.icon), QString::fromStdString(request.caption),
-                  QString::fromStdString(request.text), ButtonsFor(request.buttons),
-                  static_cast<QWidget*>(request.owner));
-  return AnswerFor(box.exec(), request.buttons);
+                  QString::fromStdString(request.text), ButtonsFor(request.buttons), owner);
+  // A box can come while a wait window is up (start-up reports a base that
+  // does not open so), and wait windows stay on top of every window: the box
+  // stays on top too and takes the keyboard, or its question would sit hidden
+  // behind the wait window of a program that waits for the answer.
+  box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  QTimer::singleShot(0, &box, [&box] {
+    box.raise();
+    box.activateWindow();
+  });
+  const int answer = box.exec();
+  // The keyboard goes back to the window the box was raised over.
+  if (owner != nullptr && owner->window()->isVisible()) owner->window()->activateWindow();
+  return AnswerFor(answer, request.buttons);
 }
 
 void WaitInEventLoop(unsigned milliseconds) {

@@ -26,9 +26,11 @@ void AreaOpening::Close() {
 }
 
 // The reason the last open failed, as a line of its own under a box's text.
-std::string AreaOpening::ProblemLine(const std::string& areaId) const {
+std::string AreaOpening::ProblemLine() const {
   if (openProblem_.empty()) return {};
-  return "\r\n\r\n" + (areaId.empty() ? std::string() : areaId + ":\r\n") + openProblem_;
+  const bool listed = s_.currentArea >= 1 && s_.currentArea <= s_.areas.Count();
+  return "\r\n\r\n" + (listed ? msgbase::BasePlace(s_.areas[s_.currentArea]) + ":\r\n" : std::string()) +
+         openProblem_;
 }
 
 bool AreaOpening::OpenId() {
@@ -80,12 +82,12 @@ bool AreaOpening::Open() {
   if (s_.scanRunning) return false;
   if (OfferRepair()) return true;
   screen_.Box("unable to open msgbase type\r\nor msgbase not found\r\nSwitching to area number 1" +
-                  ProblemLine(s_.currentAreaId),
+                  ProblemLine(),
               "Error");
   s_.currentArea = 1;
   if (OpenId() || OfferRepair()) return true;
   screen_.Box("Unable to open Msgbase Files\r\nFor the second time\r\nProgramm will halt now" +
-                  ProblemLine(s_.currentAreaId),
+                  ProblemLine(),
               "Error", platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Stop);
   platform::ExitProgram(kHaltExitCode);
 }

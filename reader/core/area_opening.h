@@ -38,7 +38,8 @@ class AreaOpening {
  private:
   bool OpenId();
   bool OfferRepair();
-  std::string ProblemLine(const std::string& areaId) const;
+  // An empty line, where the current area's base lies, and why it did not open.
+  std::string ProblemLine() const;
 
   ReaderState& s_;
   Screen& screen_;

@@ -47,6 +47,38 @@ class QtServicesTest : public QObject {
     QCOMPARE(buttons, QStringList({"No", "Yes"}));
   }
 
+  // A box raised while a wait window stays on top of everything (start-up does
+  // this when a base does not open) stays on top too and has the keyboard:
+  // Enter answers it; afterwards the window it was raised over is active again.
+  void aBoxOverAWaitWindowIsOnTopAndHasTheKeyboard() {
+    QWidget owner;
+    owner.resize(300, 200);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QWidget wait(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    wait.resize(200, 100);
+    wait.show();
+    bool onTop = false;
+    bool active = false;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || QApplication::activeWindow() != box) return;
+      poll.stop();
+      onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+      active = QApplication::focusWidget() != nullptr && QApplication::focusWidget()->window() == box;
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    poll.start();
+    const auto answer = platform::ShowMessageBox(&owner, "unable to open Msgbase For : NETMAIL", "Error",
+                                                 platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::None);
+    QCOMPARE(answer, platform::MessageBoxAnswer::Ok);
+    QVERIFY(onTop);
+    QVERIFY(active);
+    QTRY_COMPARE(QApplication::activeWindow(), &owner);
+  }
+
   void escapeGivesTheSafeAnswer() {
     QTimer poll;
     poll.setInterval(10);

@@ -48,7 +48,7 @@ TEST_P(DamagedBaseTest, TheBoxNamesTheDamage) {
     const std::string& text = boxes_.Shown()[1].text;
     EXPECT_TRUE(damagedbases::Names(row, text));
     const std::string head = "unable to open msgbase type\r\nor msgbase not found\r\nSwitching to area number 1\r\n\r\n" +
-                             msgbase::BuildAreaId(damaged) + ":\r\n";
+                             msgbase::BasePlace(damaged) + ":\r\n";
     EXPECT_EQ(text.rfind(head, 0), 0u) << text;
     EXPECT_EQ(R().CurrentArea(), 1u);
     EXPECT_EQ(Subject(), "Message 1");

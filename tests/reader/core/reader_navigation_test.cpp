@@ -335,7 +335,7 @@ TEST_F(NavigationTest, AnAreaThatCannotOpenFallsBackToArea1) {
   R().Command(reader::command::kChangeArea);
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
                             "unable to open msgbase type\r\nor msgbase not found\r\nSwitching to area number 1\r\n\r\n" +
-                            msgbase::BuildAreaId(broken) + ":\r\npath not found (status 3)"}));
+                            std::string("*.MSG base at ") + home_.Dir() / "gone/" + ":\r\npath not found (status 3)"}));
   EXPECT_EQ(R().CurrentArea(), 1u);
   EXPECT_EQ(Subject(), "Message 2");
 }

@@ -138,8 +138,9 @@ TEST_F(StartupTest, AnArea1ThatCannotOpenHaltsAfterTwoBoxes) {
   broken.Path = home_.Dir() / "no/such/dir/";
   WriteAreas({broken});
   ExpectStartExits(1);
-  // Each box ends with the area id and why it cannot be opened.
-  const std::string why = "\r\n\r\n" + msgbase::BuildAreaId(broken) + ":\r\npath not found (status 3)";
+  // Each box ends with where the base lies, as typed (not the upper-cased area
+  // id), and why it cannot be opened.
+  const std::string why = "\r\n\r\n*.MSG base at " + home_.Dir() / "no/such/dir/" + ":\r\npath not found (status 3)";
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
                             "unable to open msgbase type\r\nor msgbase not found\r\nSwitching to area number 1" + why,
                             "Unable to open Msgbase Files\r\nFor the second time\r\nProgramm will halt now" + why}));

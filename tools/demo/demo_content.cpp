@@ -288,8 +288,8 @@ DemoArea RuBoloto() {
   return area;
 }
 
-// One long message: a FAQ as echo areas carry them, longer than the reader
-// shows in full, so that its end says where it was cut.
+// One long message: a FAQ as echo areas carry them, some 5,000 lines, shown
+// whole and scrolled through.
 DemoArea FidoFaq() {
   DemoArea area;
   area.record = Record("FIDO.FAQ", "Frequently asked questions of FidoNet", areas::kEchoMail, areas::kStyleEzycom,
@@ -313,7 +313,7 @@ DemoArea FidoFaq() {
       {"What is a tear line?", "The line '--- ' followed by the program name, just above the origin line."},
       {"What does CHRS mean?", "The kludge that names the character set of a message, such as CP866 or LATIN-1."},
   };
-  for (int round = 0; faq.lines.size() < 2100; ++round) {
+  for (int round = 0; faq.lines.size() < 5000; ++round) {
     for (const auto& qa : kQuestions) {
       faq.lines.push_back("Q" + std::to_string(round + 1) + ". " + qa[0]);
       faq.lines.push_back("    " + std::string(qa[1]));

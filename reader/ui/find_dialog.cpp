@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -174,6 +175,12 @@ FindDialog::FindDialog(QWidget* parent)
   connect(results_, &QTreeView::doubleClicked, this, [this](const QModelIndex&) { OpenCurrentResult(); });
   text_->installEventFilter(this);
   results_->installEventFilter(this);
+  // Ctrl+F in the window goes back to the text, as it opens the window.
+  auto* again = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+  connect(again, &QShortcut::activated, this, [this] {
+    text_->setFocus();
+    text_->selectAll();
+  });
   Open(SearchQuery{});
   Refresh();
 }
@@ -195,7 +202,10 @@ SearchQuery FindDialog::Query() const {
 }
 
 void FindDialog::StartSearch() {
-  if (reader_ != nullptr) reader_->StartSearch(Query());
+  if (reader_ == nullptr) return;
+  reader_->StartSearch(Query());
+  // The results are what comes next: Enter opens the first, Down goes on.
+  if (reader_->Search().running) results_->setFocus();
 }
 
 void FindDialog::OpenCurrentResult() {

@@ -5,9 +5,10 @@
 // thread of its own, whose news the window's event loop passes on
 // (FindWindow::Wake).
 //
-// Keys: Enter in the text field finds; Down goes to the results; Enter or a
-// double-click on a result opens it; Escape cancels a running search, and
-// closes the window when none runs.
+// Keys: Enter finds, and the focus goes on to the results; Down goes from the
+// text to the results, Ctrl+F back to the text; Enter or a double-click on a
+// result opens it; Escape cancels a running search, and closes the window
+// when none runs.
 #pragma once
 
 #include <QAbstractTableModel>

@@ -216,6 +216,13 @@ std::string FidoNetCharsetToIconv(std::string_view name) {
 
 std::optional<std::string> CharsetOfKludge(std::string_view line) {
   if (line.empty() || line[0] != '\x01') return std::nullopt;
+  // Both keywords begin with "CH": most kludges (MSGID, PID, PATH …) are passed
+  // over without taking the line apart.
+  const std::size_t word = line.find_first_not_of(' ', 1);
+  if (word == std::string_view::npos || word + 1 >= line.size() || (line[word] | 0x20) != 'c' ||
+      (line[word + 1] | 0x20) != 'h') {
+    return std::nullopt;
+  }
   const std::string text(line.substr(1));
   const std::string keyword = wrmrdll::UPPER(wrmrdll::EXTRACTWORD(text, 1));
   if (keyword != "CHRS:" && keyword != "CHARSET:") return std::nullopt;

@@ -5,9 +5,12 @@
 namespace reader {
 namespace {
 
-// A walk tells of its progress alone every so many messages: often enough for
-// a progress bar, seldom enough to cost nothing.
+// A walk tells of its progress every so many messages, and of its hits and
+// progress at most so often (but of its first hit, an area begun or not
+// searched and its end at once): often enough for a progress bar and a list
+// that fills as one looks, seldom enough that waking the window costs nothing.
 constexpr std::uint32_t kMessagesPerWake = 256;
+constexpr std::chrono::milliseconds kWakeInterval{40};
 
 }  // namespace
 
@@ -42,11 +45,14 @@ void SearchJob::Run() {
     news_.progress.areasDone = news_.progress.areaCount;
   }
   ended_.notify_all();
-  Wake();
+  Wake(true);
 }
 
-void SearchJob::Wake() {
+void SearchJob::Wake(bool now) {
   sinceWake_ = 0;
+  const auto time = std::chrono::steady_clock::now();
+  if (!now && time - lastWake_ < kWakeInterval) return;
+  lastWake_ = time;
   if (!wakePending_.exchange(true) && wake_) wake_();
 }
 
@@ -75,7 +81,7 @@ void SearchJob::AreaStarted(std::size_t index, std::uint32_t messages) {
     news_.progress.messagesInArea = messages;
     news_.progress.messagesDone = 0;
   }
-  Wake();
+  Wake(true);
 }
 
 void SearchJob::MessageSearched() {
@@ -84,7 +90,7 @@ void SearchJob::MessageSearched() {
     ++news_.progress.messagesDone;
     ++news_.progress.messagesSearched;
   }
-  if (++sinceWake_ >= kMessagesPerWake) Wake();
+  if (++sinceWake_ >= kMessagesPerWake) Wake(false);
 }
 
 void SearchJob::Found(const SearchHit& hit) {
@@ -92,7 +98,8 @@ void SearchJob::Found(const SearchHit& hit) {
     const std::lock_guard<std::mutex> lock(mutex_);
     news_.hits.push_back(hit);
   }
-  Wake();
+  Wake(!hitTold_);
+  hitTold_ = true;
 }
 
 void SearchJob::NotSearched(std::size_t index, const std::string& why) {
@@ -103,7 +110,7 @@ void SearchJob::NotSearched(std::size_t index, const std::string& why) {
     news_.progress.messagesInArea = 0;
     news_.progress.messagesDone = 0;
   }
-  Wake();
+  Wake(true);
 }
 
 }  // namespace reader

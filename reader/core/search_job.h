@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -61,8 +62,9 @@ class SearchJob : private SearchSink {
 
  private:
   void Run();
-  // Tells the reader's thread that news waits, unless it has been told already.
-  void Wake();
+  // Tells the reader's thread that news waits, unless it has been told
+  // already; unless `now`, not sooner than kWakeInterval after the last time.
+  void Wake(bool now);
 
   // SearchSink, on the walking thread.
   void AreaStarted(std::size_t index, std::uint32_t messages) override;
@@ -77,7 +79,10 @@ class SearchJob : private SearchSink {
   std::mutex mutex_;
   std::condition_variable ended_;
   SearchNews news_;                // under mutex_
-  std::uint32_t sinceWake_ = 0;    // the walking thread's own
+  // The walking thread's own.
+  std::uint32_t sinceWake_ = 0;
+  std::chrono::steady_clock::time_point lastWake_;
+  bool hitTold_ = false;  // the first hit has woken the reader's thread
   std::thread thread_;             // last: it starts once everything above is there
 };
 

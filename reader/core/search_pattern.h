@@ -38,12 +38,19 @@ class SearchPattern {
     std::array<char32_t, 256> folded{};
     std::array<bool, 256> word{};
     bool possible = false;  // every character of the pattern has a byte in this set
+    // The anchor: the pattern's rarest character that one or two bytes fold
+    // to (a letter in its two cases). A match has one of them at that place
+    // of it, and they are looked for many bytes at a time; without an anchor
+    // each byte is looked up.
+    bool anchored = false;
+    std::size_t anchor = 0;  // its place in the pattern
+    std::array<unsigned char, 2> anchorBytes{};
   };
 
   // The table of `charset`; null for UTF-8.
   const ByteSet* SetFor(const std::string& charset);
-  template <class FoldedAt, class WordAt>
-  bool Find(std::size_t size, FoldedAt foldedAt, WordAt wordAt) const;
+  template <class NextStart, class FoldedAt, class WordAt>
+  bool Find(std::size_t size, NextStart nextStart, FoldedAt foldedAt, WordAt wordAt) const;
 
   std::u32string folded_;
   bool wholeWord_;

@@ -60,6 +60,10 @@ TEST(SearchPattern, MatchesTheDecodedTextWithoutRegardToCase) {
       {"крапивник", false, "CP437", "krapivnik", false},  // a set without those letters at all
       {"крапивник", false, "UTF-8", "Поют КРАПИВНИКИ", true},
       {"ΣΟΦΟΣ", true, "UTF-8", "σοφος.", true},
+      // The search anchors on a rare character of the pattern, not its first.
+      {"sender 42", false, "CP437", "Sender 41, Sender 42", true},
+      {"ab4", false, "CP437", "4ab4", true},
+      {"ab4", false, "CP437", "4ab", false},
       {"wren", false, "CP437", "", false},
       {"wren is back", false, "CP437", "wren is", false},  // shorter than the pattern
   };

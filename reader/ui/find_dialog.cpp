@@ -101,6 +101,7 @@ FindDialog::FindDialog(QWidget* parent)
   setModal(false);
 
   text_->setObjectName(QStringLiteral("FindText"));
+  allAreas_->setObjectName(QStringLiteral("FindAllAreas"));
   auto* textLabel = new QLabel(QStringLiteral("Fi&nd what:"), this);
   textLabel->setBuddy(text_);
 

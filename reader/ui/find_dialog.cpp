@@ -182,8 +182,8 @@ FindDialog::FindDialog(QWidget* parent)
     text_->setFocus();
     text_->selectAll();
   });
-  Open(SearchQuery{});
-  Refresh();
+  Fill(SearchQuery{});
+  Paint();
 }
 
 void FindDialog::Attach(Reader* reader) {
@@ -218,6 +218,19 @@ void FindDialog::OpenCurrentResult() {
 // --- The port ------------------------------------------------------------------------------------
 
 void FindDialog::Open(const SearchQuery& query) {
+  Fill(query);
+  if (reader_ == nullptr) return;
+  Paint();
+  show();
+  raise();
+  activateWindow();
+  text_->setFocus();
+  text_->selectAll();
+}
+
+void FindDialog::Refresh() { Paint(); }
+
+void FindDialog::Fill(const SearchQuery& query) {
   text_->setText(Q(query.text));
   from_->setChecked(query.fields.from);
   to_->setChecked(query.fields.to);
@@ -227,16 +240,9 @@ void FindDialog::Open(const SearchQuery& query) {
   newMailAreas_->setChecked(query.scope == SearchScope::NewMailAreas);
   allAreas_->setChecked(query.scope == SearchScope::AllAreas);
   wholeWord_->setChecked(query.wholeWord);
-  if (reader_ == nullptr) return;  // building the window: the fields only
-  Refresh();
-  show();
-  raise();
-  activateWindow();
-  text_->setFocus();
-  text_->selectAll();
 }
 
-void FindDialog::Refresh() {
+void FindDialog::Paint() {
   model_.Sync();
   if (reader_ == nullptr) {
     progress_->setVisible(false);

@@ -85,6 +85,10 @@ class FindDialog : public QDialog, public FindWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The fields show `query`.
+  void Fill(const SearchQuery& query);
+  // The results, the progress and the status as the Reader holds them.
+  void Paint();
   void StartSearch();
   void OpenCurrentResult();
 

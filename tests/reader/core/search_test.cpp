@@ -31,41 +31,41 @@ using reader::SearchRequest;
 TEST(SearchPattern, MatchesTheDecodedTextWithoutRegardToCase) {
   const struct {
     const char* typed;
-    bool wholeWord;
     const char* charset;
     const char* text;  // UTF-8, stored in `charset`
+    bool wholeWord;
     bool found;
   } kCases[] = {
-      {"крапивник", false, "CP866", "На болоте снова поют Крапивники.", true},
-      {"КРАПИВНИК", false, "CP866", "на болоте снова поют крапивники.", true},
-      {"крапивник", true, "CP866", "На болоте снова поют крапивники.", false},
-      {"крапивники", true, "CP866", "поют крапивники, хотя", true},
-      {"Ёж", false, "KOI8-R", "ЕЖИК и ЁЖИК", true},
-      {"ёж", false, "CP1251", "ежик", false},  // е and ё are different letters
-      {"chochín", false, "ISO-8859-1", "Hoy vi un CHOCHÍN en el jardín", true},
-      {"CHOCHIN", false, "ISO-8859-1", "Hoy vi un chochín", false},  // accents count
-      {"straße", false, "CP850", "STRAßE", true},
-      {"σοφός", false, "CP737", "ΣΟΦΌΣ", true},
-      {"σοφοσ", false, "CP737", "σοφος", true},  // the final sigma folds as sigma
-      {"wren", true, "CP437", "A wren's nest", true},
-      {"wren", true, "CP437", "the wrens sing", false},
-      {"wren", true, "CP437", "WREN.TALK", true},
-      {"wren", true, "CP437", "wren", true},
-      {"wren", true, "CP437", "─wren─", true},  // box drawing bounds a word
-      {"2024", true, "CP437", "in 2024.", true},
-      {"2024", true, "CP437", "a2024", false},
-      {"wren talk", false, "CP437", "WREN TALK", true},
-      {".talk", true, "CP437", "WREN.TALK", true},  // a pattern that begins with a stop bounds itself there
-      {"  wren  ", true, "CP437", "a wren", true},    // blanks around the typed text are left out
-      {"крапивник", false, "CP437", "krapivnik", false},  // a set without those letters at all
-      {"крапивник", false, "UTF-8", "Поют КРАПИВНИКИ", true},
-      {"ΣΟΦΟΣ", true, "UTF-8", "σοφος.", true},
+      {"крапивник", "CP866", "На болоте снова поют Крапивники.", false, true},
+      {"КРАПИВНИК", "CP866", "на болоте снова поют крапивники.", false, true},
+      {"крапивник", "CP866", "На болоте снова поют крапивники.", true, false},
+      {"крапивники", "CP866", "поют крапивники, хотя", true, true},
+      {"Ёж", "KOI8-R", "ЕЖИК и ЁЖИК", false, true},
+      {"ёж", "CP1251", "ежик", false, false},  // е and ё are different letters
+      {"chochín", "ISO-8859-1", "Hoy vi un CHOCHÍN en el jardín", false, true},
+      {"CHOCHIN", "ISO-8859-1", "Hoy vi un chochín", false, false},  // accents count
+      {"straße", "CP850", "STRAßE", false, true},
+      {"σοφός", "CP737", "ΣΟΦΌΣ", false, true},
+      {"σοφοσ", "CP737", "σοφος", false, true},  // the final sigma folds as sigma
+      {"wren", "CP437", "A wren's nest", true, true},
+      {"wren", "CP437", "the wrens sing", true, false},
+      {"wren", "CP437", "WREN.TALK", true, true},
+      {"wren", "CP437", "wren", true, true},
+      {"wren", "CP437", "─wren─", true, true},  // box drawing bounds a word
+      {"2024", "CP437", "in 2024.", true, true},
+      {"2024", "CP437", "a2024", true, false},
+      {"wren talk", "CP437", "WREN TALK", false, true},
+      {".talk", "CP437", "WREN.TALK", true, true},  // a pattern that begins with a stop bounds itself there
+      {"  wren  ", "CP437", "a wren", true, true},    // blanks around the typed text are left out
+      {"крапивник", "CP437", "krapivnik", false, false},  // a set without those letters at all
+      {"крапивник", "UTF-8", "Поют КРАПИВНИКИ", false, true},
+      {"ΣΟΦΟΣ", "UTF-8", "σοφος.", true, true},
       // The search anchors on a rare character of the pattern, not its first.
-      {"sender 42", false, "CP437", "Sender 41, Sender 42", true},
-      {"ab4", false, "CP437", "4ab4", true},
-      {"ab4", false, "CP437", "4ab", false},
-      {"wren", false, "CP437", "", false},
-      {"wren is back", false, "CP437", "wren is", false},  // shorter than the pattern
+      {"sender 42", "CP437", "Sender 41, Sender 42", false, true},
+      {"ab4", "CP437", "4ab4", false, true},
+      {"ab4", "CP437", "4ab", false, false},
+      {"wren", "CP437", "", false, false},
+      {"wren is back", "CP437", "wren is", false, false},  // shorter than the pattern
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.typed) + " in " + c.text + " (" + c.charset + ")");

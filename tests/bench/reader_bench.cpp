@@ -224,6 +224,13 @@ struct ReaderRun {
   MessageNumber Shown() const { return reader.Display().messageNumber; }
 };
 
+// Starts the reader; false, the benchmark ended with an error, when it ended itself.
+bool Started(ReaderRun& run, benchmark::State& state) {
+  if (run.Start()) return true;
+  state.SkipWithError("the reader ended at start-up");
+  return false;
+}
+
 // Ends the benchmark with an error when the reader showed a box (a base that
 // did not open, a message that could not be read): the figure would measure
 // the wrong path.
@@ -315,10 +322,7 @@ void BM_OpenArea(benchmark::State& state, char letter) {
     return;
   }
   ReaderRun run;
-  if (!run.Start()) {
-    state.SkipWithError("the reader ended at start-up");
-    return;
-  }
+  if (!Started(run, state)) return;
   std::vector<double> largeTimes, smallTimes;
   MessageNumber shown = 0;
   for (auto _ : state) {
@@ -387,10 +391,7 @@ void BM_MessageList(benchmark::State& state, char letter) {
   }
   ReadingList list;
   ReaderRun run(&list);
-  if (!run.Start()) {
-    state.SkipWithError("the reader ended at start-up");
-    return;
-  }
+  if (!Started(run, state)) return;
   std::vector<double> allTimes, pageTimes, headerTimes;
   std::size_t rows = 0, pageRows = 0, messages = 0;
   for (auto _ : state) {
@@ -425,10 +426,7 @@ void BM_NextPrev(benchmark::State& state, char letter) {
     return;
   }
   ReaderRun run;
-  if (!run.Start()) {
-    state.SkipWithError("the reader ended at start-up");
-    return;
-  }
+  if (!Started(run, state)) return;
   // The floor shows a message of the walk's median length.
   std::vector<std::pair<std::size_t, MessageNumber>> lengths;
   const MessageNumber first = run.Shown();
@@ -472,10 +470,7 @@ void BM_Search(benchmark::State& state, char letter) {
     return;
   }
   ReaderRun run;
-  if (!run.Start()) {
-    state.SkipWithError("the reader ended at start-up");
-    return;
-  }
+  if (!Started(run, state)) return;
   // One sender in 97 is "Sender 42": the search reads every text, and finds
   // about a thousand messages on the way.
   reader::SearchQuery query;

@@ -4,13 +4,10 @@
 // result in its area, Find Next from the shown message, its answer kept back
 // while a dialog is open, refusals, Cancel and shutdown.
 #include <condition_variable>
-#include <filesystem>
 #include <mutex>
-#include <sstream>
 
 #include "tests/reader/core/fake_find_window.h"
 #include "tests/reader/core/reader_fixture.h"
-#include "tools/demo/demo_setup.h"
 
 namespace readertest {
 namespace {
@@ -66,9 +63,8 @@ class FindOnDemo : public FindTest {
  protected:
   void SetUp() override {
     FindTest::SetUp();
-    std::filesystem::remove(home_.WindowsDir() + "WRMR.ini");
-    std::ostringstream out, err;
-    ASSERT_EQ(demo::MakeDemoSetup(home_.Dir() / "demo", out, err), 0) << err.str();
+    UseDemoSetup();
+    if (HasFatalFailure()) return;
     StartWithFind();
   }
 };

@@ -4,9 +4,7 @@
 // on its own thread.
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
 #include <functional>
-#include <sstream>
 
 #include "msgbase/area_id.h"
 #include "platform/syscalls.h"
@@ -15,7 +13,6 @@
 #include "reader/core/search_pattern.h"
 #include "shared/charset.h"
 #include "tests/reader/core/reader_fixture.h"
-#include "tools/demo/demo_setup.h"
 
 namespace readertest {
 namespace {
@@ -131,9 +128,8 @@ class SearchOnDemo : public ReaderTest {
  protected:
   void SetUp() override {
     ReaderTest::SetUp();
-    std::filesystem::remove(home_.WindowsDir() + "WRMR.ini");
-    std::ostringstream out, err;
-    ASSERT_EQ(demo::MakeDemoSetup(home_.Dir() / "demo", out, err), 0) << err.str();
+    UseDemoSetup();
+    if (HasFatalFailure()) return;
     StartReader();
   }
 

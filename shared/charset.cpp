@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 #include "util/wrmrdll.h"
 
@@ -213,13 +214,25 @@ std::string FidoNetCharsetToIconv(std::string_view name) {
   return upper;
 }
 
+std::optional<std::string> CharsetOfKludge(std::string_view line) {
+  if (line.empty() || line[0] != '\x01') return std::nullopt;
+  // Both keywords begin with "CH": most kludges (MSGID, PID, PATH …) are passed
+  // over without taking the line apart.
+  const std::size_t word = line.find_first_not_of(' ', 1);
+  if (word == std::string_view::npos || word + 1 >= line.size() || (line[word] | 0x20) != 'c' ||
+      (line[word + 1] | 0x20) != 'h') {
+    return std::nullopt;
+  }
+  const std::string text(line.substr(1));
+  const std::string keyword = wrmrdll::UPPER(wrmrdll::EXTRACTWORD(text, 1));
+  if (keyword != "CHRS:" && keyword != "CHARSET:") return std::nullopt;
+  return FidoNetCharsetToIconv(wrmrdll::EXTRACTWORD(text, 2));
+}
+
 std::string CharsetFromKludges(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
-    if (line.empty() || line[0] != '\x01') continue;
-    const std::string keyword = wrmrdll::UPPER(wrmrdll::EXTRACTWORD(line.substr(1), 1));
-    if (keyword != "CHRS:" && keyword != "CHARSET:") continue;
     // The first kludge decides, even when it names a set we cannot decode.
-    return FidoNetCharsetToIconv(wrmrdll::EXTRACTWORD(line.substr(1), 2));
+    if (std::optional<std::string> set = CharsetOfKludge(line)) return std::move(*set);
   }
   return {};
 }
@@ -289,6 +302,8 @@ std::string Utf8Of(char32_t c) {
   return out;
 }
 
+char32_t ReadUtf8Character(std::string_view text, std::size_t& at) { return ReadUtf8(text, at); }
+
 std::string WithLineEnds(std::string_view text, std::string_view end) {
   std::string out;
   out.reserve(text.size() + text.size() / 40);
@@ -335,6 +350,23 @@ std::string DecodeToUtf8(std::string_view bytes, std::string_view charset) {
   }
   for (const char c : bytes) out += table->toUtf8[static_cast<unsigned char>(c)];
   return out;
+}
+
+std::optional<std::array<char32_t, 256>> ByteCharacters(std::string_view charset) {
+  const std::string name = Normalised(charset);
+  if (name == kUtf8) return std::nullopt;
+  const ByteTable* table = TableFor(name);
+  if (table == nullptr) table = TableFor(kFallbackCharset);
+  std::array<char32_t, 256> characters{};
+  for (std::size_t b = 0; b < characters.size(); ++b) {
+    if (table == nullptr) {  // no iconv tables installed at all: ASCII, and U+FFFD for the rest
+      characters[b] = b < 0x80 ? static_cast<char32_t>(b) : kReplacement;
+      continue;
+    }
+    std::size_t at = 0;
+    characters[b] = ReadUtf8(table->toUtf8[b], at);
+  }
+  return characters;
 }
 
 EncodeResult EncodeFromUtf8(std::string_view text, std::string_view charset) {

@@ -13,6 +13,7 @@
 // character the set cannot hold instead of dropping it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -34,6 +35,9 @@ std::string FidoNetCharsetToIconv(std::string_view name);
 // stored line, the kludge with its leading Ctrl-A), as an iconv name; empty
 // when there is none or it names no set we can decode.
 std::string CharsetFromKludges(const std::vector<std::string>& lines);
+// The same for one stored line: nothing when it is no CHRS or CHARSET kludge,
+// else the set it names (empty when we cannot decode that set).
+std::optional<std::string> CharsetOfKludge(std::string_view line);
 
 // The iconv name of the default set: `configured` ([Main] Charset) when it is
 // a set we can decode, else CP437.
@@ -65,6 +69,9 @@ std::vector<std::size_t> Utf8CharacterStarts(std::string_view text);
 std::string Utf8CutToBytes(std::string_view text, std::size_t maxBytes);
 // The character `c` in UTF-8.
 std::string Utf8Of(char32_t c);
+// The character at `at` of UTF-8 text, `at` moved past it. A byte that starts
+// no well-formed sequence gives U+FFFD and moves `at` by one.
+char32_t ReadUtf8Character(std::string_view text, std::size_t& at);
 
 // `text` with every line end (CR LF, a lone CR, a lone LF) written as `end`:
 // message bases end lines in CR, the editor in LF, the editor's buffer in CR LF.
@@ -73,6 +80,12 @@ std::string WithLineEnds(std::string_view text, std::string_view end);
 // `bytes` in the set `charset` (an iconv name from the functions above) as UTF-8.
 // An unusable set name decodes as CP437.
 std::string DecodeToUtf8(std::string_view bytes, std::string_view charset);
+
+// The character each of the 256 bytes stands for in the one-byte set `charset`,
+// as DecodeToUtf8 reads them (U+FFFD for a byte the set leaves undefined; an
+// unusable set name gives CP437's). Nothing for UTF-8, which is not one byte
+// per character.
+std::optional<std::array<char32_t, 256>> ByteCharacters(std::string_view charset);
 
 struct EncodeResult {
   bool ok = false;

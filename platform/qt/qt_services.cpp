@@ -1,8 +1,10 @@
 #include "platform/qt/qt_services.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QString>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -67,7 +69,13 @@ MessageBoxAnswer ShowWithQt(const MessageBoxRequest& request) {
   return AnswerFor(answer, request.buttons);
 }
 
+// A wait on the window's thread keeps its events flowing; another thread (a
+// search walking the bases) has no event loop of its own to run: it sleeps.
 void WaitInEventLoop(unsigned milliseconds) {
+  if (QCoreApplication::instance() == nullptr || QThread::currentThread() != QCoreApplication::instance()->thread()) {
+    QThread::msleep(milliseconds);
+    return;
+  }
   QEventLoop loop;
   QTimer::singleShot(static_cast<int>(milliseconds), &loop, &QEventLoop::quit);
   loop.exec();

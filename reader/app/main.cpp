@@ -9,6 +9,7 @@
 #include "reader/core/reader.h"
 #include "reader/core/writer.h"
 #include "reader/ui/dialogs.h"
+#include "reader/ui/find_dialog.h"
 #include "reader/ui/main_window.h"
 #include "reader/ui/sound_player.h"
 #include "reader/ui/wait_windows.h"
@@ -38,9 +39,11 @@ int main(int argc, char** argv) {
   reader::ui::CanberraSoundPlayer sound;
   reader::ui::QtWaitWindows wait;
   reader::ui::QtWritingDialogs writing(&window);
+  reader::ui::FindDialog find(&window);
   reader::Writer writer(reader::WriterPorts{writing, writing, writing, writing, writing, window, wait, {}, {}});
-  reader::Reader core(reader::ReaderPorts{window, dialogs, sound, wait, writer, {}});
+  reader::Reader core(reader::ReaderPorts{window, dialogs, sound, wait, writer, {}, &find});
   window.Attach(&core);
+  find.Attach(&core);
 
   window.show();
   core.Start(RuntimeVersion(), reader::ToolkitVersion{QT_VERSION_MAJOR, QT_VERSION_MINOR, QT_VERSION_PATCH});

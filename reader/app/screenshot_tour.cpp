@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "platform/wait.h"
 #include "reader/ui/dialogs.h"
 #include "reader/ui/editor_window.h"
+#include "reader/ui/find_dialog.h"
 #include "reader/ui/writing_dialogs.h"
 #include "waitwnd/wait_window.h"
 #include "waitwnd/wrmrwnd.h"
@@ -116,6 +118,20 @@ void WritingTour(Reader& core, const QDir& dir) {
                  });
 }
 
+// The find window with the results of a search of every area for "wren".
+void FindTour(ui::MainWindow& window, Reader& core, const QDir& dir) {
+  auto* find = window.findChild<ui::FindDialog*>();
+  if (find == nullptr) return;
+  core.Command(command::kFind);
+  find->TextField()->setText(QStringLiteral("wren"));
+  find->findChild<QRadioButton*>(QStringLiteral("FindAllAreas"))->setChecked(true);
+  find->FindButton()->click();
+  for (int waited = 0; core.Search().running && waited < 100; ++waited) platform::WaitMilliseconds(50);
+  platform::WaitMilliseconds(300);  // let it paint
+  Save(find, dir, QStringLiteral("find-results.png"));
+  find->hide();
+}
+
 void Tour(ui::MainWindow& window, Reader& core, const QDir& dir) {
   platform::WaitMilliseconds(500);
   int shot = 1;
@@ -157,6 +173,7 @@ void Tour(ui::MainWindow& window, Reader& core, const QDir& dir) {
                    dialog->accept();
                  });
       WritingTour(core, dir);
+      FindTour(window, core, dir);
     }
   }
 

@@ -16,10 +16,9 @@ using wrmrdll::UPPER;
 constexpr std::size_t kRecentNameLength = 100;
 constexpr std::size_t kAreaRowLength = 230;
 
-// Areas whose name has a space as its second character are never listed.
-bool Listed(const areas::AreaEntry& a) { return !(a.AreaName.size() >= 2 && a.AreaName[1] == ' '); }
-
 }  // namespace
+
+bool Listed(const areas::AreaEntry& a) { return !(a.AreaName.size() >= 2 && a.AreaName[1] == ' '); }
 
 std::string AreaPick::AreaRow(std::size_t n) const {
   const areas::AreaEntry& a = s_.areas[n];

@@ -13,6 +13,9 @@
 
 namespace reader {
 
+// Areas whose name has a space as its second character are never listed.
+bool Listed(const areas::AreaEntry& area);
+
 class AreaPick {
  public:
   AreaPick(ReaderState& state, Screen& screen, AreaOpening& opening, ReaderView& view, ReaderDialogs& dialogs)
@@ -27,6 +30,8 @@ class AreaPick {
   void OpenRecentArea(std::size_t index);
   // Puts the current area into the recent areas, and their names into the menu.
   void AddRecentArea();
+  // Opens `area` at its last-read message, or with `firstUnread` at the one after it.
+  void SwitchToArea(std::size_t area, bool firstUnread = false);
   // The next area after the current one (round the end of the list) marked
   // with new mail, opened at its first unread message. With `ask`, a question
   // names it first ("No more messages in ..."); without a next one a box says
@@ -35,8 +40,6 @@ class AreaPick {
 
  private:
   std::string AreaRow(std::size_t n) const;
-  // Opens `area` at its last-read message, or with `firstUnread` at the one after it.
-  void SwitchToArea(std::size_t area, bool firstUnread = false);
 
   ReaderState& s_;
   Screen& screen_;

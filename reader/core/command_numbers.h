@@ -15,6 +15,8 @@ inline constexpr int kNewMessage = 601, kReply = 602, kReplyHidden = 607, kNetma
 inline constexpr int kPrint = 1023, kPrinterSetup = 1024, kPrinterConfigure = 1025;
 inline constexpr int kSound = 902, kTossing = 905;
 inline constexpr int kFirstRecentArea = 801, kLastRecentArea = 805;
+// Find (Ctrl+F) and Find Next (F3): a search of the message bases (find.h).
+inline constexpr int kFind = 1120, kFindNext = 1121;
 }  // namespace command
 
 enum class Key {
@@ -24,6 +26,8 @@ enum class Key {
   // Ctrl+End, Ctrl+N, "+" and "-" of the main keyboard, and plain letters.
   Space, CtrlHome, CtrlEnd, CtrlN, Plus, Minus,
   A, C, E, F, K, L, N, R, S,
+  // Find and Find Next.
+  CtrlF, F3,
   Other,
 };
 

@@ -42,6 +42,8 @@ constexpr Handler kHandlers[] = {
     {command::kFirstRecentArea + 2, [](CommandRooms& r) { r.pick.OpenRecentArea(2); }},
     {command::kFirstRecentArea + 3, [](CommandRooms& r) { r.pick.OpenRecentArea(3); }},
     {command::kLastRecentArea, [](CommandRooms& r) { r.pick.OpenRecentArea(4); }},
+    {command::kFind, [](CommandRooms& r) { r.find.Open(); }},
+    {command::kFindNext, [](CommandRooms& r) { r.find.Next(); }},
 };
 
 struct KeyHandler {
@@ -92,6 +94,8 @@ constexpr KeyHandler kKeyHandlers[] = {
     {Key::A, [](CommandTable& t, CommandRooms&) { t.Command(command::kChangeArea); }},
     {Key::K, [](CommandTable&, CommandRooms& r) { ToggleLines(r, r.state.showKludges); }},
     {Key::S, [](CommandTable&, CommandRooms& r) { ToggleLines(r, r.state.hideSeenBy); }},
+    {Key::CtrlF, [](CommandTable& t, CommandRooms&) { t.Command(command::kFind); }},
+    {Key::F3, [](CommandTable& t, CommandRooms&) { t.Command(command::kFindNext); }},
 };
 
 }  // namespace
@@ -120,6 +124,8 @@ const std::vector<std::pair<std::string, std::string>>& KeyHelpRows() {
       {"S", "Hide / show the SEEN-BY lines"},
       {"Alt+W", "Write the message to a file"},
       {"Alt+S", "Sound on / off"},
+      {"Ctrl+F", "Find a text in this area, the areas with new mail or every area"},
+      {"F3", "Find the next message with the last search's text in this area"},
       {"F1", "Help"},
       {"Alt+X", "Exit"},
   };

@@ -6,6 +6,7 @@
 
 #include "reader/core/area_pick.h"
 #include "reader/core/command_numbers.h"
+#include "reader/core/find.h"
 #include "reader/core/fonts_and_switches.h"
 #include "reader/core/navigation.h"
 #include "reader/core/ports.h"
@@ -27,6 +28,7 @@ struct CommandRooms {
   Printing& printing;
   WritingHandover& writing;
   Startup& startup;
+  Find& find;
 };
 
 // The keys of the main window as the "Keys" dialog and the help page list

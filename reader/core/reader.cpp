@@ -12,6 +12,7 @@
 //   printing            Print and Write To File
 //   writing_handover    the writing commands handed over, their outcome applied
 //   startup             start-up and shutdown
+//   find                Find and Find Next: searches on a thread of their own
 //   commands            the command table and the keys
 #include "reader/core/reader.h"
 
@@ -22,6 +23,7 @@
 #include "reader/core/area_pick.h"
 #include "reader/core/clock_texts.h"
 #include "reader/core/commands.h"
+#include "reader/core/find.h"
 #include "reader/core/fonts_and_switches.h"
 #include "reader/core/navigation.h"
 #include "reader/core/new_mail_scan.h"
@@ -52,7 +54,17 @@ class Reader::Impl {
         printing(s, screen, p.dialogs),
         writing(s, screen, opening, navigation, pick, p.view, p.editor),
         startup(s, p.view, p.sound, p.wait, StartupRooms{screen, opening, pick, scan, fonts}),
-        commands(CommandRooms{s, p.view, p.dialogs, navigation, pick, fonts, printing, writing, startup}) {}
+        find(s, screen, pick, navigation, p.find),
+        commands(CommandRooms{s, p.view, p.dialogs, navigation, pick, fonts, printing, writing, startup, find}) {}
+
+  // One call of the skin. Modal dialogs inside it run the event loop, in
+  // which the searches' news is polled: what a Find Next found is shown once
+  // the outermost call has returned, never under a dialog.
+  template <class Work>
+  void Call(Work&& work) {
+    Enter(work);
+    if (depth == 0) Enter([this] { find.Settle(); });
+  }
 
   Screen screen;
   AreaOpening opening;
@@ -63,7 +75,21 @@ class Reader::Impl {
   Printing printing;
   WritingHandover writing;
   Startup startup;
+  Find find;
   CommandTable commands;
+  int depth = 0;  // calls of the skin under way, one inside the other
+
+ private:
+  template <class Work>
+  void Enter(Work&& work) {
+    struct Leave {
+      int& depth;
+      ~Leave() { --depth; }
+    };
+    ++depth;
+    const Leave leave{depth};
+    work();
+  }
 };
 
 Reader::Reader(ReaderPorts ports) : impl_(std::make_unique<Impl>(state_, std::move(ports))) {}
@@ -74,13 +100,41 @@ Reader::~Reader() {
 }
 
 void Reader::Start(ToolkitVersion runtime, ToolkitVersion built) { impl_->startup.Start(runtime, built); }
-void Reader::Command(int id) { impl_->commands.Command(id); }
-void Reader::KeyPressed(Key key) { impl_->commands.KeyPressed(key); }
-void Reader::ClickInClientArea() { impl_->commands.Command(command::kChangeMessage); }
+void Reader::Command(int id) {
+  impl_->Call([&] { impl_->commands.Command(id); });
+}
+void Reader::KeyPressed(Key key) {
+  impl_->Call([&] { impl_->commands.KeyPressed(key); });
+}
+void Reader::ClickInClientArea() {
+  impl_->Call([&] { impl_->commands.Command(command::kChangeMessage); });
+}
 void Reader::BodyPainted() { impl_->screen.BodyPainted(); }
-void Reader::GoToNumber(msgbase::MessageNumber number) { impl_->navigation.GoToNumber(number); }
+void Reader::GoToNumber(msgbase::MessageNumber number) {
+  impl_->Call([&] { impl_->navigation.GoToNumber(number); });
+}
 void Reader::ClockFailed() { impl_->startup.ClockFailed(); }
-void Reader::Shutdown() { impl_->startup.Shutdown(); }
+void Reader::Shutdown() {
+  impl_->find.StopAll();
+  impl_->startup.Shutdown();
+}
+
+void Reader::StartSearch(const SearchQuery& query) {
+  if (impl_->startup.ShutDown()) return;
+  impl_->Call([&] { impl_->find.Start(query); });
+}
+void Reader::CancelSearch() { impl_->find.Cancel(); }
+void Reader::PollSearch() {
+  if (impl_->startup.ShutDown()) return;
+  impl_->Call([&] { impl_->find.Poll(); });
+}
+void Reader::OpenSearchResult(std::size_t index) {
+  if (impl_->startup.ShutDown()) return;
+  impl_->Call([&] { impl_->find.OpenResult(index); });
+}
+const std::vector<SearchHit>& Reader::SearchResults() const { return impl_->find.Results(); }
+const SearchStatus& Reader::Search() const { return impl_->find.Status(); }
+const SearchQuery& Reader::LastSearch() const { return impl_->find.LastQuery(); }
 std::string Reader::TitleText() const { return impl_->screen.Title(); }
 
 std::string Reader::ClockText(const msgbase::DateTime& now) const {
@@ -89,5 +143,6 @@ std::string Reader::ClockText(const msgbase::DateTime& now) const {
 std::string Reader::ScanClockText(const msgbase::DateTime& now) const {
   return reader::ScanClockText(now, state_.dateStyle);
 }
+std::string Reader::DateText(const msgbase::DateTime& date) const { return reader::DateText(state_.dateStyle, date); }
 
 }  // namespace reader

@@ -22,6 +22,8 @@
 #include "msgbase/common/date_time.h"
 #include "msgbase/message_base.h"
 #include "reader/core/command_numbers.h"
+#include "reader/core/find.h"
+#include "reader/core/find_ports.h"
 #include "reader/core/header_texts.h"
 #include "reader/core/ports.h"
 #include "reader/core/program.h"
@@ -39,6 +41,8 @@ struct ReaderPorts {
   ReaderEditor& editor;
   // The current local time (clock texts); the system clock when empty.
   std::function<msgbase::DateTime()> clock;
+  // The find window; none: Find and Find Next do nothing.
+  FindWindow* find = nullptr;
 };
 
 class Reader {
@@ -79,10 +83,26 @@ class Reader {
   // call twice; the Reader is unusable afterwards.
   void Shutdown();
 
+  // --- The find window's calls (find.h) ---
+  // Find: a new search of `query`, its results in SearchResults() as they come.
+  void StartSearch(const SearchQuery& query);
+  // Cancel (and Escape): the running search ends before its next message.
+  void CancelSearch();
+  // FindWindow::Wake was called: the searches' news is taken, the window refreshed.
+  void PollSearch();
+  // Enter or a double-click on result `index`: that message in its area.
+  void OpenSearchResult(std::size_t index);
+  const std::vector<SearchHit>& SearchResults() const;
+  const SearchStatus& Search() const;
+  // The text and choices of the last search (the find window starts from them).
+  const SearchQuery& LastSearch() const;
+
   // The clock's text: "Time : 09:05  Date : " and the date in the settings' style.
   std::string ClockText(const msgbase::DateTime& now) const;
   // The new-mail dialog's time field: " 9:05:03  " and the date.
   std::string ScanClockText(const msgbase::DateTime& now) const;
+  // A date as the header, the lists and the clock write it (the settings' style).
+  std::string DateText(const msgbase::DateTime& date) const;
 
   // --- For painting (all UTF-8) ---
   HeaderTexts Header() const { return HeaderOf(state_); }

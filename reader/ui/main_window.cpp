@@ -96,6 +96,8 @@ void MainWindow::BuildMenu() {
 
   QMenu* messages = bar->addMenu(QStringLiteral("&Message's"));
   AddCommand(messages, command::kListMessages, "&List Message's\tAlt+L");
+  AddCommand(messages, command::kFind, "F&ind...\tCtrl+F");
+  AddCommand(messages, command::kFindNext, "Find Ne&xt\tF3");
   messages->addSeparator();
   AddCommand(messages, command::kNext, "&Next Message\tRight Arrow");
   AddCommand(messages, command::kPrev, "&Prev Message\tLeft Arrow");
@@ -232,6 +234,7 @@ Key MainWindow::KeyFor(int qtKey, Qt::KeyboardModifiers modifiers) {
       case Qt::Key_Home: return Key::CtrlHome;
       case Qt::Key_End: return Key::CtrlEnd;
       case Qt::Key_N: return Key::CtrlN;
+      case Qt::Key_F: return Key::CtrlF;
       default: return Key::Other;
     }
   }
@@ -259,6 +262,7 @@ Key MainWindow::KeyFor(int qtKey, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_N: return Key::N;
     case Qt::Key_R: return Key::R;
     case Qt::Key_S: return Key::S;
+    case Qt::Key_F3: return Key::F3;
     default: return Key::Other;
   }
 }

@@ -67,6 +67,35 @@ msgbase::Status StoreOne(msgbase::MessageBase& base, const Format& format, int i
   return base.WriteMessage();
 }
 
+long WalkBase(const std::string& id, bool texts) {
+  std::unique_ptr<msgbase::MessageBase> base;
+  if (!msgbase::OpenArea(id, base)) return -1;
+  long messages = 0;
+  std::size_t chars = 0;
+  std::string line;  // one string for every line, as a reader walking many texts keeps it
+  for (base->SeekFirst(1); base->SeekFound(); base->SeekNext()) {
+    base->ReadHeader();
+    chars += base->GetFromName().size() + base->GetToName().size() + base->GetSubject().size() +
+             base->GetDateText().size() + base->GetTimeText().size();
+    msgbase::MessageAddress a;
+    base->GetOrigAddress(a);
+    chars += a.node + base->IsPrivate() + base->IsReceived();
+    if (texts) {
+      base->StartText();
+      while (!base->EndOfText()) {
+        base->ReadLine(line, msgbase::kScreenLineLength);
+        chars += line.size();
+      }
+    }
+    ++messages;
+  }
+  // The characters read are what the walk yields: kept, so that no compiler drops the reads.
+  static volatile std::size_t sink = 0;
+  sink = sink + chars;
+  (void)msgbase::CloseArea(base);  // reading only: nothing to lose
+  return messages;
+}
+
 std::string BaseDir(const Format& format, int messages, const std::string& name) {
   std::string dir =
       BenchRoot() + (name.empty() ? std::string(format.name) + "-" + std::to_string(messages) : name) + "/";

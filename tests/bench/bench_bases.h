@@ -36,6 +36,12 @@ std::string AreaIdOf(const Format& format, const std::string& dir);
 // Stores the benchmark's message number `i` into the open base.
 [[nodiscard]] msgbase::Status StoreOne(msgbase::MessageBase& base, const Format& format, int i);
 
+// Opens the base `id` and reads every header (the fields a list shows) and,
+// with `texts`, every text line by line as the reader shows it: what any walk
+// over the base costs at least. Answers the messages walked, or -1 when the
+// base does not open.
+long WalkBase(const std::string& id, bool texts);
+
 // The directory (ending with '/') of a base of `format` holding `messages`
 // messages, made on first use under BenchRoot()/`name`; `name` defaults to
 // FORMAT-MESSAGES. Exits the program when a store fails: a benchmark on a

@@ -81,37 +81,16 @@ void BM_Walk(benchmark::State& state, const Sized* sized) {
   const Format& format = *bench::FormatByLetter(sized->letter);
   const std::string dir = bench::BaseDir(format, sized->messages);
   const std::string id = bench::AreaIdOf(format, dir);
-  std::size_t messages = 0;
+  long messages = 0;
   std::vector<double> times;
-  std::string line;  // one string for every line, as a reader walking many texts keeps it
   for (auto _ : state) {
     const double start = CpuSeconds();
-    std::unique_ptr<MessageBase> base;
-    if (!msgbase::OpenArea(id, base)) {
+    messages = bench::WalkBase(id, kTexts);
+    times.push_back(CpuSeconds() - start);
+    if (messages < 0) {
       state.SkipWithError("cannot open the generated base");
       return;
     }
-    messages = 0;
-    std::size_t chars = 0;
-    for (base->SeekFirst(1); base->SeekFound(); base->SeekNext()) {
-      base->ReadHeader();
-      chars += base->GetFromName().size() + base->GetToName().size() + base->GetSubject().size() +
-               base->GetDateText().size() + base->GetTimeText().size();
-      msgbase::MessageAddress a;
-      base->GetOrigAddress(a);
-      chars += a.node + base->IsPrivate() + base->IsReceived();
-      if (kTexts) {
-        base->StartText();
-        while (!base->EndOfText()) {
-          base->ReadLine(line, msgbase::kScreenLineLength);
-          chars += line.size();
-        }
-      }
-      ++messages;
-    }
-    benchmark::DoNotOptimize(chars);
-    (void)msgbase::CloseArea(base);  // reading only: nothing to lose
-    times.push_back(CpuSeconds() - start);
   }
   state.counters["messages"] = static_cast<double>(messages);
   state.counters["vs_raw"] = Median(times) / RawSeconds(dir);

@@ -8,9 +8,12 @@
 //                rows_vs_headers: against listing the headers through the base;
 //                page_vs_headers: the list with only the page a dialog shows;
 //   NextPrev     1,000 steps with Right (then Left) through the large area;
-//                vs_show: against showing one message 1,000 times.
-// Times are CPU times of this process, medians of the iterations; floor_ms is
-// the floor's.
+//                vs_show: against showing one message 1,000 times;
+//   Search       Find over the large area, From, To, Subject and text, on the
+//                search's own thread until its end; vs_read: against reading
+//                every header and text of the base (msgbase_bench's ReadTexts).
+// Times are CPU times of this process (all its threads), medians of the
+// iterations; floor_ms is the floor's.
 //
 // Large areas hold 100,000 messages; Hudson holds 65,000 one-block messages
 // (its MSGTXT.BBS has 65,280 blocks for all boards, and numbers are 16-bit).
@@ -37,6 +40,7 @@
 #include "reader/core/reader.h"
 #include "tests/bench/bench_bases.h"
 #include "tests/bench/cpu_time.h"
+#include "tests/reader/core/fake_find_window.h"
 #include "tests/reader/core/fake_ports.h"
 #include "tests/reader/core/fake_writing_ports.h"
 #include "tests/shared/area_fixture.h"
@@ -188,6 +192,7 @@ struct ReaderRun {
   readertest::ScriptedForward forward;
   readertest::ScriptedFiles files;
   readertest::FakeClock clockPort;
+  readertest::FakeFindWindow find;
   reader::Writer writer;
   reader::Reader reader;
 
@@ -196,7 +201,7 @@ struct ReaderRun {
                                    clockPort, wait, [] { return msgbase::DateTime{2024, 3, 7, 9, 5, 3}; },
                                    [](const msgbase::DateTime&) { return 60; }}),
         reader(reader::ReaderPorts{view, dialogs, sound, wait, writer,
-                                   [] { return msgbase::DateTime{2024, 3, 7, 9, 5, 3}; }}) {}
+                                   [] { return msgbase::DateTime{2024, 3, 7, 9, 5, 3}; }, &find}) {}
   ~ReaderRun() { reader.Shutdown(); }
   ReaderRun(const ReaderRun&) = delete;
   ReaderRun& operator=(const ReaderRun&) = delete;
@@ -218,6 +223,13 @@ struct ReaderRun {
   }
   MessageNumber Shown() const { return reader.Display().messageNumber; }
 };
+
+// Starts the reader; false, the benchmark ended with an error, when it ended itself.
+bool Started(ReaderRun& run, benchmark::State& state) {
+  if (run.Start()) return true;
+  state.SkipWithError("the reader ended at start-up");
+  return false;
+}
 
 // Ends the benchmark with an error when the reader showed a box (a base that
 // did not open, a message that could not be read): the figure would measure
@@ -310,10 +322,7 @@ void BM_OpenArea(benchmark::State& state, char letter) {
     return;
   }
   ReaderRun run;
-  if (!run.Start()) {
-    state.SkipWithError("the reader ended at start-up");
-    return;
-  }
+  if (!Started(run, state)) return;
   std::vector<double> largeTimes, smallTimes;
   MessageNumber shown = 0;
   for (auto _ : state) {
@@ -382,10 +391,7 @@ void BM_MessageList(benchmark::State& state, char letter) {
   }
   ReadingList list;
   ReaderRun run(&list);
-  if (!run.Start()) {
-    state.SkipWithError("the reader ended at start-up");
-    return;
-  }
+  if (!Started(run, state)) return;
   std::vector<double> allTimes, pageTimes, headerTimes;
   std::size_t rows = 0, pageRows = 0, messages = 0;
   for (auto _ : state) {
@@ -420,10 +426,7 @@ void BM_NextPrev(benchmark::State& state, char letter) {
     return;
   }
   ReaderRun run;
-  if (!run.Start()) {
-    state.SkipWithError("the reader ended at start-up");
-    return;
-  }
+  if (!Started(run, state)) return;
   // The floor shows a message of the walk's median length.
   std::vector<std::pair<std::size_t, MessageNumber>> lengths;
   const MessageNumber first = run.Shown();
@@ -456,6 +459,53 @@ void BM_NextPrev(benchmark::State& state, char letter) {
   state.counters["floor_ms"] = Median(showTimes) * 1e3;
 }
 
+// --- Search ------------------------------------------------------------------------------
+
+void BM_Search(benchmark::State& state, char letter) {
+  const LargeArea large = LargeAreaOf(letter);
+  ReaderHome home;
+  const std::vector<areas::AreaRecord> records = {RecordOf(large.format, BaseDirOf(large, large.messages), "LARGE")};
+  if (!home.UseAreas("search", records)) {
+    state.SkipWithError("cannot make the area ready");
+    return;
+  }
+  ReaderRun run;
+  if (!Started(run, state)) return;
+  // One sender in 97 is "Sender 42": the search reads every text, and finds
+  // about a thousand messages on the way.
+  reader::SearchQuery query;
+  query.text = "sender 42";
+  query.fields = reader::SearchFields{true, true, true, true};
+  query.scope = reader::SearchScope::CurrentArea;
+  std::vector<double> searchTimes, readTimes;
+  std::size_t hits = 0;
+  for (auto _ : state) {
+    bool hung = false;
+    searchTimes.push_back(Timed([&] {
+      run.reader.StartSearch(query);
+      while (run.reader.Search().running && !hung) {
+        hung = !run.find.WaitForWake();
+        run.reader.PollSearch();
+      }
+    }));
+    state.PauseTiming();
+    hits = run.reader.SearchResults().size();
+    const std::string id = msgbase::BuildAreaId(records[0]);
+    long messages = 0;
+    readTimes.push_back(Timed([&] { messages = bench::WalkBase(id, true); }));
+    state.ResumeTiming();
+    if (hung || messages != large.messages) {
+      state.SkipWithError(hung ? "the search did not end" : "the floor did not read the area");
+      return;
+    }
+    if (!NoBoxes(home, state)) return;
+  }
+  if (hits == 0 || !run.reader.Search().notSearched.empty()) state.SkipWithError("the search found nothing");
+  state.counters["hits"] = static_cast<double>(hits);
+  state.counters["vs_read"] = Median(searchTimes) / Median(readTimes);
+  state.counters["floor_ms"] = Median(readTimes) * 1e3;
+}
+
 void RegisterAll() {
   benchmark::RegisterBenchmark("StartupScan/200areas", BM_StartupScan)->Unit(benchmark::kMillisecond)->Iterations(5);
   std::size_t count = 0;
@@ -473,6 +523,9 @@ void RegisterAll() {
     benchmark::RegisterBenchmark(("NextPrev/" + name).c_str(), BM_NextPrev, letter)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(6);
+    benchmark::RegisterBenchmark(("Search/" + name).c_str(), BM_Search, letter)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "shared/charset.h"
@@ -33,6 +34,11 @@ TEST(CharsetNames, TheFirstChrsOrCharsetKludgeDecides) {
   EXPECT_EQ(CharsetFromKludges({"CHRS: CP866 2"}), "");
   EXPECT_EQ(CharsetFromKludges({"\x01" "CHRS: FOO 2", "\x01" "CHRS: CP866 2"}), "");
   EXPECT_EQ(CharsetFromKludges({}), "");
+  // One line at a time: nothing for a line that is no such kludge.
+  EXPECT_EQ(CharsetOfKludge("\x01" "CHRS: CP866 2"), std::optional<std::string>("CP866"));
+  EXPECT_EQ(CharsetOfKludge("\x01" "CHRS: FOO 2"), std::optional<std::string>(""));
+  EXPECT_EQ(CharsetOfKludge("\x01MSGID: 2:280/1 1"), std::nullopt);
+  EXPECT_EQ(CharsetOfKludge(""), std::nullopt);
 }
 
 TEST(CharsetNames, DefaultIsTheConfiguredSetOrCp437) {
@@ -64,6 +70,27 @@ TEST(CharsetDecode, EachSetGivesItsCharacters) {
       {"CP437", "plain", "plain"},
   };
   for (const DecodeCase& c : cases) EXPECT_EQ(DecodeToUtf8(c.bytes, c.charset), c.utf8) << c.charset;
+}
+
+TEST(CharsetDecode, ByteCharactersAreWhatDecodingGives) {
+  const auto cp866 = ByteCharacters("CP866");
+  ASSERT_TRUE(cp866.has_value());
+  EXPECT_EQ((*cp866)[0x8F], U'П');
+  EXPECT_EQ((*cp866)[0xE1], U'с');
+  EXPECT_EQ((*cp866)['A'], U'A');
+  const auto latin1 = ByteCharacters("ISO-8859-1");
+  ASSERT_TRUE(latin1.has_value());
+  EXPECT_EQ((*latin1)[0xED], U'í');
+  EXPECT_EQ(ByteCharacters("UTF-8"), std::nullopt);
+  // An unusable name reads as CP437, as DecodeToUtf8 reads it.
+  EXPECT_EQ(ByteCharacters("KLINGON"), ByteCharacters("CP437"));
+  for (const char* set : {"CP437", "CP866", "ISO-8859-1", "KOI8-R"}) {
+    const auto characters = ByteCharacters(set);
+    for (int b = 0; b < 256; ++b) {
+      const std::string byte(1, static_cast<char>(b));
+      ASSERT_EQ(Utf8Of((*characters)[b]), DecodeToUtf8(byte, set)) << set << " byte " << b;
+    }
+  }
 }
 
 TEST(CharsetDecode, BrokenBytesBecomeReplacementCharacters) {

@@ -71,8 +71,12 @@ struct FakeDialogs : reader::ReaderDialogs {
   std::vector<std::pair<std::string, std::vector<std::string>>> printed;
   std::optional<std::string> saveName;
 
+  // Runs while the dialog is open, as the event loop of a modal dialog would.
+  std::function<void()> duringPick;
+
   std::optional<std::size_t> PickArea(reader::AreaPickKind, const std::vector<std::string>& rows,
                                       std::optional<std::size_t> preselected) override {
+    if (duringPick) duringPick();
     pickRows.push_back(rows);
     preselections.push_back(preselected);
     if (pickAnswers.empty()) return std::nullopt;

@@ -1,12 +1,8 @@
 // The reader on the demo setup: it starts with the new-mail scan, and every
 // message of every area (all five formats, three character sets) is shown
 // without an error box.
-#include <filesystem>
-#include <sstream>
-
 #include "tests/reader/core/reader_fixture.h"
 #include "tools/demo/demo_content.h"
-#include "tools/demo/demo_setup.h"
 
 namespace readertest {
 namespace {
@@ -15,10 +11,7 @@ class ReaderOnDemo : public ReaderTest {
  protected:
   void SetUp() override {
     ReaderTest::SetUp();
-    // The demo writes its own settings and refuses to replace any.
-    std::filesystem::remove(home_.WindowsDir() + "WRMR.ini");
-    std::ostringstream out, err;
-    ASSERT_EQ(demo::MakeDemoSetup(home_.Dir() / "demo", out, err), 0) << err.str();
+    UseDemoSetup();
   }
 };
 

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "tests/reader/recording_editor.h"
 #include "tests/shared/area_fixture.h"
 #include "tests/support/test_support.h"
+#include "tools/demo/demo_setup.h"
 
 namespace readertest {
 
@@ -96,6 +99,14 @@ class ReaderTest : public ::testing::Test {
     r.MailType = areas::kEchoMail;
     r.MsgbaseStyle = areas::kStyleHudson;
     return r;
+  }
+
+  // The demo setup (every format, three character sets) in place of the
+  // test's settings: the demo writes its own WRMR.ini and refuses to replace one.
+  void UseDemoSetup() {
+    std::filesystem::remove(home_.WindowsDir() + "WRMR.ini");
+    std::ostringstream out, err;
+    ASSERT_EQ(demo::MakeDemoSetup(home_.Dir() / "demo", out, err), 0) << err.str();
   }
 
   void WriteAreas(const std::vector<areas::AreaRecord>& records) {

@@ -149,7 +149,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(Describe(titles[1]->menu()),
              QStringList({"401 &Change Area", "906 &New Mail Area's", "-", "801 &1. NETMAIL"}));
     QCOMPARE(Describe(titles[2]->menu()),
-             QStringList({"500 &List Message's\tAlt+L", "-", "108 &Next Message\tRight Arrow",
+             QStringList({"500 &List Message's\tAlt+L", "1120 F&ind...\tCtrl+F", "1121 Find Ne&xt\tF3", "-",
+                          "108 &Next Message\tRight Arrow",
                           "109 &Prev Message\tLeft Arrow", "-", "610 &Change message", "601 &New message\tINS",
                           "> &Reply Message", "608 Net&Mail Reply", "602 &Reply current message",
                           "607 Reply with &Hidden info", "<", "603 &Forward", "111 &Hidden Info about message", "-",

@@ -95,6 +95,32 @@ void EzycomBase::StartText() {
   endOfText_ = false;
 }
 
+// The first bytes of the text hold its kludge lines; the whole text is read
+// only when they run on past them.
+void EzycomBase::ReadLeadingKludges(std::string& lines) {
+  constexpr std::uint64_t kTextLook = 512;
+  lines.clear();
+  ClearText();
+  endOfText_ = true;
+  const std::uint64_t start = header_.TextStart();
+  const std::uint64_t length = header_.TextLength();
+  std::uint64_t size = 0;
+  Status status = TextFileSize(false, &size);
+  const std::uint64_t wanted = std::min(length, kTextLook);
+  if (status == kDosOk && start + wanted > size) status = TextFileSize(true, &size);
+  if (status == kDosOk && start <= size) status = ReadText(start, wanted, size);
+  if (status != kDosOk || start > size) {
+    MessageBase::ReadLeadingKludges(lines);  // StartText says what is wrong
+    return;
+  }
+  const std::size_t nul = text_.find('\0');
+  const std::string_view read = std::string_view(text_).substr(0, nul);
+  if (!CutLeadingKludges(read, wanted == length || nul != std::string::npos, lines)) {
+    MessageBase::ReadLeadingKludges(lines);
+  }
+  ClearText();
+}
+
 char EzycomBase::GetChar() {
   if (textPosition_ < textEnd_) return text_[textPosition_++];
   endOfText_ = true;

@@ -15,6 +15,11 @@ inline constexpr int kNewMessage = 601, kReply = 602, kReplyHidden = 607, kNetma
 inline constexpr int kPrint = 1023, kPrinterSetup = 1024, kPrinterConfigure = 1025;
 inline constexpr int kSound = 902, kTossing = 905;
 inline constexpr int kFirstRecentArea = 801, kLastRecentArea = 805;
+// Threads and marking: the mark of the shown message (M), next in thread (T)
+// and parent (P), and the marked messages of the current area.
+inline constexpr int kMarkMessage = 1140, kNextInThread = 1141, kThreadParent = 1142;
+inline constexpr int kDeleteMarked = 1143, kWriteMarked = 1144, kPrintMarked = 1145, kForwardMarked = 1146;
+inline constexpr int kMarkedRead = 1147, kUnmarkAll = 1148;
 }  // namespace command
 
 enum class Key {
@@ -24,6 +29,8 @@ enum class Key {
   // Ctrl+End, Ctrl+N, "+" and "-" of the main keyboard, and plain letters.
   Space, CtrlHome, CtrlEnd, CtrlN, Plus, Minus,
   A, C, E, F, K, L, N, R, S,
+  // Marking and threads.
+  M, T, P,
   Other,
 };
 

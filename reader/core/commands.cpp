@@ -42,6 +42,15 @@ constexpr Handler kHandlers[] = {
     {command::kFirstRecentArea + 2, [](CommandRooms& r) { r.pick.OpenRecentArea(2); }},
     {command::kFirstRecentArea + 3, [](CommandRooms& r) { r.pick.OpenRecentArea(3); }},
     {command::kLastRecentArea, [](CommandRooms& r) { r.pick.OpenRecentArea(4); }},
+    {command::kMarkMessage, [](CommandRooms& r) { r.marking.ToggleShown(); }},
+    {command::kNextInThread, [](CommandRooms& r) { r.threads.NextInThread(); }},
+    {command::kThreadParent, [](CommandRooms& r) { r.threads.Parent(); }},
+    {command::kDeleteMarked, [](CommandRooms& r) { r.marking.Delete(r.marking.MarkedOrSay()); }},
+    {command::kWriteMarked, [](CommandRooms& r) { r.marking.WriteToFile(r.marking.MarkedOrSay()); }},
+    {command::kPrintMarked, [](CommandRooms& r) { r.marking.Print(r.marking.MarkedOrSay()); }},
+    {command::kForwardMarked, [](CommandRooms& r) { r.writing.ForwardMarked(r.marking.MarkedOrSay()); }},
+    {command::kMarkedRead, [](CommandRooms& r) { r.marking.MarkRead(r.marking.MarkedOrSay()); }},
+    {command::kUnmarkAll, [](CommandRooms& r) { r.marking.UnmarkAll(); }},
 };
 
 struct KeyHandler {
@@ -92,6 +101,9 @@ constexpr KeyHandler kKeyHandlers[] = {
     {Key::A, [](CommandTable& t, CommandRooms&) { t.Command(command::kChangeArea); }},
     {Key::K, [](CommandTable&, CommandRooms& r) { ToggleLines(r, r.state.showKludges); }},
     {Key::S, [](CommandTable&, CommandRooms& r) { ToggleLines(r, r.state.hideSeenBy); }},
+    {Key::M, [](CommandTable& t, CommandRooms&) { t.Command(command::kMarkMessage); }},
+    {Key::T, [](CommandTable& t, CommandRooms&) { t.Command(command::kNextInThread); }},
+    {Key::P, [](CommandTable& t, CommandRooms&) { t.Command(command::kThreadParent); }},
 };
 
 }  // namespace
@@ -120,6 +132,9 @@ const std::vector<std::pair<std::string, std::string>>& KeyHelpRows() {
       {"S", "Hide / show the SEEN-BY lines"},
       {"Alt+W", "Write the message to a file"},
       {"Alt+S", "Sound on / off"},
+      {"M", "Mark / unmark the message (the message list marks more; Message's, Marked acts on them)"},
+      {"T", "Next message in the thread"},
+      {"P", "The message this one answers (parent in the thread)"},
       {"F1", "Help"},
       {"Alt+X", "Exit"},
   };

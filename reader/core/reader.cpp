@@ -11,6 +11,8 @@
 //   fonts_and_switches  the two fonts, the Sound and Tossing switches
 //   printing            Print and Write To File
 //   writing_handover    the writing commands handed over, their outcome applied
+//   marking             marks and the commands on the marked messages
+//   thread_navigation   next in thread and parent
 //   startup             start-up and shutdown
 //   commands            the command table and the keys
 #include "reader/core/reader.h"
@@ -23,11 +25,13 @@
 #include "reader/core/clock_texts.h"
 #include "reader/core/commands.h"
 #include "reader/core/fonts_and_switches.h"
+#include "reader/core/marking.h"
 #include "reader/core/navigation.h"
 #include "reader/core/new_mail_scan.h"
 #include "reader/core/printing.h"
 #include "reader/core/screen.h"
 #include "reader/core/startup.h"
+#include "reader/core/thread_navigation.h"
 #include "reader/core/writing_handover.h"
 
 namespace reader {
@@ -50,9 +54,12 @@ class Reader::Impl {
         scan(s, screen, opening, p.dialogs, ClockOrSystem(std::move(p.clock))),
         fonts(s, screen, p.view, p.dialogs),
         printing(s, screen, p.dialogs),
-        writing(s, screen, opening, navigation, pick, p.view, p.editor),
+        marking(s, screen, opening, navigation, printing),
+        threads(s, screen, navigation, p.wait),
+        writing(s, screen, opening, navigation, pick, marking, p.view, p.editor),
         startup(s, p.view, p.sound, p.wait, StartupRooms{screen, opening, pick, scan, fonts}),
-        commands(CommandRooms{s, p.view, p.dialogs, navigation, pick, fonts, printing, writing, startup}) {}
+        commands(CommandRooms{s, p.view, p.dialogs, navigation, pick, fonts, printing, writing, startup, marking,
+                              threads}) {}
 
   Screen screen;
   AreaOpening opening;
@@ -61,6 +68,8 @@ class Reader::Impl {
   NewMailScan scan;
   FontsAndSwitches fonts;
   Printing printing;
+  Marking marking;
+  ThreadNavigation threads;
   WritingHandover writing;
   Startup startup;
   CommandTable commands;

@@ -341,7 +341,7 @@ struct ReadingList : reader::MessageListDialog {
   bool everyRow = true;
   std::size_t rows = 0;   // read by the last call
   std::size_t chars = 0;  // of every row read
-  std::optional<std::size_t> PickMessage(reader::MessageList& list, std::optional<std::size_t> preselected) override {
+  reader::ListChoice PickMessage(reader::MessageList& list, std::optional<std::size_t> preselected) override {
     std::size_t first = 0, end = list.Size();
     if (!everyRow) {
       first = preselected.value_or(0) > kPageRows / 2 ? *preselected - kPageRows / 2 : 0;
@@ -349,7 +349,7 @@ struct ReadingList : reader::MessageListDialog {
     }
     rows = 0;
     for (std::size_t i = first; i < end; ++i, ++rows) chars += list.Text(i).size();
-    return std::nullopt;
+    return {};
   }
 };
 

@@ -4,7 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <QTreeView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -242,7 +242,7 @@ class WritingWindowsTest : public QObject {
     QtWritingDialogs dialogs(&owner);
     int preselected = -1;
     bool fixed = false;
-    QString row;
+    QString row, from;
     WhenModal([&](QWidget* w) {
       auto* window = qobject_cast<MessageListWindow*>(w);
       QVERIFY(window != nullptr);
@@ -251,15 +251,16 @@ class WritingWindowsTest : public QObject {
       fixed = QFontInfo(window->List()->font()).fixedPitch();
       const QModelIndex last = window->List()->model()->index(2, 0);
       row = last.data().toString();
+      from = last.siblingAtColumn(static_cast<int>(ListColumn::From)).data().toString();
       const QRect r = window->List()->visualRect(last);
       QTest::mouseClick(window->List()->viewport(), Qt::LeftButton, {}, r.center());
       QTest::mouseDClick(window->List()->viewport(), Qt::LeftButton, {}, r.center());
     });
-    const std::optional<std::size_t> chosen = dialogs.PickMessage(list, 1);
+    const std::optional<std::size_t> chosen = dialogs.PickMessage(list, 1).row;
     QCOMPARE(preselected, 1);
     QVERIFY(fixed);
-    QCOMPARE(row, QString::fromStdString(list.Text(2)));
-    QVERIFY(row.startsWith(QStringLiteral("5     From 2")));
+    QCOMPARE(row, QStringLiteral("5"));
+    QCOMPARE(from, QStringLiteral("From 2"));
     QVERIFY(chosen.has_value());
     QCOMPARE(*chosen, std::size_t{2});
   }
@@ -277,7 +278,7 @@ class WritingWindowsTest : public QObject {
       auto* window = qobject_cast<MessageListWindow*>(w);
       QVERIFY(window != nullptr);
       QVERIFY(QTest::qWaitForWindowExposed(window));
-      QListView* view = window->List();
+      QTreeView* view = window->List();
       (void)view->viewport()->grab();  // paints the rows in view
       read = base.headersRead;
       firstShown = view->indexAt(QPoint(1, 1)).row();
@@ -287,10 +288,10 @@ class WritingWindowsTest : public QObject {
     QVERIFY(firstShown > 49900 && firstShown <= 50000);
     QVERIFY(lastShown >= 50000 && lastShown < 50100);
     QVERIFY(std::find(read.begin(), read.end(), 50000u) != read.end());
-    // The rows in view, and the last row, which a view of uniform rows measures.
+    // The rows in view, and the one row a view of uniform rows measures them by.
     QVERIFY(read.size() <= static_cast<std::size_t>(lastShown - firstShown + 2));
     for (const std::size_t i : read) {
-      QVERIFY2(i == 99999 || (i >= static_cast<std::size_t>(firstShown) && i <= static_cast<std::size_t>(lastShown)),
+      QVERIFY2(i == 0 || (i >= static_cast<std::size_t>(firstShown) && i <= static_cast<std::size_t>(lastShown)),
                qPrintable(QStringLiteral("row %1 read, rows %2-%3 shown").arg(i).arg(firstShown).arg(lastShown)));
     }
   }

@@ -1,0 +1,214 @@
+// Map: the keys of a message (MSGID, REPLY, subject, date); building the tree
+// (parents by the rules in order, loops cut, children ordered); walking it.
+#include "reader/core/thread_tree.h"
+
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
+
+namespace reader {
+namespace {
+
+constexpr std::uint32_t kNone = ThreadTree::kNone;
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+bool StartsWithUpper(std::string_view text, std::string_view upper) {
+  if (text.size() < upper.size()) return false;
+  for (std::size_t i = 0; i < upper.size(); ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+
+// "Re:", "Re :", "Re^2:", "Re[2]:" (any case) at the start of `text`: its
+// length, else 0.
+std::size_t ReplyPrefix(std::string_view text) {
+  if (!StartsWithUpper(text, "RE")) return 0;
+  std::size_t at = 2;
+  if (at < text.size() && (text[at] == '^' || text[at] == '[')) {
+    const char close = text[at] == '[' ? ']' : '\0';
+    ++at;
+    const std::size_t digits = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    if (at == digits) return 0;
+    if (close != '\0') {
+      if (at >= text.size() || text[at] != close) return 0;
+      ++at;
+    }
+  }
+  while (at < text.size() && text[at] == ' ') ++at;
+  return at < text.size() && text[at] == ':' ? at + 1 : 0;
+}
+
+std::uint64_t HashOf(std::string_view text) {
+  if (text.empty()) return 0;
+  const std::uint64_t hash = std::hash<std::string_view>{}(text);
+  return hash == 0 ? 1 : hash;
+}
+
+}  // namespace
+
+std::uint64_t MsgidHash(std::string_view value) { return HashOf(Trimmed(value)); }
+
+void ReadThreadKludges(std::string_view lines, ThreadKey& key) {
+  key.msgid = key.reply = 0;
+  while (!lines.empty()) {
+    const std::size_t end = std::min(lines.find('\r'), lines.size());
+    std::string_view line = lines.substr(0, end);
+    lines.remove_prefix(std::min(end + 1, lines.size()));
+    if (line.empty() || line.front() != msgbase::kCtrlA) continue;
+    line.remove_prefix(1);
+    if (key.msgid == 0 && StartsWithUpper(line, "MSGID:")) key.msgid = MsgidHash(line.substr(6));
+    if (key.reply == 0 && StartsWithUpper(line, "REPLY:")) key.reply = MsgidHash(line.substr(6));
+  }
+}
+
+void ReadThreadSubject(std::string_view subject, ThreadKey& key) {
+  subject = Trimmed(subject);
+  key.subjectIsReply = false;
+  for (std::size_t prefix = ReplyPrefix(subject); prefix > 0; prefix = ReplyPrefix(subject)) {
+    key.subjectIsReply = true;
+    subject = Trimmed(subject.substr(prefix));
+  }
+  std::string upper(subject);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  key.subject = HashOf(upper);
+}
+
+std::uint64_t WrittenOrder(const msgbase::DateTime& w) {
+  return ((((std::uint64_t{w.year} * 13 + w.month) * 32 + w.day) * 24 + w.hour) * 60 + w.minute) * 60 + w.second;
+}
+
+ThreadTree ThreadTree::Build(const std::vector<ThreadKey>& keys) {
+  ThreadTree tree;
+  const auto n = static_cast<std::uint32_t>(keys.size());
+  tree.messages_ = n;
+  tree.numbers_.reserve(n);
+  for (const ThreadKey& k : keys) tree.numbers_.push_back(k.number);
+  tree.parent_.assign(n, kNone);
+
+  // The first message of each MSGID, of each subject, and the message whose
+  // first-reply link names another.
+  std::unordered_map<std::uint64_t, std::uint32_t> byMsgid, bySubject, bySubjectOriginal;
+  byMsgid.reserve(n);
+  std::vector<std::uint32_t> linkedFrom(n, kNone);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const ThreadKey& k = keys[i];
+    if (k.msgid != 0) byMsgid.emplace(k.msgid, i);
+    if (k.firstReply != 0) {
+      const std::uint32_t child = tree.NodeOf(k.firstReply);
+      if (child != kNone && child != i && linkedFrom[child] == kNone) linkedFrom[child] = i;
+    }
+  }
+
+  // Placeholders, one per missing MSGID or reply number.
+  std::unordered_map<std::uint64_t, std::uint32_t> missingMsgid, missingNumber;
+  const auto placeholder = [&tree](std::unordered_map<std::uint64_t, std::uint32_t>& missing, std::uint64_t id) {
+    const auto [at, added] = missing.emplace(id, static_cast<std::uint32_t>(tree.parent_.size()));
+    if (added) tree.parent_.push_back(kNone);
+    return at->second;
+  };
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const ThreadKey& k = keys[i];
+    std::uint32_t parent = kNone;
+    if (k.reply != 0) {
+      if (const auto at = byMsgid.find(k.reply); at != byMsgid.end()) parent = at->second;
+    }
+    if (parent == kNone && k.replyTo != 0) parent = tree.NodeOf(k.replyTo);
+    if (parent == kNone) parent = linkedFrom[i];
+    if (parent == kNone && k.reply != 0) parent = placeholder(missingMsgid, k.reply);
+    if (parent == kNone && k.replyTo != 0 && k.replyTo != k.number) {
+      parent = placeholder(missingNumber, static_cast<std::uint64_t>(k.replyTo));
+    }
+    if (parent == kNone && k.subject != 0) {
+      // The subject's first original, else its first reply; this message
+      // itself when it is that first one.
+      if (k.subjectIsReply) {
+        const auto original = bySubjectOriginal.find(k.subject);
+        if (original != bySubjectOriginal.end()) {
+          parent = original->second;
+        } else if (const auto first = bySubject.find(k.subject); first != bySubject.end()) {
+          parent = first->second;
+        }
+      }
+      bySubject.emplace(k.subject, i);
+      if (!k.subjectIsReply) bySubjectOriginal.emplace(k.subject, i);
+    }
+    tree.parent_[i] = parent == i ? kNone : parent;
+  }
+
+  // Loops (a REPLY naming a later reply, links pointing at each other) are cut
+  // where a walk up from a message comes back to its own path.
+  const std::size_t nodes = tree.parent_.size();
+  std::vector<std::uint32_t> walk(nodes, kNone);
+  for (std::uint32_t start = 0; start < nodes; ++start) {
+    std::uint32_t at = start;
+    while (at != kNone && walk[at] == kNone) {
+      walk[at] = start;
+      const std::uint32_t up = tree.parent_[at];
+      if (up != kNone && walk[up] == start) {
+        tree.parent_[at] = kNone;
+        break;
+      }
+      at = up;
+    }
+  }
+
+  // Children in the order written, then by number; placeholders and roots in
+  // number order (a placeholder at its first child's).
+  tree.children_.resize(nodes);
+  for (std::uint32_t i = 0; i < nodes; ++i) {
+    if (tree.parent_[i] != kNone) tree.children_[tree.parent_[i]].push_back(i);
+  }
+  for (std::vector<std::uint32_t>& children : tree.children_) {
+    if (children.size() < 2) continue;
+    std::stable_sort(children.begin(), children.end(), [&keys](std::uint32_t a, std::uint32_t b) {
+      return keys[a].written < keys[b].written;
+    });
+  }
+  const auto firstMessage = [&tree](std::uint32_t node) {
+    while (node >= tree.messages_ && !tree.children_[node].empty()) node = tree.children_[node].front();
+    return node;
+  };
+  for (std::uint32_t i = 0; i < nodes; ++i) {
+    if (tree.parent_[i] == kNone) tree.roots_.push_back(i);
+  }
+  std::stable_sort(tree.roots_.begin(), tree.roots_.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return firstMessage(a) < firstMessage(b);
+  });
+  return tree;
+}
+
+std::uint32_t ThreadTree::NodeOf(msgbase::MessageNumber number) const {
+  const auto at = std::lower_bound(numbers_.begin(), numbers_.end(), number);
+  if (at == numbers_.end() || *at != number) return kNone;
+  return static_cast<std::uint32_t>(at - numbers_.begin());
+}
+
+std::uint32_t ThreadTree::NextInThread(std::uint32_t node) const {
+  if (node >= parent_.size()) return kNone;
+  if (!children_[node].empty()) return children_[node].front();
+  for (std::uint32_t at = node; parent_[at] != kNone; at = parent_[at]) {
+    const std::vector<std::uint32_t>& siblings = children_[parent_[at]];
+    const auto it = std::find(siblings.begin(), siblings.end(), at);
+    if (it != siblings.end() && it + 1 != siblings.end()) return *(it + 1);
+  }
+  return kNone;
+}
+
+std::size_t ThreadTree::Depth(std::uint32_t node) const {
+  std::size_t depth = 0;
+  for (std::uint32_t at = parent_[node]; at != kNone; at = parent_[at]) ++depth;
+  return depth;
+}
+
+}  // namespace reader

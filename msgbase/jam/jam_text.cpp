@@ -111,30 +111,17 @@ void JamBase::StartText() {
   }
 }
 
-// The kludges are the header's subfields, in memory since ReadHeader; of the
-// text only its first bytes are read, for a kludge line some writer left at
-// its top. The whole stream is read only when such lines run on past them, or
-// when the trailer (SEEN-BY, PATH) follows the kludges at once.
+// The kludges are the header's subfields, in memory since ReadHeader: JAM
+// keeps MSGID, REPLY and the other kludges there, and its tossers link replies
+// by them. A Ctrl-A line some writer left at the top of the text is not looked
+// for: that would read the start of every text of the area.
 void JamBase::ReadLeadingKludges(std::string& lines) {
-  constexpr std::uint32_t kTextLook = 512;
   lines.clear();
-  textHeld_ = false;
-  held_.clear();
-  if (!headerLoaded_ || !open_ || (header_.textLength == 0 && !trailerText_.empty())) {
+  if (!headerLoaded_) {
     MessageBase::ReadLeadingKludges(lines);
     return;
   }
-  // The stream's beginning: the kludge lines, then the text's first bytes.
-  const std::uint32_t wanted = std::min(header_.textLength, kTextLook);
-  std::string& start = held_;
-  start = kludgeText_;
-  start.resize(kludgeText_.size() + wanted);
-  if ((wanted > 0 &&
-       textReader_.Read(jdt_, header_.textOffset, start.data() + kludgeText_.size(), wanted) != kDosOk) ||
-      !CutLeadingKludges(start, wanted == header_.textLength && trailerText_.empty(), lines)) {
-    MessageBase::ReadLeadingKludges(lines);
-  }
-  held_.clear();
+  (void)CutLeadingKludges(kludgeText_, true, lines);
 }
 
 bool JamBase::TextAt(std::int64_t position, char* c) {

@@ -27,6 +27,17 @@ bool KeepsAscii(const std::string& charset) {
   return charset::DecodeToUtf8(ascii, charset) == ascii;
 }
 
+// The row's texts and flags from the header of the message `base` stands on.
+void FillRow(msgbase::MessageBase& b, MessageListRow& row) {
+  b.ReadHeader();
+  row.fromName = b.GetFromName();
+  row.toName = b.GetToName();
+  row.subject = b.GetSubject();
+  row.written = b.GetWritten();
+  row.isPrivate = b.IsPrivate();
+  row.sent = b.IsSent();
+}
+
 // A placeholder's row: nothing of the message is known.
 const MessageListRow& PlaceholderRow() {
   static const MessageListRow row = [] {
@@ -124,13 +135,7 @@ void MessageList::ReadRow(std::size_t i, MessageListRow& row) {
     return;
   }
   placed_ = i;
-  b.ReadHeader();
-  row.fromName = b.GetFromName();
-  row.toName = b.GetToName();
-  row.subject = b.GetSubject();
-  row.written = b.GetWritten();
-  row.isPrivate = b.IsPrivate();
-  row.sent = b.IsSent();
+  FillRow(b, row);
 }
 
 const MessageListRow& MessageList::MessageRow(std::size_t i) {
@@ -160,50 +165,47 @@ msgbase::MessageNumber MessageList::MessageOf(std::size_t i) const {
   return node < numbers_.size() ? numbers_[node] : 0;
 }
 
-// One walk in number order: each message's header (the tree's keys too), the
-// rows not read yet filled on the way. A message deleted since the list was
-// made keeps its empty row; one stored since is not in the list.
+// One walk in number order: each message's header, and either the rows not
+// read yet or the tree's keys. The keys are not kept as rows: 100,000 rows of
+// texts would cost more than the tree, and the rows shown are read when shown.
+// A message deleted since the list was made keeps its empty row (and key); one
+// stored since is not in the list.
 void MessageList::ReadAll(bool keys) {
-  const bool keysWanted = keys && keys_.empty();
-  if (!keysWanted && std::all_of(read_.begin(), read_.end(), [](bool r) { return r; })) return;
-  if (keysWanted) keys_.assign(numbers_.size(), ThreadKey{});
+  if (keys ? !keys_.empty() : std::all_of(read_.begin(), read_.end(), [](bool r) { return r; })) return;
+  if (keys) {
+    keys_.assign(numbers_.size(), ThreadKey{});
+    for (std::size_t k = 0; k < keys_.size(); ++k) keys_[k].number = numbers_[k];
+  }
   msgbase::MessageBase& b = *base_;
   std::string kludges;
   std::size_t i = 0;
   for (b.SeekFirst(numbers_.empty() ? 1 : numbers_.front()); b.SeekFound() && i < numbers_.size(); b.SeekNext()) {
     const msgbase::MessageNumber number = b.GetMessageNumber();
-    while (i < numbers_.size() && numbers_[i] < number) read_[i++] = true;  // gone meanwhile
-    if (i == numbers_.size() || numbers_[i] != number) continue;
-    std::unique_ptr<Block>& block = blocks_[i / kBlockRows];
-    if (!block) block = std::make_unique<Block>();
-    MessageListRow& row = (*block)[i % kBlockRows];
-    b.ReadHeader();
-    if (!read_[i]) {
-      row.number = number;
-      row.fromName = b.GetFromName();
-      row.toName = b.GetToName();
-      row.subject = b.GetSubject();
-      row.written = b.GetWritten();
-      row.isPrivate = b.IsPrivate();
-      row.sent = b.IsSent();
-      read_[i] = true;
+    while (i < numbers_.size() && numbers_[i] < number) {
+      if (!keys) read_[i] = true;  // gone meanwhile
+      ++i;
     }
-    if (keysWanted) {
+    if (i == numbers_.size() || numbers_[i] != number) continue;
+    if (keys) {
+      b.ReadHeader();
       ThreadKey& key = keys_[i];
-      key.number = number;
       key.replyTo = b.GetReplyTo();
       key.firstReply = b.GetFirstReply();
-      key.written = WrittenOrder(row.written);
-      ReadThreadSubject(row.subject, key);
+      key.written = WrittenOrder(b.GetWritten());
+      ReadThreadSubject(b.GetSubject(), key);
       b.ReadLeadingKludges(kludges);
       ReadThreadKludges(kludges, key);
+    } else if (!read_[i]) {
+      std::unique_ptr<Block>& block = blocks_[i / kBlockRows];
+      if (!block) block = std::make_unique<Block>();
+      MessageListRow& row = (*block)[i % kBlockRows];
+      row.number = number;
+      FillRow(b, row);
+      read_[i] = true;
     }
     ++i;
   }
-  for (; i < numbers_.size(); ++i) read_[i] = true;
-  if (keysWanted) {
-    for (std::size_t k = 0; k < keys_.size(); ++k) keys_[k].number = numbers_[k];
-  }
+  if (!keys) std::fill(read_.begin() + static_cast<std::ptrdiff_t>(i), read_.end(), true);
   placed_.reset();
 }
 
@@ -275,7 +277,7 @@ void MessageList::MakeView() {
       view_.push_back(node);
       depth_.push_back(depth);
       if (folded_[node]) continue;
-      const std::vector<std::uint32_t>& children = tree.Children(node);
+      const std::span<const std::uint32_t> children = tree.Children(node);
       for (auto c = children.rbegin(); c != children.rend(); ++c) {
         stack.emplace_back(*c, static_cast<std::uint16_t>(std::min<std::size_t>(depth + 1, UINT16_MAX)));
       }

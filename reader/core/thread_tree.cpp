@@ -3,8 +3,6 @@
 #include "reader/core/thread_tree.h"
 
 #include <algorithm>
-#include <functional>
-#include <unordered_map>
 
 namespace reader {
 namespace {
@@ -47,11 +45,58 @@ std::size_t ReplyPrefix(std::string_view text) {
   return at < text.size() && text[at] == ':' ? at + 1 : 0;
 }
 
-std::uint64_t HashOf(std::string_view text) {
+// FNV-1a over the bytes, ASCII letters upper-cased when `fold`; never 0.
+std::uint64_t HashOf(std::string_view text, bool fold = false) {
   if (text.empty()) return 0;
-  const std::uint64_t hash = std::hash<std::string_view>{}(text);
+  std::uint64_t hash = 14695981039346656037ull;
+  for (char c : text) {
+    if (fold && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  }
   return hash == 0 ? 1 : hash;
 }
+
+// The first node of each hash: open addressing, the table kept at most half
+// full, so that 100,000 messages cost no allocation each.
+class FirstOfHash {
+ public:
+  // The node kept for `hash`, after keeping `node` for it when none was.
+  std::uint32_t Keep(std::uint64_t hash, std::uint32_t node) {
+    if (2 * (held_ + 1) > slots_.size()) Grow();
+    Slot& s = Find(slots_, hash);
+    if (s.hash == 0) {
+      s = Slot{hash, node};
+      ++held_;
+    }
+    return s.node;
+  }
+  std::uint32_t Get(std::uint64_t hash) {
+    if (slots_.empty()) return kNone;
+    const Slot& s = Find(slots_, hash);
+    return s.hash == 0 ? kNone : s.node;
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::uint32_t node = kNone;
+  };
+  static Slot& Find(std::vector<Slot>& slots, std::uint64_t hash) {
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t at = static_cast<std::size_t>(hash ^ (hash >> 29)) & mask;; at = (at + 1) & mask) {
+      if (slots[at].hash == hash || slots[at].hash == 0) return slots[at];
+    }
+  }
+  void Grow() {
+    std::vector<Slot> bigger(std::max<std::size_t>(64, 2 * slots_.size()));
+    for (const Slot& s : slots_) {
+      if (s.hash != 0) Find(bigger, s.hash) = s;
+    }
+    slots_ = std::move(bigger);
+  }
+  std::vector<Slot> slots_;
+  std::size_t held_ = 0;
+};
 
 }  // namespace
 
@@ -77,11 +122,7 @@ void ReadThreadSubject(std::string_view subject, ThreadKey& key) {
     key.subjectIsReply = true;
     subject = Trimmed(subject.substr(prefix));
   }
-  std::string upper(subject);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  key.subject = HashOf(upper);
+  key.subject = HashOf(subject, true);
 }
 
 std::uint64_t WrittenOrder(const msgbase::DateTime& w) {
@@ -98,12 +139,11 @@ ThreadTree ThreadTree::Build(const std::vector<ThreadKey>& keys) {
 
   // The first message of each MSGID, of each subject, and the message whose
   // first-reply link names another.
-  std::unordered_map<std::uint64_t, std::uint32_t> byMsgid, bySubject, bySubjectOriginal;
-  byMsgid.reserve(n);
+  FirstOfHash byMsgid, bySubject, bySubjectOriginal;
   std::vector<std::uint32_t> linkedFrom(n, kNone);
   for (std::uint32_t i = 0; i < n; ++i) {
     const ThreadKey& k = keys[i];
-    if (k.msgid != 0) byMsgid.emplace(k.msgid, i);
+    if (k.msgid != 0) (void)byMsgid.Keep(k.msgid, i);
     if (k.firstReply != 0) {
       const std::uint32_t child = tree.NodeOf(k.firstReply);
       if (child != kNone && child != i && linkedFrom[child] == kNone) linkedFrom[child] = i;
@@ -111,37 +151,32 @@ ThreadTree ThreadTree::Build(const std::vector<ThreadKey>& keys) {
   }
 
   // Placeholders, one per missing MSGID or reply number.
-  std::unordered_map<std::uint64_t, std::uint32_t> missingMsgid, missingNumber;
-  const auto placeholder = [&tree](std::unordered_map<std::uint64_t, std::uint32_t>& missing, std::uint64_t id) {
-    const auto [at, added] = missing.emplace(id, static_cast<std::uint32_t>(tree.parent_.size()));
-    if (added) tree.parent_.push_back(kNone);
-    return at->second;
+  FirstOfHash missingMsgid, missingNumber;
+  const auto placeholder = [&tree](FirstOfHash& missing, std::uint64_t id) {
+    const auto next = static_cast<std::uint32_t>(tree.parent_.size());
+    const std::uint32_t kept = missing.Keep(id, next);
+    if (kept == next) tree.parent_.push_back(kNone);
+    return kept;
   };
   for (std::uint32_t i = 0; i < n; ++i) {
     const ThreadKey& k = keys[i];
-    std::uint32_t parent = kNone;
-    if (k.reply != 0) {
-      if (const auto at = byMsgid.find(k.reply); at != byMsgid.end()) parent = at->second;
-    }
+    std::uint32_t parent = k.reply != 0 ? byMsgid.Get(k.reply) : kNone;
     if (parent == kNone && k.replyTo != 0) parent = tree.NodeOf(k.replyTo);
     if (parent == kNone) parent = linkedFrom[i];
     if (parent == kNone && k.reply != 0) parent = placeholder(missingMsgid, k.reply);
     if (parent == kNone && k.replyTo != 0 && k.replyTo != k.number) {
-      parent = placeholder(missingNumber, static_cast<std::uint64_t>(k.replyTo));
+      // A number of 0 would read as "none": the hash of a number is never 0.
+      parent = placeholder(missingNumber, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.replyTo)) << 1) | 1);
     }
     if (parent == kNone && k.subject != 0) {
       // The subject's first original, else its first reply; this message
       // itself when it is that first one.
       if (k.subjectIsReply) {
-        const auto original = bySubjectOriginal.find(k.subject);
-        if (original != bySubjectOriginal.end()) {
-          parent = original->second;
-        } else if (const auto first = bySubject.find(k.subject); first != bySubject.end()) {
-          parent = first->second;
-        }
+        parent = bySubjectOriginal.Get(k.subject);
+        if (parent == kNone) parent = bySubject.Get(k.subject);
       }
-      bySubject.emplace(k.subject, i);
-      if (!k.subjectIsReply) bySubjectOriginal.emplace(k.subject, i);
+      (void)bySubject.Keep(k.subject, i);
+      if (!k.subjectIsReply) (void)bySubjectOriginal.Keep(k.subject, i);
     }
     tree.parent_[i] = parent == i ? kNone : parent;
   }
@@ -156,7 +191,10 @@ ThreadTree ThreadTree::Build(const std::vector<ThreadKey>& keys) {
       walk[at] = start;
       const std::uint32_t up = tree.parent_[at];
       if (up != kNone && walk[up] == start) {
-        tree.parent_[at] = kNone;
+        // The loop's oldest message begins the thread.
+        std::uint32_t oldest = up;
+        for (std::uint32_t c = tree.parent_[up]; c != up; c = tree.parent_[c]) oldest = std::min(oldest, c);
+        tree.parent_[oldest] = kNone;
         break;
       }
       at = up;
@@ -165,18 +203,23 @@ ThreadTree ThreadTree::Build(const std::vector<ThreadKey>& keys) {
 
   // Children in the order written, then by number; placeholders and roots in
   // number order (a placeholder at its first child's).
-  tree.children_.resize(nodes);
+  tree.childStart_.assign(nodes + 1, 0);
   for (std::uint32_t i = 0; i < nodes; ++i) {
-    if (tree.parent_[i] != kNone) tree.children_[tree.parent_[i]].push_back(i);
+    if (tree.parent_[i] != kNone) ++tree.childStart_[tree.parent_[i] + 1];
   }
-  for (std::vector<std::uint32_t>& children : tree.children_) {
-    if (children.size() < 2) continue;
-    std::stable_sort(children.begin(), children.end(), [&keys](std::uint32_t a, std::uint32_t b) {
-      return keys[a].written < keys[b].written;
-    });
+  for (std::size_t i = 0; i < nodes; ++i) tree.childStart_[i + 1] += tree.childStart_[i];
+  tree.children_.assign(tree.childStart_[nodes], kNone);
+  std::vector<std::uint32_t> filled(tree.childStart_.begin(), tree.childStart_.end() - 1);
+  for (std::uint32_t i = 0; i < nodes; ++i) {
+    if (tree.parent_[i] != kNone) tree.children_[filled[tree.parent_[i]]++] = i;
+  }
+  for (std::size_t p = 0; p < nodes; ++p) {
+    const auto first = tree.children_.begin() + tree.childStart_[p], last = tree.children_.begin() + tree.childStart_[p + 1];
+    if (last - first < 2) continue;
+    std::stable_sort(first, last, [&keys](std::uint32_t a, std::uint32_t b) { return keys[a].written < keys[b].written; });
   }
   const auto firstMessage = [&tree](std::uint32_t node) {
-    while (node >= tree.messages_ && !tree.children_[node].empty()) node = tree.children_[node].front();
+    while (node >= tree.messages_ && !tree.Children(node).empty()) node = tree.Children(node).front();
     return node;
   };
   for (std::uint32_t i = 0; i < nodes; ++i) {
@@ -196,9 +239,9 @@ std::uint32_t ThreadTree::NodeOf(msgbase::MessageNumber number) const {
 
 std::uint32_t ThreadTree::NextInThread(std::uint32_t node) const {
   if (node >= parent_.size()) return kNone;
-  if (!children_[node].empty()) return children_[node].front();
+  if (!Children(node).empty()) return Children(node).front();
   for (std::uint32_t at = node; parent_[at] != kNone; at = parent_[at]) {
-    const std::vector<std::uint32_t>& siblings = children_[parent_[at]];
+    const std::span<const std::uint32_t> siblings = Children(parent_[at]);
     const auto it = std::find(siblings.begin(), siblings.end(), at);
     if (it != siblings.end() && it + 1 != siblings.end()) return *(it + 1);
   }

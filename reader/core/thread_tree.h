@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,8 @@
 namespace reader {
 
 // What the tree needs of one message. MSGIDs and subjects are kept as 64-bit
-// hashes of their text (0: none).
+// hashes of their text (0: none): two different MSGIDs of one area share a
+// hash about once in 10^9 areas of 100,000 messages.
 struct ThreadKey {
   msgbase::MessageNumber number = 0;
   std::uint64_t msgid = 0;
@@ -64,7 +66,9 @@ class ThreadTree {
   std::size_t Nodes() const { return parent_.size(); }
   bool IsPlaceholder(std::uint32_t node) const { return node >= messages_; }
   std::uint32_t Parent(std::uint32_t node) const { return parent_[node]; }
-  const std::vector<std::uint32_t>& Children(std::uint32_t node) const { return children_[node]; }
+  std::span<const std::uint32_t> Children(std::uint32_t node) const {
+    return std::span<const std::uint32_t>(children_).subspan(childStart_[node], childStart_[node + 1] - childStart_[node]);
+  }
   // The nodes without a parent, in number order (a placeholder at its first child's).
   const std::vector<std::uint32_t>& Roots() const { return roots_; }
   // The node of message `number`, or kNone.
@@ -80,7 +84,9 @@ class ThreadTree {
   std::size_t messages_ = 0;
   std::vector<msgbase::MessageNumber> numbers_;
   std::vector<std::uint32_t> parent_;
-  std::vector<std::vector<std::uint32_t>> children_;
+  // The children of node n are children_[childStart_[n]] to children_[childStart_[n + 1] - 1].
+  std::vector<std::uint32_t> childStart_;
+  std::vector<std::uint32_t> children_;
   std::vector<std::uint32_t> roots_;
 };
 

@@ -8,7 +8,10 @@
 //                rows_vs_headers: against listing the headers through the base;
 //                page_vs_headers: the list with only the page a dialog shows;
 //   NextPrev     1,000 steps with Right (then Left) through the large area;
-//                vs_show: against showing one message 1,000 times.
+//                vs_show: against showing one message 1,000 times;
+//   ThreadBuild  the reply tree of a large area whose messages answer each
+//                other (headers and leading kludges read, the tree built);
+//                tree_vs_headers: against listing the headers.
 // Times are CPU times of this process, medians of the iterations; floor_ms is
 // the floor's.
 //
@@ -409,6 +412,49 @@ void BM_MessageList(benchmark::State& state, char letter) {
   state.counters["floor_ms"] = Median(headerTimes) * 1e3;
 }
 
+// --- The thread build ---------------------------------------------------------------------
+
+// The large area of a format with messages that answer each other.
+LargeArea ThreadedAreaOf(char letter) {
+  LargeArea large = LargeAreaOf(letter);
+  large.format.replies = true;
+  large.prefix += "-threads";
+  return large;
+}
+
+// What the list's thread view waits for: the base opened, every header and
+// every message's leading kludges read, the tree built; beside listing the
+// headers of the same base.
+void BM_ThreadBuild(benchmark::State& state, char letter) {
+  const LargeArea large = ThreadedAreaOf(letter);
+  const areas::AreaRecord record = RecordOf(large.format, BaseDirOf(large, large.messages), "THREADS");
+  std::vector<double> treeTimes, headerTimes;
+  std::size_t nodes = 0, roots = 0, messages = 0, listed = 0;
+  for (auto _ : state) {
+    treeTimes.push_back(Timed([&] {
+      std::unique_ptr<msgbase::MessageBase> base;
+      if (!msgbase::OpenArea(msgbase::BuildAreaId(record), base)) return;
+      reader::MessageList list = reader::MessageList::Build(*base, "CP437");
+      const reader::ThreadTree& tree = list.Tree();
+      messages = tree.Messages();
+      nodes = tree.Nodes();
+      roots = tree.Roots().size();
+      (void)msgbase::CloseArea(base);  // reading only: nothing to lose
+    }));
+    state.PauseTiming();
+    headerTimes.push_back(ListHeadersSeconds(record, listed));
+    state.ResumeTiming();
+  }
+  if (messages != listed || messages == 0 || roots >= messages / 2) {
+    state.SkipWithError("the tree did not hold the area's messages in threads");
+  }
+  state.counters["messages"] = static_cast<double>(messages);
+  state.counters["threads"] = static_cast<double>(roots);
+  state.counters["gaps"] = static_cast<double>(nodes - messages);
+  state.counters["tree_vs_headers"] = Median(treeTimes) / Median(headerTimes);
+  state.counters["floor_ms"] = Median(headerTimes) * 1e3;
+}
+
 // --- Next and previous -----------------------------------------------------------------
 
 void BM_NextPrev(benchmark::State& state, char letter) {
@@ -473,6 +519,9 @@ void RegisterAll() {
     benchmark::RegisterBenchmark(("NextPrev/" + name).c_str(), BM_NextPrev, letter)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(6);
+    benchmark::RegisterBenchmark(("ThreadBuild/" + name).c_str(), BM_ThreadBuild, letter)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
   }
 }
 

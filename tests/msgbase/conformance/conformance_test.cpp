@@ -608,7 +608,13 @@ TEST_P(Conformance, LeadingKludgesAreTheLinesTheTextBeginsWith) {
     std::string lines = "left over";
     base_->ReadLeadingKludges(lines);
     EXPECT_EQ(base_->LastStatus(), 0) << c.name;
-    EXPECT_EQ(lines, asRead) << c.name;
+    const bool textKludges = !c.lines.empty() && c.lines.front().rfind("\x01", 0) == 0;
+    if (GetParam().leadingKludgesOfHeaderOnly && textKludges) {
+      EXPECT_EQ(asRead.rfind(lines, 0), 0u) << c.name << ": " << lines;  // the header's part of them
+      EXPECT_LT(lines.size(), asRead.size()) << c.name;
+    } else {
+      EXPECT_EQ(lines, asRead) << c.name;
+    }
     for (const std::string& k : c.expected) {
       EXPECT_NE(lines.find(k + "\r"), std::string::npos) << c.name << ": " << k.substr(1);
     }

@@ -89,6 +89,8 @@ WritingOutcome ForwardMessages(WritingDesk& desk, const std::vector<msgbase::Mes
       all = one;
       if (!all.origin) all.origin = origin;
     }
+    // A box has said why; the next would say the same (the target's Aka, its base).
+    if (one.result == WritingResult::Failed) break;
   }
   return all;
 }

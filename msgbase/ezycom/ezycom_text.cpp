@@ -10,6 +10,7 @@
 #include "msgbase/common/screen_line.h"
 #include "msgbase/common/text_helpers.h"
 #include "msgbase/ezycom/ezycom_base.h"
+#include "platform/clock.h"
 
 namespace msgbase::ezycom_detail {
 namespace {
@@ -31,7 +32,7 @@ void EzycomBase::ClearText() {
 }
 
 Status EzycomBase::TextFileSize(bool now, std::uint64_t* size) {
-  const auto time = std::chrono::steady_clock::now();
+  const auto time = platform::CoarseSteadyNow();
   if (now || !textStamp_.valid || textGeneration_ != index_.Generation() ||
       time - textLooked_ >= std::chrono::milliseconds(kRecheckMs)) {
     FileStamp stamp;

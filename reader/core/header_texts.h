@@ -32,11 +32,11 @@ struct HeaderTexts {
   bool showToAddress = false;  // netmail areas only
   std::string subject;
   std::vector<std::string> attributes;  // AttributeWords
-  bool marked = false;         // the message is marked (M): "Marked" after the attributes
   std::string areaCaption;     // footer row 1
   std::string firstNumber;     // footer row 2
   std::string messageCount;
   std::string highestNumber;
+  bool marked = false;  // the message is marked (M): "Marked" after the attributes
 };
 
 // Labels and fixed texts of the main window.

@@ -101,14 +101,18 @@ void SquishBase::ReadLeadingKludges(std::string& lines) {
     status_ = ReadData(std::uint64_t{entry.offset} + header_.frameHeaderSize + mh::kSize, stored_.data(), wanted);
     if (status_ != kDosOk) return;
   }
+  // The beginning of the stream StartText makes: the control information's
+  // lines, then the text's first bytes; cut as ReadLine cuts them (a kludge
+  // with a carriage return inside is two lines there too).
   const std::string_view read(stored_);
-  AppendKludgeLines(read.substr(0, frame.ctrlLength), lines);
+  AppendKludgeLines(read.substr(0, frame.ctrlLength), text_);
   std::string_view body = read.substr(std::min<std::size_t>(frame.ctrlLength, read.size()));
   const std::size_t nul = body.find('\0');
-  body = body.substr(0, nul);
-  if (!CutLeadingKludges(body, wanted == stored || nul != std::string_view::npos, lines)) {
-    MessageBase::ReadLeadingKludges(lines);
-  }
+  text_ += body.substr(0, nul);
+  const bool whole = wanted == stored || nul != std::string_view::npos;
+  if (!CutLeadingKludges(text_, whole, lines)) MessageBase::ReadLeadingKludges(lines);
+  text_.clear();
+  textEnd_ = true;
 }
 
 char SquishBase::GetChar() {

@@ -67,6 +67,19 @@ void MessageBase::ReadLine(std::string& line, std::uint16_t maxLength) {
   }
 }
 
+void MessageBase::ReadLeadingKludges(std::string& lines) {
+  lines.clear();
+  StartText();
+  std::string line;
+  while (!EndOfText()) {
+    // As long as a line can be: a kludge line is never wrapped.
+    ReadLine(line, UINT16_MAX);
+    if (line.empty() || line[0] != kCtrlA) break;
+    lines += line;
+    lines += kCarriageReturn;
+  }
+}
+
 void MessageBase::SetDateText(const std::string& mmddyy) {
   DateTime when = GetWritten();
   ReadDateText(mmddyy, when);

@@ -121,6 +121,16 @@ class MessageBase {
   // cuts the line from it whole (common/screen_line.h).
   virtual void ReadLine(std::string& line, std::uint16_t maxLength);
   virtual bool LineWasWrapped() { return lastLineWrapped_; }
+  // After ReadHeader: the Ctrl-A lines at the head of the current message's
+  // text, as StartText and ReadLine hand them out before its first other line
+  // (whole, not wrapped), each ended by a carriage return, into `lines` (what it
+  // held is replaced, its capacity kept). A thread view reads MSGID and REPLY
+  // of every message of an area so: a format reads only what it needs for them.
+  // JAM gives the kludges of its header only (its subfields, which hold MSGID
+  // and REPLY), not a Ctrl-A line left at the top of its text. The text's read position is left
+  // undefined: StartText again before reading the text. This one reads the
+  // text's lines through ReadLine.
+  virtual void ReadLeadingKludges(std::string& lines);
 
   // --- Header of the current message (after ReadHeader) -----------------------
   virtual std::string GetFromName() = 0;

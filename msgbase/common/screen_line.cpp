@@ -106,4 +106,21 @@ void CutScreenLine(std::string_view text, std::size_t& position, std::uint16_t m
   position = at;
 }
 
+bool CutLeadingKludges(std::string_view text, bool whole, std::string& lines) {
+  std::size_t position = 0;
+  std::string line;
+  while (position < text.size()) {
+    bool wrapped = false, ranOut = false;
+    CutScreenLine(text, position, UINT16_MAX, wrapped, ranOut, line);
+    // A line the beginning cuts short is a kludge line or not by its first
+    // character; an empty one may still become either.
+    if (ranOut && !whole && (line.empty() || line[0] == '\x01')) return false;
+    if (line.empty() || line[0] != '\x01') return true;
+    lines += line;
+    lines += '\r';
+  }
+  // The beginning ends behind a kludge line: the next line may be one too.
+  return whole;
+}
+
 }  // namespace msgbase

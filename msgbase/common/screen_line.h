@@ -23,4 +23,11 @@ namespace msgbase {
 void CutScreenLine(std::string_view text, std::size_t& position, std::uint16_t maxLength, bool& lastLineWrapped,
                    bool& ranOut, std::string& line);
 
+// The Ctrl-A lines at the head of `text`, each whole and ended by a carriage
+// return, appended to `lines`: what MessageBase::ReadLeadingKludges gives, for
+// a format that holds the start of a text in memory. `whole`: `text` is the
+// whole text; else it is a beginning, and the answer is false when the kludge
+// lines may go on past it (the caller then reads the whole text).
+bool CutLeadingKludges(std::string_view text, bool whole, std::string& lines);
+
 }  // namespace msgbase

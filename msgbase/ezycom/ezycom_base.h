@@ -117,6 +117,7 @@ class EzycomBase final : public MessageBase {
   void SetPosition(std::uint32_t position) override;
   void ReadHeader() override;
   void StartText() override;
+  void ReadLeadingKludges(std::string& lines) override;
   void StartNewMessage() override;
   void SeekFirst(MessageNumber number) override;
   void SeekNext() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "msgbase/ezycom/ezycom_records.h"
+#include "platform/clock.h"
 
 namespace msgbase::ezycom_detail {
 namespace {
@@ -13,7 +14,7 @@ inline constexpr std::size_t kBlockRecords = 512;
 }  // namespace
 
 Status HeaderIndex::Refresh(platform::File& headers, Check check) {
-  const auto time = std::chrono::steady_clock::now();
+  const auto time = platform::CoarseSteadyNow();
   if (check == Check::Recent && valid_ && time - checked_ < std::chrono::milliseconds(kRecheckMs)) {
     return platform::kDosOk;
   }

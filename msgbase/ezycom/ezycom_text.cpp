@@ -10,6 +10,7 @@
 #include "msgbase/common/screen_line.h"
 #include "msgbase/common/text_helpers.h"
 #include "msgbase/ezycom/ezycom_base.h"
+#include "platform/clock.h"
 
 namespace msgbase::ezycom_detail {
 namespace {
@@ -31,7 +32,7 @@ void EzycomBase::ClearText() {
 }
 
 Status EzycomBase::TextFileSize(bool now, std::uint64_t* size) {
-  const auto time = std::chrono::steady_clock::now();
+  const auto time = platform::CoarseSteadyNow();
   if (now || !textStamp_.valid || textGeneration_ != index_.Generation() ||
       time - textLooked_ >= std::chrono::milliseconds(kRecheckMs)) {
     FileStamp stamp;
@@ -93,6 +94,32 @@ void EzycomBase::StartText() {
                                   : kDosOk;
   textEnd_ = std::min(text_.find('\0'), text_.size());
   endOfText_ = false;
+}
+
+// The first bytes of the text hold its kludge lines; the whole text is read
+// only when they run on past them.
+void EzycomBase::ReadLeadingKludges(std::string& lines) {
+  constexpr std::uint64_t kTextLook = 512;
+  lines.clear();
+  ClearText();
+  endOfText_ = true;
+  const std::uint64_t start = header_.TextStart();
+  const std::uint64_t length = header_.TextLength();
+  std::uint64_t size = 0;
+  Status status = TextFileSize(false, &size);
+  const std::uint64_t wanted = std::min(length, kTextLook);
+  if (status == kDosOk && start + wanted > size) status = TextFileSize(true, &size);
+  if (status == kDosOk && start <= size) status = ReadText(start, wanted, size);
+  if (status != kDosOk || start > size) {
+    MessageBase::ReadLeadingKludges(lines);  // StartText says what is wrong
+    return;
+  }
+  const std::size_t nul = text_.find('\0');
+  const std::string_view read = std::string_view(text_).substr(0, nul);
+  if (!CutLeadingKludges(read, wanted == length || nul != std::string::npos, lines)) {
+    MessageBase::ReadLeadingKludges(lines);
+  }
+  ClearText();
 }
 
 char EzycomBase::GetChar() {

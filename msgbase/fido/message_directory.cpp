@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/syscalls.h"
 
@@ -136,7 +137,7 @@ DosStatus MessageDirectory::List(std::vector<Entry>* entries, std::vector<std::s
 }
 
 DosStatus MessageDirectory::Refresh(Look look) {
-  const auto time = std::chrono::steady_clock::now();
+  const auto time = platform::CoarseSteadyNow();
   if (look == Look::Recent && valid_ && !racy_ && time - looked_ < std::chrono::milliseconds(kRecheckMs)) {
     return kDosOk;
   }
@@ -199,7 +200,7 @@ void MessageDirectory::NoteOwnChange() {
     return;
   }
   stamp_ = after;
-  looked_ = std::chrono::steady_clock::now();
+  looked_ = platform::CoarseSteadyNow();
   // The directory's time is now, as after any change: this state is taken as
   // settled, or storing would list the directory again for every message.
   racy_ = false;

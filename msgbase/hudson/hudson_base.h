@@ -93,6 +93,7 @@ class HudsonBase final : public MessageBase {
   void ReadLine(std::string& line, std::uint16_t maxLength) override;
   bool EndOfText() override { return endOfText_; }
   void StartText() override;
+  void ReadLeadingKludges(std::string& lines) override;
   std::uint32_t GetTextPosition() override;
   void SetTextPosition(std::uint32_t position) override;
 
@@ -234,6 +235,8 @@ class HudsonBase final : public MessageBase {
 
   // hudson_text.cpp
   bool NormaliseTextPosition();
+  // StartText for the first `limit` blocks of the text at most.
+  void LoadTextBlocks(std::uint64_t limit);
   // The text position as an offset into text_ and back (a position just
   // behind the character at offset - 1, as GetChar leaves it).
   std::size_t TextOffset() const;

@@ -11,6 +11,7 @@
 
 #include "msgbase/common/text_helpers.h"
 #include "msgbase/hudson/hudson_base.h"
+#include "platform/clock.h"
 
 namespace msgbase::hudson {
 namespace {
@@ -101,7 +102,7 @@ bool HudsonBase::RefreshIndex(Check check) {
     index_.clear();
     return false;
   }
-  const auto now = std::chrono::steady_clock::now();
+  const auto now = platform::CoarseSteadyNow();
   const bool cached = indexStamp_.valid;
   if (check == Check::Recent && cached && now - checkedAt_ < std::chrono::milliseconds(kRecheckMs)) return true;
   RefreshInfo();

@@ -15,7 +15,19 @@ using platform::kDosOk;
 // Reading
 // ---------------------------------------------------------------------------
 
-void HudsonBase::StartText() {
+void HudsonBase::StartText() { LoadTextBlocks(UINT64_MAX); }
+
+// The first block holds the kludge lines of nearly every message; the whole
+// text is read only when they run on past it.
+void HudsonBase::ReadLeadingKludges(std::string& lines) {
+  lines.clear();
+  ByteReader header(header_);
+  const std::uint64_t count = header.U16(hdr::kBlockCount);
+  LoadTextBlocks(1);
+  if (!CutLeadingKludges(text_, count <= 1, lines)) MessageBase::ReadLeadingKludges(lines);
+}
+
+void HudsonBase::LoadTextBlocks(std::uint64_t limit) {
   status_ = kDosOk;
   ForgetDamage();
   text_.clear();
@@ -31,7 +43,7 @@ void HudsonBase::StartText() {
   }
   ByteReader header(header_);
   const std::uint64_t first = header.U16(hdr::kFirstBlock);
-  const std::uint64_t count = header.U16(hdr::kBlockCount);
+  const std::uint64_t count = std::min<std::uint64_t>(header.U16(hdr::kBlockCount), limit);
   if (count == 0) return;
   // The blocks come through the window while it holds them; a read past it, or
   // past the end MSGTXT.BBS had at the last check, looks at the files now.

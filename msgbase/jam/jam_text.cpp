@@ -111,6 +111,19 @@ void JamBase::StartText() {
   }
 }
 
+// The kludges are the header's subfields, in memory since ReadHeader: JAM
+// keeps MSGID, REPLY and the other kludges there, and its tossers link replies
+// by them. A Ctrl-A line some writer left at the top of the text is not looked
+// for: that would read the start of every text of the area.
+void JamBase::ReadLeadingKludges(std::string& lines) {
+  lines.clear();
+  if (!headerLoaded_) {
+    MessageBase::ReadLeadingKludges(lines);
+    return;
+  }
+  (void)CutLeadingKludges(kludgeText_, true, lines);
+}
+
 bool JamBase::TextAt(std::int64_t position, char* c) {
   const Status status = textReader_.Read(jdt_, static_cast<std::uint64_t>(position), c, 1);
   if (status == kDosOk) return true;

@@ -83,6 +83,7 @@ class SquishBase final : public MessageBase {
   char GetChar() override;
   bool EndOfText() override;
   void ReadLine(std::string& line, std::uint16_t maxLength) override;
+  void ReadLeadingKludges(std::string& lines) override;
 
   std::string GetFromName() override;
   std::string GetToName() override;

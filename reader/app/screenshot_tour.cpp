@@ -1,8 +1,10 @@
 #include "reader/app/screenshot_tour.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QTreeView>
 #include <cstdio>
 #include <functional>
 
@@ -31,6 +34,12 @@ void Save(QWidget* widget, const QDir& dir, const QString& name) {
   } else {
     (void)std::fprintf(stderr, "screenshot: cannot write %s\n", qPrintable(path));
   }
+}
+
+// The key M, as the user presses it in the list (it marks the row).
+void PressM(QWidget* view) {
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, QStringLiteral("m"));
+  QApplication::sendEvent(view, &press);
 }
 
 // Runs `command` (which opens a modal dialog and returns when it closes) while
@@ -79,6 +88,27 @@ void WritingTour(Reader& core, const QDir& dir) {
   WithDialog([&] { core.Command(command::kListMessages); },
              [&](QDialog* dialog) {
                Save(dialog, dir, QStringLiteral("message-list.png"));
+               dialog->reject();
+             });
+  // The same list as the reply tree, two messages marked.
+  WithDialog([&] { core.Command(command::kListMessages); },
+             [&](QDialog* dialog) {
+               auto* list = qobject_cast<ui::MessageListWindow*>(dialog);
+               if (list != nullptr) {
+                 list->ThreadsBox()->setChecked(true);
+                 QTreeView* view = list->List();
+                 for (const int row : {1, 2}) {
+                   view->setCurrentIndex(view->model()->index(row, 0));
+                   PressM(view);
+                 }
+                 platform::WaitMilliseconds(300);
+                 Save(dialog, dir, QStringLiteral("message-list-threads.png"));
+                 list->ThreadsBox()->setChecked(false);
+                 for (const int row : {1, 2}) {
+                   view->setCurrentIndex(view->model()->index(row, 0));
+                   PressM(view);
+                 }
+               }
                dialog->reject();
              });
   WithDialog([&] { core.Command(command::kReply); },

@@ -17,6 +17,11 @@ inline constexpr int kSound = 902, kTossing = 905;
 inline constexpr int kFirstRecentArea = 801, kLastRecentArea = 805;
 // Find (Ctrl+F) and Find Next (F3): a search of the message bases (find.h).
 inline constexpr int kFind = 1120, kFindNext = 1121;
+// Threads and marking: the mark of the shown message (M), next in thread (T)
+// and parent (P), and the marked messages of the current area.
+inline constexpr int kMarkMessage = 1140, kNextInThread = 1141, kThreadParent = 1142;
+inline constexpr int kDeleteMarked = 1143, kWriteMarked = 1144, kPrintMarked = 1145, kForwardMarked = 1146;
+inline constexpr int kMarkedRead = 1147, kUnmarkAll = 1148;
 }  // namespace command
 
 enum class Key {
@@ -28,6 +33,8 @@ enum class Key {
   A, C, E, F, K, L, N, R, S,
   // Find and Find Next.
   CtrlF, F3,
+  // Marking and threads.
+  M, T, P,
   Other,
 };
 

@@ -44,6 +44,15 @@ constexpr Handler kHandlers[] = {
     {command::kLastRecentArea, [](CommandRooms& r) { r.pick.OpenRecentArea(4); }},
     {command::kFind, [](CommandRooms& r) { r.find.Open(); }},
     {command::kFindNext, [](CommandRooms& r) { r.find.Next(); }},
+    {command::kMarkMessage, [](CommandRooms& r) { r.marking.ToggleShown(); }},
+    {command::kNextInThread, [](CommandRooms& r) { r.threads.NextInThread(); }},
+    {command::kThreadParent, [](CommandRooms& r) { r.threads.Parent(); }},
+    {command::kDeleteMarked, [](CommandRooms& r) { r.marking.Delete(r.marking.MarkedOrSay()); }},
+    {command::kWriteMarked, [](CommandRooms& r) { r.marking.WriteToFile(r.marking.MarkedOrSay()); }},
+    {command::kPrintMarked, [](CommandRooms& r) { r.marking.Print(r.marking.MarkedOrSay()); }},
+    {command::kForwardMarked, [](CommandRooms& r) { r.writing.ForwardMarked(r.marking.MarkedOrSay()); }},
+    {command::kMarkedRead, [](CommandRooms& r) { r.marking.MarkRead(r.marking.MarkedOrSay()); }},
+    {command::kUnmarkAll, [](CommandRooms& r) { r.marking.UnmarkAll(); }},
 };
 
 struct KeyHandler {
@@ -96,6 +105,9 @@ constexpr KeyHandler kKeyHandlers[] = {
     {Key::S, [](CommandTable&, CommandRooms& r) { ToggleLines(r, r.state.hideSeenBy); }},
     {Key::CtrlF, [](CommandTable& t, CommandRooms&) { t.Command(command::kFind); }},
     {Key::F3, [](CommandTable& t, CommandRooms&) { t.Command(command::kFindNext); }},
+    {Key::M, [](CommandTable& t, CommandRooms&) { t.Command(command::kMarkMessage); }},
+    {Key::T, [](CommandTable& t, CommandRooms&) { t.Command(command::kNextInThread); }},
+    {Key::P, [](CommandTable& t, CommandRooms&) { t.Command(command::kThreadParent); }},
 };
 
 }  // namespace
@@ -126,6 +138,9 @@ const std::vector<std::pair<std::string, std::string>>& KeyHelpRows() {
       {"Alt+S", "Sound on / off"},
       {"Ctrl+F", "Find a text in this area, the areas with new mail or every area"},
       {"F3", "Find the next message with the last search's text in this area"},
+      {"M", "Mark / unmark the message (the message list marks more; Message's, Marked acts on them)"},
+      {"T", "Next message in the thread"},
+      {"P", "The message this one answers (parent in the thread)"},
       {"F1", "Help"},
       {"Alt+X", "Exit"},
   };

@@ -8,11 +8,13 @@
 #include "reader/core/command_numbers.h"
 #include "reader/core/find.h"
 #include "reader/core/fonts_and_switches.h"
+#include "reader/core/marking.h"
 #include "reader/core/navigation.h"
 #include "reader/core/ports.h"
 #include "reader/core/printing.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/startup.h"
+#include "reader/core/thread_navigation.h"
 #include "reader/core/writing_handover.h"
 
 namespace reader {
@@ -29,6 +31,8 @@ struct CommandRooms {
   WritingHandover& writing;
   Startup& startup;
   Find& find;
+  Marking& marking;
+  ThreadNavigation& threads;
 };
 
 // The keys of the main window as the "Keys" dialog and the help page list

@@ -45,15 +45,8 @@ bool AcceptForwardAddressee(const ForwardAddressee& addressee, bool akaAsked, pl
   return !problem;
 }
 
-WritingOutcome ForwardShownMessage(WritingDesk& desk, ForwardDialog& dialog, const SaveClocks& clocks,
-                                   const EditorRun& edit) {
+std::optional<ForwardTarget> AskForwardTarget(WritingDesk& desk, ForwardDialog& dialog) {
   const WritingContext& c = desk.Context();
-  const MessageDisplay& d = c.shown;
-  const auto box = [&c](const std::string& text, const std::string& caption, MessageBoxIcon icon) {
-    platform::ShowMessageBox(c.owner, text, caption, MessageBoxButtons::Ok, icon);
-  };
-  const auto decodeDefault = [&c](const std::string& bytes) { return charset::TextToUtf8(bytes, c.defaultCharset); };
-
   std::size_t targetArea = c.currentArea;
   if (platform::ShowMessageBox(c.owner, "Forward to another area ???\r\nWrenmoor", "Question",
                                MessageBoxButtons::YesNo, MessageBoxIcon::Exclamation) == MessageBoxAnswer::Yes) {
@@ -62,7 +55,57 @@ WritingOutcome ForwardShownMessage(WritingDesk& desk, ForwardDialog& dialog, con
   const bool netmailTarget = desk.Area(targetArea).MailType == areas::kNetmail;
   const std::optional<ForwardAddressee> addressee = dialog.AskAddressee(
       netmailTarget, [&c, netmailTarget](const ForwardAddressee& a) { return AcceptForwardAddressee(a, netmailTarget, c.owner); });
-  if (!addressee) return {};
+  if (!addressee) return std::nullopt;
+  return ForwardTarget{targetArea, *addressee};
+}
+
+WritingOutcome ForwardShownMessage(WritingDesk& desk, ForwardDialog& dialog, const SaveClocks& clocks,
+                                   const EditorRun& edit) {
+  const std::optional<ForwardTarget> target = AskForwardTarget(desk, dialog);
+  if (!target) return {};
+  return ForwardTo(desk, *target, clocks, edit);
+}
+
+WritingOutcome ForwardMessages(WritingDesk& desk, const std::vector<msgbase::MessageNumber>& numbers,
+                               ForwardDialog& dialog, const SaveClocks& clocks, const EditorRun& edit) {
+  // The question and the dialog speak of the first message still there.
+  std::size_t first = 0;
+  while (first < numbers.size() && !desk.PrepareMessage(numbers[first])) ++first;
+  if (first == numbers.size()) {
+    platform::ShowMessageBox(desk.Context().owner, "The messages are not in this area (any more).", "Error",
+                             MessageBoxButtons::Ok, MessageBoxIcon::Exclamation);
+    WritingOutcome gone;
+    gone.result = WritingResult::Failed;
+    return gone;
+  }
+  const std::optional<ForwardTarget> target = AskForwardTarget(desk, dialog);
+  if (!target) return {};
+  WritingOutcome all;
+  for (std::size_t i = first; i < numbers.size(); ++i) {
+    if (i > first && !desk.PrepareMessage(numbers[i])) continue;  // gone meanwhile: the others go on
+    const WritingOutcome one = ForwardTo(desk, *target, clocks, edit);
+    if (one.result == WritingResult::Saved || all.result != WritingResult::Saved) {
+      const std::optional<WritingOutcome::Origin> origin = all.origin;
+      all = one;
+      if (!all.origin) all.origin = origin;
+    }
+    // A box has said why; the next would say the same (the target's Aka, its base).
+    if (one.result == WritingResult::Failed) break;
+  }
+  return all;
+}
+
+WritingOutcome ForwardTo(WritingDesk& desk, const ForwardTarget& target, const SaveClocks& clocks,
+                         const EditorRun& edit) {
+  const WritingContext& c = desk.Context();
+  const MessageDisplay& d = c.shown;
+  const auto box = [&c](const std::string& text, const std::string& caption, MessageBoxIcon icon) {
+    platform::ShowMessageBox(c.owner, text, caption, MessageBoxButtons::Ok, icon);
+  };
+  const auto decodeDefault = [&c](const std::string& bytes) { return charset::TextToUtf8(bytes, c.defaultCharset); };
+  const std::size_t targetArea = target.area;
+  const bool netmailTarget = targetArea != 0 && desk.Area(targetArea).MailType == areas::kNetmail;
+  const ForwardAddressee* addressee = &target.addressee;
 
   // The forwarded message is the one shown; the base may have been moved.
   msgbase::MessageBase* source = desk.FindShownMessage();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "msgbase/common/date_time.h"
 #include "reader/core/editor_job.h"
@@ -33,6 +34,28 @@ struct SaveClocks {
 
 // Runs the editor on a prepared job (the Writer's common frame).
 using EditorRun = std::function<WritingOutcome(const EditorJob&)>;
+
+// Where a forward goes: the area and the addressee.
+struct ForwardTarget {
+  std::size_t area = 0;
+  ForwardAddressee addressee;
+};
+
+// The question "Forward to another area ???", the area pick and the forward
+// dialog: nothing when the dialog was cancelled.
+std::optional<ForwardTarget> AskForwardTarget(WritingDesk& desk, ForwardDialog& dialog);
+
+// The context's shown message forwarded to `target`: stored, or, with "Edit
+// first", the editor on the composed forward. Failed (with a box saying why)
+// when the message has gone or was not stored.
+WritingOutcome ForwardTo(WritingDesk& desk, const ForwardTarget& target, const SaveClocks& clocks,
+                         const EditorRun& edit);
+
+// Messages `numbers` of the current area forwarded to one target, asked once
+// (the marked messages): each stored as its own forward, or with "Edit first"
+// each opened in the editor in turn. The outcome of the last stored one.
+WritingOutcome ForwardMessages(WritingDesk& desk, const std::vector<msgbase::MessageNumber>& numbers,
+                               ForwardDialog& dialog, const SaveClocks& clocks, const EditorRun& edit);
 
 // The whole command: the question "Forward to another area ???", the area pick,
 // the forward dialog, then the stored forward, or, when the user chose "Edit

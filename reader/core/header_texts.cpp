@@ -48,6 +48,9 @@ HeaderTexts HeaderOf(const ReaderState& state) {
                     state.areas[state.currentArea].MailType == areas::kNetmail;
   h.subject = decode(d.subject);
   h.attributes = AttributeWords(state.attributes);
+  if (const auto area = state.marks.find(state.currentArea); area != state.marks.end() && !state.boardEmpty) {
+    h.marked = area->second.count(d.messageNumber) != 0;
+  }
   // Area names and descriptions come from the area file, in the default set.
   h.areaCaption = charset::DecodeToUtf8(d.areaCaption, state.defaultCharset);
   h.firstNumber = d.firstNumber;

@@ -36,6 +36,7 @@ struct HeaderTexts {
   std::string firstNumber;     // footer row 2
   std::string messageCount;
   std::string highestNumber;
+  bool marked = false;  // the message is marked (M): "Marked" after the attributes
 };
 
 // Labels and fixed texts of the main window.

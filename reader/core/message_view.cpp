@@ -160,7 +160,14 @@ LineKind KindOfLine(const std::string& line) {
   return LineKind::Text;
 }
 
-std::optional<std::string> LoadCurrentMessage(ReaderState& s) {
+std::optional<std::string> LoadCurrentMessage(ReaderState& s) { return ReadMessage(s, true); }
+
+std::optional<std::string> ReadCurrentMessage(ReaderState& s) { return ReadMessage(s, false); }
+
+std::optional<std::string> ReadMessage(ReaderState& s, bool asShown) {
+  // Showing the shown message again (after a dialog, a command on other
+  // messages) reads nothing new: the last-read mark stays where it is.
+  const msgbase::MessageNumber wasShown = s.shownArea == s.currentArea ? s.display.messageNumber : 0;
   ClearMessage(s);
   const areas::AreaEntry* area = CurrentEntry(s);
   if (area != nullptr) s.display.areaCaption = AreaCaption(*area);
@@ -183,7 +190,8 @@ std::optional<std::string> LoadCurrentMessage(ReaderState& s) {
   d.firstReplyNumber = b.GetFirstReply();
   d.replyTo = LONG2STR(d.replyToNumber);
   d.firstReply = LONG2STR(d.firstReplyNumber);
-  StoreLastRead(s, number);
+  if (asShown && number != wasShown) StoreLastRead(s, number);
+  if (asShown) s.shownArea = s.currentArea;
 
   msgbase::MessageAddress orig;
   msgbase::MessageAddress dest;
@@ -212,7 +220,7 @@ std::optional<std::string> LoadCurrentMessage(ReaderState& s) {
   // shown; the mark then keeps it from being written again. A message the base
   // could not read whole is not written to: its header may be what is damaged.
   if (failure != 0) return b.StatusText(failure) + " (status " + std::to_string(failure) + ")";
-  if (SameName(d.toName, s.userName)) {
+  if (asShown && SameName(d.toName, s.userName)) {
     if (!a.received) {
       b.SetReceived(true);
       b.RewriteHeader();

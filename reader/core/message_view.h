@@ -31,6 +31,14 @@ LineKind KindOfLine(const std::string& line);
 // read is shown and the answer says why in the base's words.
 std::optional<std::string> LoadCurrentMessage(ReaderState& state);
 
+// LoadCurrentMessage without changing anything stored (neither the last-read
+// mark nor the received mark): the marked-message commands read each message
+// of the set into the display records so, and show the message that was shown
+// again afterwards.
+std::optional<std::string> ReadCurrentMessage(ReaderState& state);
+// Either of the two: `asShown` the first.
+std::optional<std::string> ReadMessage(ReaderState& state, bool asShown);
+
 // The display of an area without messages: "Board is empty", no body.
 void ShowEmptyBoard(ReaderState& state);
 

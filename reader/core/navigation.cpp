@@ -116,6 +116,17 @@ msgbase::MessageNumber Navigation::LastBelow(msgbase::MessageNumber number) {
   return last;
 }
 
+bool ReallyUnsent(msgbase::MessageBase& b) {
+  // Really unsent: written here (local) and not yet sent. Some formats call
+  // every message unsent, a received echomail included.
+  return b.IsUnsent() && b.IsLocal() && !b.IsSent();
+}
+
+std::string DeleteFailedText(msgbase::MessageNumber number, const msgbase::MessageBase& b, msgbase::Status status) {
+  return "Message " + wrmrdll::LONG2STR(number) + " could not be deleted:\r\n" + b.StatusText(status) + " (status " +
+         wrmrdll::LONG2STR(status) + ").";
+}
+
 void Navigation::DeleteShown() {
   if (s_.boardEmpty || !s_.base) {
     screen_.NothingToDo();
@@ -123,23 +134,23 @@ void Navigation::DeleteShown() {
   }
   msgbase::MessageBase& b = *s_.base;
   b.ReadHeader();
-  // Really unsent: written here (local) and not yet sent. Some formats call
-  // every message unsent, a received echomail included.
-  const bool unsent = b.IsUnsent() && b.IsLocal() && !b.IsSent();
-  if (unsent && screen_.Box("This is unsent mail. Are you sure you want to delete it", "Information",
-                                  MessageBoxButtons::YesNo, MessageBoxIcon::Stop) != MessageBoxAnswer::Yes) {
+  if (ReallyUnsent(b) && screen_.Box("This is unsent mail. Are you sure you want to delete it", "Information",
+                                     MessageBoxButtons::YesNo, MessageBoxIcon::Stop) != MessageBoxAnswer::Yes) {
     return;
   }
   const msgbase::MessageNumber deleted = b.GetMessageNumber();
   const msgbase::Status status = b.DeleteMessage();
   if (status != 0) {
-    screen_.Box("Message " + wrmrdll::LONG2STR(deleted) + " could not be deleted:\r\n" + b.StatusText(status) +
-                    " (status " + wrmrdll::LONG2STR(status) + ").",
-                "Error", MessageBoxButtons::Ok, MessageBoxIcon::Stop);
+    screen_.Box(DeleteFailedText(deleted, b, status), "Error", MessageBoxButtons::Ok, MessageBoxIcon::Stop);
     opening_.ShowAgain(deleted);
     screen_.Redraw();
     return;
   }
+  ShowAfterDeleting(deleted);
+}
+
+void Navigation::ShowAfterDeleting(msgbase::MessageNumber deleted) {
+  msgbase::MessageBase& b = *s_.base;
   s_.countsStale = true;
   // The message before the deleted one becomes current.
   bool found = false;

@@ -4,6 +4,8 @@
 // (403, Delete), after which the message before it becomes current.
 #pragma once
 
+#include <string>
+
 #include "msgbase/message_base.h"
 #include "reader/core/area_opening.h"
 #include "reader/core/ports.h"
@@ -11,6 +13,12 @@
 #include "reader/core/screen.h"
 
 namespace reader {
+
+// Whether the current message (its header read) is mail written here and not
+// sent yet: its deletion is asked about.
+bool ReallyUnsent(msgbase::MessageBase& base);
+// "Message 12 could not be deleted:" and why.
+std::string DeleteFailedText(msgbase::MessageNumber number, const msgbase::MessageBase& base, msgbase::Status status);
 
 class Navigation {
  public:
@@ -30,6 +38,9 @@ class Navigation {
   // the current message stays. An area that was empty may hold it now.
   void GoToNumber(msgbase::MessageNumber number);
   void DeleteShown();
+  // After message `deleted` (the shown one) has gone: the message before it
+  // becomes current (else the one after it, with a box), and the view is redrawn.
+  void ShowAfterDeleting(msgbase::MessageNumber deleted);
 
  private:
   // GoToNumber without the redraw.

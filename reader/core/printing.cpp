@@ -33,7 +33,11 @@ void Printing::Print() {
     screen_.NothingToDo();
     return;
   }
-  dialogs_.PrintText(WindowTitle() + " - " + DecodeShown(s_, s_.display.subject), MessageAsText(s_));
+  PrintLines(WindowTitle() + " - " + DecodeShown(s_, s_.display.subject), MessageAsText(s_));
+}
+
+void Printing::PrintLines(const std::string& title, const std::vector<std::string>& lines) {
+  dialogs_.PrintText(title, lines);
 }
 
 void Printing::WriteToFile() {
@@ -41,11 +45,14 @@ void Printing::WriteToFile() {
     screen_.NothingToDo();
     return;
   }
-  const std::optional<std::string> name =
-      dialogs_.AskSaveFileName("msg" + std::to_string(s_.display.messageNumber) + ".txt");
+  WriteLines("msg" + std::to_string(s_.display.messageNumber) + ".txt", MessageAsText(s_));
+}
+
+void Printing::WriteLines(const std::string& suggestedName, const std::vector<std::string>& lines) {
+  const std::optional<std::string> name = dialogs_.AskSaveFileName(suggestedName);
   if (!name || name->empty()) return;
   std::string text;
-  for (const std::string& line : MessageAsText(s_)) text += line + "\n";
+  for (const std::string& line : lines) text += line + "\n";
   platform::File file;
   platform::DosStatus status = file.Create(*name);
   std::size_t put = 0;

@@ -23,6 +23,10 @@ class Printing {
 
   void Print();
   void WriteToFile();
+  // `lines` printed as one job named `title`; into a file the user names
+  // (starting from `suggestedName`). Both single messages and the marked ones.
+  void PrintLines(const std::string& title, const std::vector<std::string>& lines);
+  void WriteLines(const std::string& suggestedName, const std::vector<std::string>& lines);
 
  private:
   ReaderState& s_;

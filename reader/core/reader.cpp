@@ -11,6 +11,8 @@
 //   fonts_and_switches  the two fonts, the Sound and Tossing switches
 //   printing            Print and Write To File
 //   writing_handover    the writing commands handed over, their outcome applied
+//   marking             marks and the commands on the marked messages
+//   thread_navigation   next in thread and parent
 //   startup             start-up and shutdown
 //   find                Find and Find Next: searches on a thread of their own
 //   commands            the command table and the keys
@@ -25,11 +27,13 @@
 #include "reader/core/commands.h"
 #include "reader/core/find.h"
 #include "reader/core/fonts_and_switches.h"
+#include "reader/core/marking.h"
 #include "reader/core/navigation.h"
 #include "reader/core/new_mail_scan.h"
 #include "reader/core/printing.h"
 #include "reader/core/screen.h"
 #include "reader/core/startup.h"
+#include "reader/core/thread_navigation.h"
 #include "reader/core/writing_handover.h"
 
 namespace reader {
@@ -52,10 +56,13 @@ class Reader::Impl {
         scan(s, screen, opening, p.dialogs, ClockOrSystem(std::move(p.clock))),
         fonts(s, screen, p.view, p.dialogs),
         printing(s, screen, p.dialogs),
-        writing(s, screen, opening, navigation, pick, p.view, p.editor),
+        marking(s, screen, opening, navigation, printing),
+        threads(s, screen, navigation, p.wait),
+        writing(s, screen, opening, navigation, pick, marking, p.view, p.editor),
         startup(s, p.view, p.sound, p.wait, StartupRooms{screen, opening, pick, scan, fonts}),
         find(s, screen, pick, navigation, p.find),
-        commands(CommandRooms{s, p.view, p.dialogs, navigation, pick, fonts, printing, writing, startup, find}) {}
+        commands(CommandRooms{s, p.view, p.dialogs, navigation, pick, fonts, printing, writing, startup, find, marking,
+                              threads}) {}
 
   // One call of the skin. Modal dialogs inside it run the event loop, in
   // which the searches' news is polled: what a Find Next found is shown once
@@ -73,6 +80,8 @@ class Reader::Impl {
   NewMailScan scan;
   FontsAndSwitches fonts;
   Printing printing;
+  Marking marking;
+  ThreadNavigation threads;
   WritingHandover writing;
   Startup startup;
   Find find;

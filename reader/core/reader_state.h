@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "msgbase/message_base.h"
 #include "reader/core/date_texts.h"
 #include "reader/core/font_file.h"
+#include "reader/core/list_settings.h"
 #include "shared/area_table.h"
 
 namespace reader {
@@ -123,6 +125,11 @@ struct ReaderState {
   std::uint32_t headerColour = 0, bodyColour = 0;
   std::vector<RecentArea> recentAreas;
   bool redrawPending = false;
+  // The marked messages of each area (by its number in the area table), while
+  // the reader runs; an area without marks has no entry.
+  std::map<std::size_t, MarkSet> marks;
+  std::size_t shownArea = 0;  // the area the display's message was shown in
+  ListSettings listSettings;  // how the message list was left
 };
 
 }  // namespace reader

@@ -20,9 +20,8 @@ Writer::Writer(WriterPorts ports) : ports_(std::move(ports)) {
   if (!ports_.now) ports_.now = [] { return msgbase::CurrentDateTime(); };
 }
 
-std::optional<msgbase::MessageNumber> Writer::ListMessages(msgbase::MessageBase& base, const std::string& charset,
-                                                           msgbase::MessageNumber current) {
-  return ChooseFromMessageList(base, charset, current, ports_.list, ports_.wait);
+ListAnswer Writer::ListMessages(const ListRequest& request) {
+  return ChooseFromMessageList(request, ports_.list, ports_.wait);
 }
 
 WritingOutcome Writer::NewMessage(WritingDesk& desk) {
@@ -49,6 +48,11 @@ WritingOutcome Writer::ChangeMessage(WritingDesk& desk) {
 WritingOutcome Writer::Forward(WritingDesk& desk) {
   return ForwardShownMessage(desk, ports_.forward, SaveClocks{ports_.now, ports_.utcOffset},
                              [this, &desk](const EditorJob& job) { return RunEditor(desk, job); });
+}
+
+WritingOutcome Writer::ForwardMarked(WritingDesk& desk, const std::vector<msgbase::MessageNumber>& numbers) {
+  return ForwardMessages(desk, numbers, ports_.forward, SaveClocks{ports_.now, ports_.utcOffset},
+                         [this, &desk](const EditorJob& job) { return RunEditor(desk, job); });
 }
 
 // --- The common frame ---------------------------------------------------------------

@@ -42,11 +42,11 @@ class Writer : public ReaderEditor {
  public:
   explicit Writer(WriterPorts ports);
 
-  std::optional<msgbase::MessageNumber> ListMessages(msgbase::MessageBase& base, const std::string& charset,
-                                                     msgbase::MessageNumber current) override;
+  ListAnswer ListMessages(const ListRequest& request) override;
   WritingOutcome NewMessage(WritingDesk& desk) override;
   WritingOutcome Reply(WritingDesk& desk, ReplyKind kind) override;
   WritingOutcome Forward(WritingDesk& desk) override;
+  WritingOutcome ForwardMarked(WritingDesk& desk, const std::vector<msgbase::MessageNumber>& numbers) override;
   WritingOutcome ChangeMessage(WritingDesk& desk) override;
 
  private:

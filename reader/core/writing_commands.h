@@ -20,6 +20,7 @@
 
 #include "msgbase/message_base.h"
 #include "platform/message_box.h"
+#include "reader/core/list_settings.h"
 #include "reader/core/ports.h"
 #include "reader/core/reader_state.h"
 #include "shared/area_table.h"
@@ -67,6 +68,11 @@ class WritingDesk {
   // the same area as its target (one base per area at a time), and opens it
   // again afterwards. The reader then shows its last-read message.
   virtual void WithCurrentAreaClosed(const std::function<void()>& work) = 0;
+  // Makes message `number` of the current area the one the command works on:
+  // Context().shown and the rest as read from the base, nothing stored
+  // changed. False when it is not there. Afterwards the reader shows its
+  // last-read message.
+  virtual bool PrepareMessage(msgbase::MessageNumber number) = 0;
 };
 
 enum class WritingResult {
@@ -90,21 +96,37 @@ struct WritingOutcome {
   std::optional<Origin> origin;
 };
 
+// What the message list (500) starts from, and what it answers.
+struct ListRequest {
+  msgbase::MessageBase* base = nullptr;  // the current area's base, whose position the list may move
+  std::string charset;                   // row texts are decoded with it
+  msgbase::MessageNumber current = 0;    // preselected
+  msgbase::MessageNumber lastRead = 0;   // the messages above it are unread
+  MarkSet marks;
+  ListSettings settings;
+  DateStyle dateStyle;  // how the date column writes dates
+};
+struct ListAnswer {
+  std::optional<msgbase::MessageNumber> chosen;  // nothing: cancelled, or an action
+  MarkedAction action = MarkedAction::None;
+  msgbase::MessageNumber cursor = 0;  // the message of the row under the cursor (0: none)
+  MarkSet marks;                      // as the user left them
+  ListSettings settings;
+};
+
 // The writing commands. The reader calls them only when they have something
 // to work on: every command but a new message needs a shown message, and says
 // "Nothing to do!!!!" itself when the area is empty.
 class ReaderEditor {
  public:
   virtual ~ReaderEditor() = default;
-  // 500: the message list over every message of `base` (the current area's
-  // base, whose position the list may move), row texts decoded with
-  // `charset`, message `current` preselected. The chosen message's number, or
-  // nothing when the list was cancelled.
-  virtual std::optional<msgbase::MessageNumber> ListMessages(msgbase::MessageBase& base, const std::string& charset,
-                                                             msgbase::MessageNumber current) = 0;
+  // 500: the message list over every message of the request's base.
+  virtual ListAnswer ListMessages(const ListRequest& request) = 0;
   virtual WritingOutcome NewMessage(WritingDesk& desk) = 0;               // 601, Insert
   virtual WritingOutcome Reply(WritingDesk& desk, ReplyKind kind) = 0;   // 602, 607, 608
   virtual WritingOutcome Forward(WritingDesk& desk) = 0;                  // 603
+  // The marked messages `numbers` forwarded to one area and addressee, asked once.
+  virtual WritingOutcome ForwardMarked(WritingDesk& desk, const std::vector<msgbase::MessageNumber>& numbers) = 0;
   virtual WritingOutcome ChangeMessage(WritingDesk& desk) = 0;            // 610, a click in the client area
 };
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "reader/core/message_view.h"
 #include "shared/charset.h"
 #include "util/wrmrdll.h"
 
@@ -33,10 +34,51 @@ void WritingHandover::ListMessages() {
   if (!s_.base) return;
   // Where Cancel returns to; the list moves the base through the whole area.
   s_.targetNumber = s_.base->GetMessageNumber();
-  const std::optional<msgbase::MessageNumber> chosen =
-      editor_.ListMessages(*s_.base, s_.defaultCharset, s_.targetNumber);
-  if (chosen) s_.targetNumber = *chosen;
+  msgbase::MessageNumber cursor = s_.targetNumber;
+  for (;;) {
+    const auto marks = s_.marks.find(s_.currentArea);
+    ListRequest request{s_.base.get(), s_.defaultCharset, cursor, opening_.LastRead(),
+                        marks == s_.marks.end() ? MarkSet{} : marks->second, s_.listSettings, s_.dateStyle};
+    const ListAnswer answer = editor_.ListMessages(request);
+    if (answer.marks.empty()) {
+      s_.marks.erase(s_.currentArea);
+    } else {
+      s_.marks[s_.currentArea] = answer.marks;
+    }
+    s_.listSettings = answer.settings;
+    if (answer.action == MarkedAction::None) {
+      if (answer.chosen) s_.targetNumber = *answer.chosen;
+      break;
+    }
+    // With nothing marked the action is on the message under the cursor.
+    std::vector<msgbase::MessageNumber> numbers(answer.marks.begin(), answer.marks.end());
+    if (numbers.empty() && answer.cursor != 0) numbers.push_back(answer.cursor);
+    opening_.ShowAgain(s_.targetNumber);  // the list moved the base; the actions start from the shown message
+    DoMarked(answer.action, numbers);
+    if (!s_.base || s_.boardEmpty) {
+      screen_.Redraw();
+      return;
+    }
+    s_.targetNumber = s_.display.messageNumber;
+    cursor = answer.cursor;
+  }
   navigation_.GoToNumber(s_.targetNumber);
+}
+
+void WritingHandover::DoMarked(MarkedAction action, const std::vector<msgbase::MessageNumber>& numbers) {
+  switch (action) {
+    case MarkedAction::None: return;
+    case MarkedAction::Delete: marking_.Delete(numbers); return;
+    case MarkedAction::WriteToFile: marking_.WriteToFile(numbers); return;
+    case MarkedAction::Print: marking_.Print(numbers); return;
+    case MarkedAction::Forward: ForwardMarked(numbers); return;
+    case MarkedAction::MarkRead: marking_.MarkRead(numbers); return;
+  }
+}
+
+void WritingHandover::ForwardMarked(const std::vector<msgbase::MessageNumber>& numbers) {
+  if (numbers.empty() || !HasMessage()) return;
+  Run([this, &numbers] { return editor_.ForwardMarked(*this, numbers); }, FollowUp::None, false);
 }
 
 void WritingHandover::NewMessage() {
@@ -63,10 +105,13 @@ void WritingHandover::Forward() {
 
 // --- Handing over and applying the outcome ------------------------------------------------
 
+WritingContext WritingHandover::ContextOfShown(platform::WindowHandle owner) const {
+  return WritingContext{s_.currentArea, s_.display,        s_.attributes, s_.rawBody,   s_.userName,
+                        s_.defaultCharset, s_.tzutc,       owner,         s_.quoteInitials};
+}
+
 void WritingHandover::Run(const std::function<WritingOutcome()>& command, FollowUp followUp, bool paintingStops) {
-  context_ = WritingContext{s_.currentArea, s_.display,        s_.attributes, s_.rawBody,
-                            s_.userName,    s_.defaultCharset, s_.tzutc,      screen_.Owner(),
-                            s_.quoteInitials};
+  context_ = ContextOfShown(screen_.Owner());
   placeLost_ = false;
   s_.editorOpen = paintingStops;
   const WritingOutcome outcome = command();
@@ -143,6 +188,16 @@ msgbase::MessageBase* WritingHandover::FindShownMessage() {
   s_.base->SeekFirst(shown);
   if (!s_.base->SeekFound() || s_.base->GetMessageNumber() != shown) return nullptr;
   return s_.base.get();
+}
+
+bool WritingHandover::PrepareMessage(msgbase::MessageNumber number) {
+  placeLost_ = true;
+  if (!s_.base) return false;
+  s_.base->SeekFirst(number);
+  if (!s_.base->SeekFound() || s_.base->GetMessageNumber() != number) return false;
+  (void)ReadCurrentMessage(s_);  // what is there of a damaged message is forwarded, as when it is shown
+  context_ = ContextOfShown(context_.owner);
+  return true;
 }
 
 void WritingHandover::WithCurrentAreaClosed(const std::function<void()>& work) {

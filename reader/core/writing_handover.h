@@ -7,9 +7,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "reader/core/area_opening.h"
 #include "reader/core/area_pick.h"
+#include "reader/core/marking.h"
 #include "reader/core/navigation.h"
 #include "reader/core/ports.h"
 #include "reader/core/reader_state.h"
@@ -21,11 +23,14 @@ namespace reader {
 class WritingHandover : private WritingDesk {
  public:
   WritingHandover(ReaderState& state, Screen& screen, AreaOpening& opening, Navigation& navigation, AreaPick& pick,
-                  ReaderView& view, ReaderEditor& editor)
-      : s_(state), screen_(screen), opening_(opening), navigation_(navigation), pick_(pick), view_(view),
-        editor_(editor) {}
+                  Marking& marking, ReaderView& view, ReaderEditor& editor)
+      : s_(state), screen_(screen), opening_(opening), navigation_(navigation), pick_(pick), marking_(marking),
+        view_(view), editor_(editor) {}
 
-  void ListMessages();                // 500
+  // 500; an action on the marked messages chosen in the list is done, and the
+  // list opens again.
+  void ListMessages();
+  void ForwardMarked(const std::vector<msgbase::MessageNumber>& numbers);  // 1146
   void NewMessage();                  // 601
   void Reply(ReplyKind kind);         // 602, 607, 608
   void ChangeMessage();               // 610
@@ -37,6 +42,8 @@ class WritingHandover : private WritingDesk {
 
   // False, with "Nothing to do!!!!" for an empty area, when there is no message to work on.
   bool HasMessage();
+  // What a command starts from: the message in the display records.
+  WritingContext ContextOfShown(platform::WindowHandle owner) const;
   // Runs `command` with the shown message as its context, then applies its outcome.
   void Run(const std::function<WritingOutcome()>& command, FollowUp followUp, bool paintingStops);
   void Apply(const WritingOutcome& outcome, FollowUp followUp, msgbase::MessageNumber shown);
@@ -49,12 +56,16 @@ class WritingHandover : private WritingDesk {
   std::size_t PickArea(AreaPickKind kind) override { return pick_.Pick(kind); }
   msgbase::MessageBase* FindShownMessage() override;
   void WithCurrentAreaClosed(const std::function<void()>& work) override;
+  bool PrepareMessage(msgbase::MessageNumber number) override;
+  // The marked-message action the list answered, on `numbers`.
+  void DoMarked(MarkedAction action, const std::vector<msgbase::MessageNumber>& numbers);
 
   ReaderState& s_;
   Screen& screen_;
   AreaOpening& opening_;
   Navigation& navigation_;
   AreaPick& pick_;
+  Marking& marking_;
   ReaderView& view_;
   ReaderEditor& editor_;
   WritingContext context_;

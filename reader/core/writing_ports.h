@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "reader/core/list_settings.h"
+
 namespace reader {
 
 class EditorSession;
@@ -38,16 +40,17 @@ class EditorWindow {
   virtual void Run(EditorSession& session) = 0;
 };
 
-// "List Messages": the rows of `list` in a fixed-pitch list under "Nr", "By",
-// "To", "Subject"; `preselected` is selected and in view when it opens. The
-// dialog asks `list` for the rows it shows only (each is read from the base
-// when first asked for). Answers the row chosen with "&Ok" or a double-click,
-// nothing for "&Cancel".
+// "List Messages": the rows of `list` under their column titles ("Nr", "Mark",
+// "Attr", "Date", "By", "To", "Subject"); `preselected` is selected and in view
+// when it opens. The dialog asks `list` for the rows it shows only (each is
+// read from the base when first asked for), and hands it the user's sorting,
+// folding, marking and typing. Answers the row chosen with "&Ok" or a
+// double-click, nothing for "&Cancel", or an action on the marked messages
+// (the row then is the one under the cursor).
 class MessageListDialog {
  public:
   virtual ~MessageListDialog() = default;
-  virtual std::optional<std::size_t> PickMessage(MessageList& list,
-                                                 std::optional<std::size_t> preselected) = 0;
+  virtual ListChoice PickMessage(MessageList& list, std::optional<std::size_t> preselected) = 0;
 };
 
 // What "&Ok" in the origin dialog answered: the row selected, or none.

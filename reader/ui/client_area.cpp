@@ -140,6 +140,7 @@ void ClientArea::paintEvent(QPaintEvent* /*event*/) {
   y += step;
   int x = kLabelX;
   for (const std::string& word : h.attributes) x += DrawAt(painter, x, y, Q(word), kAttributeColour);
+  if (h.marked) DrawAt(painter, x, y, QStringLiteral("Marked"), kLabelColour);
 
   // The footer: the area, then its counts.
   const int footerTop = FooterTop();

@@ -112,6 +112,18 @@ void MainWindow::BuildMenu() {
   AddCommand(messages, command::kHiddenInfo, "&Hidden Info about message");
   messages->addSeparator();
   AddCommand(messages, command::kDelete, "&Delete Current Message\tDel or Alt+D");
+  messages->addSeparator();
+  AddCommand(messages, command::kNextInThread, "Next in &Thread\tT");
+  AddCommand(messages, command::kThreadParent, "&Parent in Thread\tP");
+  AddCommand(messages, command::kMarkMessage, "&Mark Message\tM");
+  QMenu* marked = messages->addMenu(QStringLiteral("Mar&ked Message's"));
+  AddCommand(marked, command::kDeleteMarked, "&Delete");
+  AddCommand(marked, command::kWriteMarked, "&Write To File");
+  AddCommand(marked, command::kPrintMarked, "&Print");
+  AddCommand(marked, command::kForwardMarked, "&Forward To Area");
+  AddCommand(marked, command::kMarkedRead, "Mark As &Read");
+  marked->addSeparator();
+  AddCommand(marked, command::kUnmarkAll, "&Unmark All");
 
   QMenu* config = bar->addMenu(QStringLiteral("C&onfig"));
   AddCommand(config, command::kTossing, "&Tossing On/Off")->setCheckable(true);
@@ -263,6 +275,9 @@ Key MainWindow::KeyFor(int qtKey, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_R: return Key::R;
     case Qt::Key_S: return Key::S;
     case Qt::Key_F3: return Key::F3;
+    case Qt::Key_M: return Key::M;
+    case Qt::Key_T: return Key::T;
+    case Qt::Key_P: return Key::P;
     default: return Key::Other;
   }
 }

@@ -1,48 +1,85 @@
 // The dialogs of the writing commands and the Qt form of their ports: "List
-// Messages" (a list view over a model of the core's MessageList, so that an
-// area of 100,000 messages costs no widget per row), "Originline to use in
+// Messages" (a view of columns over a model of the core's MessageList, so that
+// an area of 100,000 messages costs no widget per row), "Originline to use in
 // this Message", "Forward message ", the file-open dialog, and the editor
 // window's runner.
 #pragma once
 
-#include <QAbstractListModel>
+#include <QAbstractTableModel>
 #include <QDialog>
+#include <functional>
 
 #include "reader/core/message_list.h"
 #include "reader/core/writing_ports.h"
 
+class QCheckBox;
+class QLabel;
 class QLineEdit;
-class QListView;
+class QTreeView;
 class QListWidget;
 
 namespace reader::ui {
 
-// The rows of a MessageList; each row is read and its text made when the view
-// asks for it, which a view of uniform rows does for the rows it shows.
-class MessageListModel : public QAbstractListModel {
+// The rows of a MessageList, a column each; a row is read and its texts made
+// when the view asks for it, which a view of uniform rows does for the rows it
+// shows.
+class MessageListModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
   explicit MessageListModel(MessageList& list, QObject* parent = nullptr);
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  // The list's rows changed order or number (sorting, the tree, folding).
+  void Reset();
+  // Row `row` changed (its mark).
+  void RowChanged(int row);
 
  private:
   MessageList& list_;
 };
 
-// "List Messages": "Nr", "By", "To", "Subject" over a fixed-pitch list.
+// "List Messages": the columns over a fixed-pitch list, sorted by a click on a
+// column title or Ctrl+1 to Ctrl+4, the reply tree with "&Threads", folded
+// with Left, Right, + and -; M marks, typing finds a sender or subject; the
+// buttons act on the marked messages.
 class MessageListWindow : public QDialog {
   Q_OBJECT
 
  public:
   MessageListWindow(MessageList& list, std::optional<std::size_t> preselected, QWidget* parent = nullptr);
-  QListView* List() const { return view_; }
-  std::optional<std::size_t> Chosen() const;
+  QTreeView* List() const { return view_; }
+  QCheckBox* ThreadsBox() const { return threads_; }
+  QLabel* FindLabel() const { return find_; }
+  // The answer: the current row, and the action asked for (None for OK).
+  ListChoice Choice() const;
+  // The milliseconds type-to-find measures its pauses by (a test sets them).
+  void SetClock(std::function<std::uint64_t()> clock) { clock_ = std::move(clock); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  std::optional<std::size_t> Current() const;
+  void GoTo(std::optional<std::size_t> row);
+  // Shows the list as `settings` say and keeps the cursor on its message.
+  void Show(const ListSettings& settings);
+  void SortBy(ListSort sort);
+  void Act(MarkedAction action);
+  bool HandleKey(QKeyEvent* event);
+  void ShowFindText();
+
+  MessageList& list_;
   MessageListModel model_;
-  QListView* view_;
+  QTreeView* view_;
+  QCheckBox* threads_;
+  QLabel* find_;
+  TypeToFind typed_;
+  MarkedAction action_ = MarkedAction::None;
+  std::function<std::uint64_t()> clock_;
 };
 
 // "Originline to use in this Message".
@@ -88,7 +125,7 @@ class QtWritingDialogs : public EditorWindow,
   explicit QtWritingDialogs(QWidget* owner);
 
   void Run(EditorSession& session) override;
-  std::optional<std::size_t> PickMessage(MessageList& list, std::optional<std::size_t> preselected) override;
+  ListChoice PickMessage(MessageList& list, std::optional<std::size_t> preselected) override;
   std::optional<OriginChoice> PickOrigin(const std::vector<std::string>& lines) override;
   std::optional<ForwardAddressee> AskAddressee(bool askAka,
                                                const std::function<bool(const ForwardAddressee&)>& accept) override;

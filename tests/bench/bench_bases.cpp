@@ -1,5 +1,6 @@
 #include "tests/bench/bench_bases.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -52,12 +53,22 @@ msgbase::Status StoreOne(msgbase::MessageBase& base, const Format& format, int i
   base.SetLocal(true);
   base.SetFromName("Sender " + std::to_string(i % 97));
   base.SetToName(i % 10 == 0 ? "Jan Smit" : "All");
-  base.SetSubject("Subject of message " + std::to_string(i));
+  // In a discussion, message i answers one of the messages of its thread of five before it.
+  const int threadStart = i - i % 5;
+  const bool answers = format.replies && i % 5 != 0;
+  const int parent = answers ? std::max(threadStart, i - 1 - i % 2) : i;
+  const bool gap = answers && threadStart % 250 == 0 && parent == threadStart;
+  base.SetSubject(answers ? "Re: Subject of message " + std::to_string(threadStart)
+                          : "Subject of message " + std::to_string(i));
   base.SetDateText("03-01-94");
   base.SetTimeText("12:00");
   base.SetOrigAddress({2, 280, static_cast<std::uint16_t>(i % 500), 0});
   base.SetDestAddress({2, 280, 1, 0});
   base.PutKludgeLine("\x01MSGID: 2:280/1 " + std::to_string(0x10000000 + i));
+  if (answers) {
+    // The gap: the thread's first message names another MSGID than its own.
+    base.PutKludgeLine("\x01REPLY: 2:280/1 " + std::to_string(0x10000000 + parent + (gap ? 0x1000000 : 0)));
+  }
   base.PutKludgeLine("\x01PID: Wrenmoor bench");
   for (int line = 0; line < format.minLines + i % format.moreLines; ++line) {
     base.PutLine("Line " + std::to_string(line) + " of a typical echomail message, some sixty characters.");

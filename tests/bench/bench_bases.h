@@ -21,6 +21,10 @@ struct Format {
   int moreLines;
   // The location part of the id for a base in `dir` (ends with '/').
   std::string (*location)(const std::string& dir);
+  // Messages answer earlier ones as a discussion does: four of five carry a
+  // REPLY kludge and a "Re:" subject, and one thread in fifty answers a
+  // message the base does not hold.
+  bool replies = false;
 };
 
 // *.MSG, Hudson, Squish, JAM and Ezycom, in that order.

@@ -12,6 +12,9 @@
 //   Search       Find over the large area, From, To, Subject and text, on the
 //                search's own thread until its end; vs_read: against reading
 //                every header and text of the base (msgbase_bench's ReadTexts).
+//   ThreadBuild  the reply tree of a large area whose messages answer each
+//                other (headers and leading kludges read, the tree built);
+//                tree_vs_headers: against listing the headers.
 // Times are CPU times of this process (all its threads), medians of the
 // iterations; floor_ms is the floor's.
 //
@@ -350,7 +353,7 @@ struct ReadingList : reader::MessageListDialog {
   bool everyRow = true;
   std::size_t rows = 0;   // read by the last call
   std::size_t chars = 0;  // of every row read
-  std::optional<std::size_t> PickMessage(reader::MessageList& list, std::optional<std::size_t> preselected) override {
+  reader::ListChoice PickMessage(reader::MessageList& list, std::optional<std::size_t> preselected) override {
     std::size_t first = 0, end = list.Size();
     if (!everyRow) {
       first = preselected.value_or(0) > kPageRows / 2 ? *preselected - kPageRows / 2 : 0;
@@ -358,7 +361,7 @@ struct ReadingList : reader::MessageListDialog {
     }
     rows = 0;
     for (std::size_t i = first; i < end; ++i, ++rows) chars += list.Text(i).size();
-    return std::nullopt;
+    return {};
   }
 };
 
@@ -412,6 +415,49 @@ void BM_MessageList(benchmark::State& state, char letter) {
   state.counters["rows"] = static_cast<double>(rows);
   state.counters["rows_vs_headers"] = Median(allTimes) / Median(headerTimes);
   state.counters["page_vs_headers"] = Median(pageTimes) / Median(headerTimes);
+  state.counters["floor_ms"] = Median(headerTimes) * 1e3;
+}
+
+// --- The thread build ---------------------------------------------------------------------
+
+// The large area of a format with messages that answer each other.
+LargeArea ThreadedAreaOf(char letter) {
+  LargeArea large = LargeAreaOf(letter);
+  large.format.replies = true;
+  large.prefix += "-threads";
+  return large;
+}
+
+// What the list's thread view waits for: the base opened, every header and
+// every message's leading kludges read, the tree built; beside listing the
+// headers of the same base.
+void BM_ThreadBuild(benchmark::State& state, char letter) {
+  const LargeArea large = ThreadedAreaOf(letter);
+  const areas::AreaRecord record = RecordOf(large.format, BaseDirOf(large, large.messages), "THREADS");
+  std::vector<double> treeTimes, headerTimes;
+  std::size_t nodes = 0, roots = 0, messages = 0, listed = 0;
+  for (auto _ : state) {
+    treeTimes.push_back(Timed([&] {
+      std::unique_ptr<msgbase::MessageBase> base;
+      if (!msgbase::OpenArea(msgbase::BuildAreaId(record), base)) return;
+      reader::MessageList list = reader::MessageList::Build(*base, "CP437");
+      const reader::ThreadTree& tree = list.Tree();
+      messages = tree.Messages();
+      nodes = tree.Nodes();
+      roots = tree.Roots().size();
+      (void)msgbase::CloseArea(base);  // reading only: nothing to lose
+    }));
+    state.PauseTiming();
+    headerTimes.push_back(ListHeadersSeconds(record, listed));
+    state.ResumeTiming();
+  }
+  if (messages != listed || messages == 0 || roots >= messages / 2) {
+    state.SkipWithError("the tree did not hold the area's messages in threads");
+  }
+  state.counters["messages"] = static_cast<double>(messages);
+  state.counters["threads"] = static_cast<double>(roots);
+  state.counters["gaps"] = static_cast<double>(nodes - messages);
+  state.counters["tree_vs_headers"] = Median(treeTimes) / Median(headerTimes);
   state.counters["floor_ms"] = Median(headerTimes) * 1e3;
 }
 
@@ -524,6 +570,9 @@ void RegisterAll() {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(6);
     benchmark::RegisterBenchmark(("Search/" + name).c_str(), BM_Search, letter)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark(("ThreadBuild/" + name).c_str(), BM_ThreadBuild, letter)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
   }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -70,6 +71,18 @@ inline int ReadEveryHeaderField(msgbase::MessageBase& base) {
   msgbase::MessageAddress a;
   base.GetOrigAddress(a);
   base.GetDestAddress(a);
+  // The leading kludges, as a thread view reads them of every message: Ctrl-A
+  // lines, each ended by a carriage return, whatever the files say.
+  std::string kludges;
+  base.ReadLeadingKludges(kludges);
+  for (std::size_t at = 0; at < kludges.size();) {
+    const std::size_t end = kludges.find('\r', at);
+    if (kludges[at] != '\x01' || end == std::string::npos) {
+      std::fprintf(stderr, "property violated: the leading kludges are Ctrl-A lines\n");
+      std::abort();
+    }
+    at = end + 1;
+  }
   int flags = 0;
   for (const bool on : {base.IsLocal(), base.IsCrash(), base.IsKillSent(), base.IsSent(), base.IsFileAttach(),
                         base.IsReceiptRequest(), base.IsAuditRequest(), base.IsReceipt(), base.IsFileRequest(),

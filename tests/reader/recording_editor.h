@@ -13,10 +13,12 @@ namespace readertesting {
 
 struct RecordingEditor : reader::ReaderEditor {
   std::vector<std::string> calls;
-  std::optional<msgbase::MessageNumber> ListMessages(msgbase::MessageBase&, const std::string&,
-                                                     msgbase::MessageNumber) override {
+  reader::ListAnswer ListMessages(const reader::ListRequest& request) override {
     calls.emplace_back("list");
-    return std::nullopt;
+    reader::ListAnswer answer;
+    answer.marks = request.marks;
+    answer.settings = request.settings;
+    return answer;
   }
   reader::WritingOutcome NewMessage(reader::WritingDesk&) override {
     calls.emplace_back("new");
@@ -28,6 +30,10 @@ struct RecordingEditor : reader::ReaderEditor {
   }
   reader::WritingOutcome Forward(reader::WritingDesk&) override {
     calls.emplace_back("forward");
+    return {};
+  }
+  reader::WritingOutcome ForwardMarked(reader::WritingDesk&, const std::vector<msgbase::MessageNumber>& numbers) override {
+    calls.push_back("forward" + std::to_string(numbers.size()));
     return {};
   }
   reader::WritingOutcome ChangeMessage(reader::WritingDesk&) override {

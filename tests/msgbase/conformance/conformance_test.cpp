@@ -547,6 +547,82 @@ TEST_P(Conformance, TextPositionGoesBackToALine) {
   EXPECT_EQ(second, " > quoted line");
 }
 
+// The Ctrl-A lines in front of the first other line as StartText and ReadLine
+// give them, each whole and ended by a carriage return.
+std::string LeadingKludgesAsRead(MessageBase& base) {
+  base.StartText();
+  std::string lines, line;
+  while (!base.EndOfText()) {
+    base.ReadLine(line, UINT16_MAX);
+    if (line.empty() || line[0] != '\x01') break;
+    lines += line + "\r";
+  }
+  return lines;
+}
+
+// ReadLeadingKludges reads what a thread view needs of every message; whatever
+// a format reads for it, it gives the lines the whole text begins with, and
+// the text reads whole after it.
+TEST_P(Conformance, LeadingKludgesAreTheLinesTheTextBeginsWith) {
+  std::vector<std::string> many;
+  for (int i = 0; i < 30; ++i) many.push_back("\x01X-LONG" + std::to_string(i) + ": " + std::string(40, 'k'));
+  struct Case {
+    const char* name;
+    std::vector<std::string> kludges;  // put as kludge lines
+    std::vector<std::string> lines;    // put as text lines
+    std::vector<std::string> expected; // among the leading kludges (a format may add its own)
+  };
+  const Case cases[] = {
+      {"MSGID and REPLY",
+       {"\x01MSGID: 2:280/1.7 0badcafe", "\x01REPLY: 2:280/2 12345678", "\x01PID: Wrenmoor"},
+       {"Fog again.", "--- Wrenmoor"},
+       {"\x01MSGID: 2:280/1.7 0badcafe", "\x01REPLY: 2:280/2 12345678"}},
+      {"no kludges", {}, {"Just text.", "\x01 not at the top"}, {}},
+      {"an empty text", {}, {}, {}},
+      {"kludges without text", {"\x01MSGID: 2:280/1 00000001"}, {}, {"\x01MSGID: 2:280/1 00000001"}},
+      {"more kludges than a first look holds", many, {"Text."}, {many.front(), many.back()}},
+      {"a kludge longer than a screen line",
+       {"\x01MSGID: 2:280/1 00000002", "\x01X-NOTE: " + std::string(200, 'n')},
+       {"Text."},
+       {"\x01X-NOTE: " + std::string(200, 'n')}},
+      {"kludges written as text lines", {}, {"\x01MSGID: 2:280/1 00000003", "Text."}, {}},
+      {"a trailer behind the text",
+       {"\x01MSGID: 2:280/1 00000004"},
+       {"Text.", "--- Wrenmoor", " * Origin: Moor (2:280/1)", "SEEN-BY: 280/1 2", "\x01PATH: 280/1"},
+       {"\x01MSGID: 2:280/1 00000004"}},
+      {"kludges then the trailer at once",
+       {"\x01MSGID: 2:280/1 00000005"},
+       {"SEEN-BY: 280/1 2", "\x01PATH: 280/1"},
+       {"\x01MSGID: 2:280/1 00000005"}},
+  };
+  for (const Case& c : cases) {
+    TestMessage m = Echomail(c.name);
+    m.kludges = c.kludges;
+    m.lines = c.lines;
+    const MessageNumber number = Store(*base_, m);
+    Reopen();
+    Select(number);
+    const std::vector<std::string> whole = ReadLines(*base_, 79);
+    const std::string asRead = LeadingKludgesAsRead(*base_);
+    Select(number);
+    std::string lines = "left over";
+    base_->ReadLeadingKludges(lines);
+    EXPECT_EQ(base_->LastStatus(), 0) << c.name;
+    const bool textKludges = !c.lines.empty() && c.lines.front().rfind("\x01", 0) == 0;
+    if (GetParam().leadingKludgesOfHeaderOnly && textKludges) {
+      EXPECT_EQ(asRead.rfind(lines, 0), 0u) << c.name << ": " << lines;  // the header's part of them
+      EXPECT_LT(lines.size(), asRead.size()) << c.name;
+    } else {
+      EXPECT_EQ(lines, asRead) << c.name;
+    }
+    for (const std::string& k : c.expected) {
+      EXPECT_NE(lines.find(k + "\r"), std::string::npos) << c.name << ": " << k.substr(1);
+    }
+    // The text reads as before once started again.
+    EXPECT_EQ(ReadLines(*base_, 79), whole) << c.name;
+  }
+}
+
 TEST_P(Conformance, PositionOfAMessageComesBack) {
   const MessageNumber a = Store(*base_, Echomail("a"));
   Store(*base_, Echomail("b"));

@@ -32,6 +32,9 @@ struct FormatTraits {
   // Kludge lines the format rebuilds from its own fields rather than storing the
   // lines written (their text may differ); the suite then compares the rest.
   std::vector<std::string> rebuiltKludges;
+  // ReadLeadingKludges gives the kludges the header keeps, not those written
+  // at the top of the text.
+  bool leadingKludgesOfHeaderOnly = false;
 };
 
 // gtest prints a parameter with this: the name, not the object's bytes.

@@ -9,6 +9,9 @@ namespace conformance {
 //     sent, and IsUnsent answers true for every message.
 //   - INTL, FMPT and TOPT are not stored as lines: the full 4D addresses travel in
 //     the address subfields and come back through GetOrigAddress/GetDestAddress.
+//   - ReadLeadingKludges gives the kludge subfields only: reading the start of
+//     every text for a kludge line left there would cost the thread view a
+//     read of the whole .JDT.
 FormatTraits JamTraits() {
   FormatTraits t;
   t.name = "Jam";
@@ -18,6 +21,7 @@ FormatTraits JamTraits() {
   t.subjectWidth = 100;
   t.unsentReadBack = false;
   t.rebuiltKludges = {"INTL", "FMPT", "TOPT"};
+  t.leadingKludgesOfHeaderOnly = true;
   return t;
 }
 

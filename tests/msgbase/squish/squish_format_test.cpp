@@ -175,6 +175,8 @@ TEST_F(SquishFormat, ControlInformationBecomesCtrlALinesInFrontOfTheText) {
       {"empty kludges and line ends dropped", "\x01\x01" "A\r\n\x01" "B\r", {"\x01" "A", "\x01" "B", "body"}},
       {"text before the first Ctrl-A is no kludge", "junk\x01" "A", {"\x01" "A", "body"}},
       {"no control information", "", {"body"}},
+      {"a carriage return inside a kludge ends its line", "\x01MSGID: 1\r2\x01PID: X",
+       {"\x01MSGID: 1", "2", "\x01PID: X", "body"}},
   };
   for (const Case& c : cases) {
     Header h;
@@ -190,6 +192,16 @@ TEST_F(SquishFormat, ControlInformationBecomesCtrlALinesInFrontOfTheText) {
     auto base = Open("CTRL");
     base->SeekFirst(1);
     EXPECT_EQ(Lines(*base), c.lines) << c.name;
+    // The leading kludges a thread view reads are the lines the text begins with.
+    std::string leading;
+    for (const std::string& line : c.lines) {
+      if (line.empty() || line[0] != '\x01') break;
+      leading += line + "\r";
+    }
+    base->ReadHeader();
+    std::string kludges;
+    base->ReadLeadingKludges(kludges);
+    EXPECT_EQ(kludges, leading) << c.name;
   }
 }
 

@@ -60,19 +60,27 @@ struct ScriptedEditor : reader::EditorWindow {
 };
 
 struct ScriptedList : reader::MessageListDialog {
+  using Script = std::function<reader::ListChoice(reader::MessageList&, std::optional<std::size_t>)>;
   std::vector<std::vector<std::string>> rows;
   std::vector<std::optional<std::size_t>> preselections;
   // The row number to choose; nothing cancels.
   std::optional<std::size_t> answer;
+  // Each opening plays the next script (what the user does in the list); with
+  // none left it answers `answer`.
+  std::deque<Script> scripts;
   std::function<void()> whenOpen;  // runs as the list opens (a test looks at what is on screen then)
-  std::optional<std::size_t> PickMessage(reader::MessageList& list,
-                                         std::optional<std::size_t> preselected) override {
+  reader::ListChoice PickMessage(reader::MessageList& list, std::optional<std::size_t> preselected) override {
     if (whenOpen) whenOpen();
     std::vector<std::string> texts;
     for (std::size_t i = 0; i < list.Size(); ++i) texts.push_back(list.Text(i));
     rows.push_back(texts);
     preselections.push_back(preselected);
-    return answer;
+    if (!scripts.empty()) {
+      const Script script = std::move(scripts.front());
+      scripts.pop_front();
+      return script(list, preselected);
+    }
+    return {answer, reader::MarkedAction::None};
   }
 };
 

@@ -70,9 +70,13 @@ TEST(MessageListRows, AMessageDeletedMeanwhileKeepsItsNumberWithoutTexts) {
 }
 
 TEST(MessageListRows, ColumnsArePaddedAndCut) {
+  struct RowTexts {
+    MessageNumber number;
+    std::string fromName, toName, subject;
+  };
   struct Case {
     const char* name;
-    reader::MessageListRow row;
+    RowTexts row;
     std::string text;
     const char* charset = "CP437";
   };
@@ -93,7 +97,7 @@ TEST(MessageListRows, ColumnsArePaddedAndCut) {
   for (const Case& c : cases) {
     // Rows are built by Build; here one row at a time through a one-row base.
     struct OneRow : msgbasetest::TextOnlyBase {
-      explicit OneRow(const reader::MessageListRow& r) : TextOnlyBase(""), row(r) {}
+      explicit OneRow(const RowTexts& r) : TextOnlyBase(""), row(r) {}
       void SeekFirst(MessageNumber) override { found = true; }
       void SeekNext() override { found = false; }
       bool SeekFound() override { return found; }
@@ -101,7 +105,7 @@ TEST(MessageListRows, ColumnsArePaddedAndCut) {
       std::string GetFromName() override { return row.fromName; }
       std::string GetToName() override { return row.toName; }
       std::string GetSubject() override { return row.subject; }
-      reader::MessageListRow row;
+      RowTexts row;
       bool found = false;
     } base(c.row);
     reader::MessageList list = reader::MessageList::Build(base, c.charset);

@@ -154,7 +154,10 @@ class MainWindowTest : public QObject {
                           "109 &Prev Message\tLeft Arrow", "-", "610 &Change message", "601 &New message\tINS",
                           "> &Reply Message", "608 Net&Mail Reply", "602 &Reply current message",
                           "607 Reply with &Hidden info", "<", "603 &Forward", "111 &Hidden Info about message", "-",
-                          "403 &Delete Current Message\tDel or Alt+D"}));
+                          "403 &Delete Current Message\tDel or Alt+D", "-", "1141 Next in &Thread\tT",
+                          "1142 &Parent in Thread\tP", "1140 &Mark Message\tM", "> Mar&ked Message's",
+                          "1143 &Delete", "1144 &Write To File", "1145 &Print", "1146 &Forward To Area",
+                          "1147 Mark As &Read", "-", "1148 &Unmark All", "<"}));
     QCOMPARE(Describe(titles[3]->menu()),
              QStringList({"905 &Tossing On/Off", "902 &Sound\tAlt+S", "-", "903 &Header Font", "904 &Body Font"}));
     // Help stands at the right end of the bar.

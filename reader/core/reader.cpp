@@ -52,7 +52,9 @@ class Reader::Impl {
         printing(s, screen, p.dialogs),
         writing(s, screen, opening, navigation, pick, p.view, p.editor),
         startup(s, p.view, p.sound, p.wait, StartupRooms{screen, opening, pick, scan, fonts}),
-        commands(CommandRooms{s, p.view, p.dialogs, navigation, pick, fonts, printing, writing, startup}) {}
+        commands(CommandRooms{s, p.view, p.dialogs, navigation, pick, fonts, printing, writing, startup}) {
+    startup.OfferFirstRun(p.firstRun);
+  }
 
   Screen screen;
   AreaOpening opening;

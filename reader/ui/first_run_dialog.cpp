@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/file_system.h"
 #include "platform/user_dirs.h"
 #include "reader/core/program.h"
 
@@ -38,11 +39,14 @@ FirstRunDialog::FirstRunDialog(const std::vector<TosserOffer>& tossers, const st
 
   auto* heading = new QLabel(QStringLiteral("<b>Wrenmoor has no setup yet.</b>"), this);
   layout->addWidget(heading);
-  layout->addWidget(WrappedLabel(
-      QStringLiteral("There are no settings in %1 yet. Choose how to start; you can change everything later "
-                     "in the configuration program (wrmrcfg).")
-          .arg(Q(platform::WindowsDirectory() + "WRMR.ini")),
-      this));
+  const std::string settings = platform::WindowsDirectory() + "WRMR.ini";
+  const QString state = platform::FileExists(settings)
+                            ? QStringLiteral("The settings in %1 name no area list yet.")
+                            : QStringLiteral("There are no settings in %1 yet.");
+  layout->addWidget(WrappedLabel(state.arg(Q(settings)) +
+                                     QStringLiteral(" Choose how to start; you can change everything later in "
+                                                    "the configuration program (wrmrcfg)."),
+                                 this));
   if (!problem.empty()) {
     QLabel* note = WrappedLabel(Q(problem), this);
     note->setObjectName(QStringLiteral("FirstRunProblem"));
@@ -52,8 +56,11 @@ FirstRunDialog::FirstRunDialog(const std::vector<TosserOffer>& tossers, const st
 
   for (std::size_t i = 0; i < tossers.size(); ++i) {
     const TosserOffer& t = tossers[i];
-    auto* button = new QRadioButton(
-        QStringLiteral("Import the areas of %1 from %2").arg(Q(t.tosser), Q(t.candidate.path)), this);
+    // Alt+I chooses the first tosser; the others by the arrow keys or a click.
+    auto* button = new QRadioButton(QStringLiteral("%1 the areas of %2 from %3")
+                                        .arg(i == 0 ? QStringLiteral("&Import") : QStringLiteral("Import"),
+                                             Q(t.tosser), Q(t.candidate.path).replace('&', QStringLiteral("&&"))),
+                                    this);
     choices_->addButton(button, static_cast<int>(i));
     layout->addWidget(button);
     QLabel* contents = WrappedLabel(Q(t.Contents() + " (found as " + t.candidate.foundAs + ")"), this);
@@ -67,10 +74,10 @@ FirstRunDialog::FirstRunDialog(const std::vector<TosserOffer>& tossers, const st
         this);
     layout->addWidget(none);
   }
-  auto* configure = new QRadioButton(QStringLiteral("Set up by hand in the configuration program"), this);
+  auto* configure = new QRadioButton(QStringLiteral("&Set up by hand in the configuration program"), this);
   choices_->addButton(configure, kConfigureId);
   layout->addWidget(configure);
-  auto* demo = new QRadioButton(QStringLiteral("Try a demo setup (in a scratch directory; your settings are not touched)"),
+  auto* demo = new QRadioButton(QStringLiteral("Try a &demo setup (in a scratch directory; your settings are not touched)"),
                                 this);
   choices_->addButton(demo, kDemoId);
   layout->addWidget(demo);

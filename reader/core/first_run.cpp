@@ -122,7 +122,7 @@ std::string FirstRun::Import(const TosserOffer& offer) {
     if (newSettings) (void)std::remove(ini.c_str());  // the next start offers the choice again
     return failure->text;
   }
-  if (const std::string problem = AreaListProblem(); !problem.empty()) return problem;
+  if (std::string problem = AreaListProblem(); !problem.empty()) return problem;
 
   const std::vector<std::string> report = conversion.Report();
   if (!report.empty()) {

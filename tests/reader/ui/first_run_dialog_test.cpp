@@ -71,22 +71,19 @@ class FirstRunDialogTest : public QObject {
     QVERIFY2(text.contains("No tosser configuration was found"), qPrintable(text));
   }
 
-  void altSAndEnterOpenTheConfigurationProgram() {
-    const FirstRunChoice choice = AskTyping(OneTosser(), [](QWidget* d) {
-      QTest::keyClick(d, Qt::Key_S, Qt::AltModifier);
-      QTest::qWait(200);  // a mnemonic clicks its button after a short animation
-      QTest::keyClick(d, Qt::Key_Return);
-    });
-    QCOMPARE(choice.answer, FirstRunAnswer::OpenConfiguration);
-  }
-
-  void altDAndEnterOpenTheDemo() {
-    const FirstRunChoice choice = AskTyping(OneTosser(), [](QWidget* d) {
-      QTest::keyClick(d, Qt::Key_D, Qt::AltModifier);
-      QTest::qWait(200);  // a mnemonic clicks its button after a short animation
-      QTest::keyClick(d, Qt::Key_Return);
-    });
-    QCOMPARE(choice.answer, FirstRunAnswer::OpenDemo);
+  void altSAndAltDPickTheConfigurationProgramAndTheDemo() {
+    const struct {
+      Qt::Key key;
+      FirstRunAnswer answer;
+    } cases[] = {{Qt::Key_S, FirstRunAnswer::OpenConfiguration}, {Qt::Key_D, FirstRunAnswer::OpenDemo}};
+    for (const auto& c : cases) {
+      const FirstRunChoice choice = AskTyping(OneTosser(), [&c](QWidget* d) {
+        QTest::keyClick(d, c.key, Qt::AltModifier);
+        QTest::qWait(200);  // a mnemonic clicks its button after a short animation
+        QTest::keyClick(d, Qt::Key_Return);
+      });
+      QCOMPARE(choice.answer, c.answer);
+    }
   }
 
   void escapeQuits() {

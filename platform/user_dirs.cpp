@@ -44,6 +44,16 @@ std::string RuntimeDirectory() {
   return "/tmp/";
 }
 
+bool UseConfigHome(const std::string& configHome) {
+  return !configHome.empty() && configHome[0] == '/' && ::setenv("XDG_CONFIG_HOME", configHome.c_str(), 1) == 0;
+}
+
+std::string MakeScratchDirectory(const std::string& prefix) {
+  std::string name = RuntimeDirectory() + prefix + "XXXXXX";
+  if (::mkdtemp(name.data()) == nullptr) return {};
+  return name + "/";
+}
+
 bool MakeDirectories(const std::string& path) {
   if (path.empty()) return false;
   for (std::size_t pos = 1; pos <= path.size(); ++pos) {

@@ -46,10 +46,8 @@ void ReportInAreaEditor(RecordFileError kind, const ConsoleWriter& console) {
 }
 
 void ReportInConverter(RecordFileError kind) {
-  const char* text = kind == RecordFileError::CannotOpen   ? kCreateErrorText
-                     : kind == RecordFileError::ShortWrite ? kWriteErrorText
-                                                           : nullptr;
-  if (text == nullptr) return;  // converters only create and write
+  const std::string text = ConverterAreaFileErrorText(kind);
+  if (text.empty()) return;  // converters only create and write
   // Every box of the converters carries the exclamation icon.
   platform::ShowMessageBox(nullptr, text, "Error", platform::MessageBoxButtons::Ok,
                            platform::MessageBoxIcon::Exclamation);
@@ -57,6 +55,12 @@ void ReportInConverter(RecordFileError kind) {
 }
 
 }  // namespace
+
+std::string ConverterAreaFileErrorText(RecordFileError kind) {
+  return kind == RecordFileError::CannotOpen   ? kCreateErrorText
+         : kind == RecordFileError::ShortWrite ? kWriteErrorText
+                                               : "";
+}
 
 std::string SystemDirectory(AreaFileUser user) {
   const settings::Setting& setting =

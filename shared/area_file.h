@@ -41,6 +41,10 @@ using ConsoleWriter = std::function<void(const std::string& line)>;
 void ReportAreaFileError(AreaFileUser user, RecordFileError kind, std::uint32_t recordNumber,
                          const ConsoleWriter& console);
 
+// The text a converter shows for an error of the area file it writes
+// (CannotOpen, ShortWrite); empty for the kinds a converter never meets.
+std::string ConverterAreaFileErrorText(RecordFileError kind);
+
 // The record file access of one program on AREAFS.FW: every error is reported
 // as that program reports it before the operation returns.
 class AreaFile {

@@ -3,6 +3,7 @@
 // Main Setup dialog shows before the main window can be used.
 #include <QApplication>
 #include <cstdlib>
+#include <optional>
 
 #include "config/app/screenshot_tour.h"
 #include "config/core/config_program.h"
@@ -10,12 +11,22 @@
 #include "config/ui/console_window.h"
 #include "config/ui/main_window.h"
 #include "platform/program_exit.h"
+#include "platform/program_info.h"
 #include "platform/qt/qt_services.h"
 
 int main(int argc, char** argv) {
+  if (const std::optional<int> code = platform::AnswerHelpOrVersion(
+          argc, argv, "wrmrcfg",
+          "usage: wrmrcfg\n"
+          "The Wrenmoor configuration program: your name, the system directory, the\n"
+          "origin lines, templates, switches, drive mapping and the area list, kept in\n"
+          "$XDG_CONFIG_HOME/wrenmoor/WRMR.ini and AREAFS.FW. See wrmrcfg(1).\n")) {
+    return *code;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("WRMR Setup"));
   QApplication::setApplicationVersion(QStringLiteral("0.01"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.wrenmoor.Wrenmoor.Setup"));
   platform::InstallQtServices();
 
   config::ui::MainWindow window;

@@ -5,11 +5,7 @@
 #include "config/ui/drive_map_dialog.h"
 #include "config/ui/setup_dialog.h"
 
-static void InitConfigHelpResources() { Q_INIT_RESOURCE(config_help); }
-
 namespace config::ui {
-
-void InitHelpPages() { InitConfigHelpResources(); }
 
 QtConfigDialogs::~QtConfigDialogs() { delete help_.data(); }
 
@@ -31,7 +27,6 @@ void QtConfigDialogs::RunDriveMap(DriveMapEditor& editor) {
 
 void QtConfigDialogs::OpenHelpIndex() {
   if (help_.isNull()) {
-    InitHelpPages();
     help_ = new platform::qt::HelpWindow(QStringLiteral("WRMR Setup Help"), kHelpIndex, owner_);
   }
   help_->ShowIndex();

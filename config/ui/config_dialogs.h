@@ -11,10 +11,8 @@ class QWidget;
 
 namespace config::ui {
 
-inline const QUrl kHelpIndex{QStringLiteral("qrc:/config_help/index.html")};
-
-// Makes the help pages built into the program available (Q_INIT_RESOURCE).
-void InitHelpPages();
+// resources/config_help/ installed as share/wrenmoor/config_help/.
+inline const QUrl kHelpIndex = platform::qt::HelpPagesIndex(QStringLiteral("config_help"));
 
 class QtConfigDialogs : public ConfigDialogs {
  public:

@@ -1,10 +1,9 @@
 #include "convert/core/converter_run.h"
 
+#include "convert/core/area_file_writing.h"
 #include "convert/core/controls.h"
-#include "convert/core/new_area_file.h"
 #include "platform/program_exit.h"
 #include "platform/wait.h"
-#include "shared/area_file.h"
 
 namespace convert {
 
@@ -68,38 +67,7 @@ void ConverterRun::Convert() {
   state_ = State::Running;
   Progress progress(window_);
   progress.ShowProgress(kStartCaption, kStartLine101, kStartLine102);
-
-  NewAreaFile areaFile;
-  const auto areaFileError = [&areaFile](areas::RecordFileError kind) {
-    areaFile.Discard();
-    areas::ReportAreaFileError(areas::AreaFileUser::Converter, kind, areaFile.RecordsWritten() + 1, {});
-  };
-  if (const auto kind = areaFile.Create(areas::AreaFilePath(areas::AreaFileUser::Converter));
-      kind != areas::RecordFileError::None) {
-    areaFileError(kind);
-    return;
-  }
-
-  if (auto opened = conversion_.Open(directory_, progress); std::holds_alternative<Failure>(opened)) {
-    areaFile.Discard();
-    Fail(std::get<Failure>(opened));
-  }
-  for (;;) {
-    Step step = conversion_.Next(progress);
-    if (const auto* failure = std::get_if<Failure>(&step)) {
-      areaFile.Discard();
-      Fail(*failure);
-    }
-    if (std::holds_alternative<EndOfAreas>(step)) break;
-    if (const auto kind = areaFile.Append(std::get<areas::AreaRecord>(step)); kind != areas::RecordFileError::None) {
-      areaFileError(kind);
-      return;
-    }
-  }
-  if (const auto kind = areaFile.Commit(); kind != areas::RecordFileError::None) {
-    areaFileError(kind);
-    return;
-  }
+  if (const std::optional<Failure> failure = WriteAreaFile(conversion_, directory_, progress)) Fail(*failure);
 
   if (waitAfterConversionMs_ > 0) platform::WaitMilliseconds(waitAfterConversionMs_);
   if (const std::vector<std::string> report = conversion_.Report(); !report.empty()) {

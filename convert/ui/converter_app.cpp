@@ -1,8 +1,10 @@
 #include "convert/ui/converter_app.h"
 
 #include <QApplication>
+#include <cctype>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <QDir>
 #include <QPainter>
 #include <QPixmap>
@@ -12,6 +14,7 @@
 #include "convert/core/path_prompt.h"
 #include "convert/ui/path_dialog.h"
 #include "convert/ui/progress_window.h"
+#include "platform/program_info.h"
 #include "platform/qt/qt_services.h"
 
 namespace convert::ui {
@@ -40,6 +43,12 @@ int RunConverter(const ConverterProfile& profile, Conversion& conversion) {
 }
 
 int ConverterMain(int argc, char** argv, const ConverterProfile& profile, Conversion& conversion) {
+  std::string program = profile.programName;
+  for (char& c : program) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string usage = "usage: " + program + " [" + (profile.pathIsFile ? "CONFIG-FILE" : "SETUP-DIRECTORY") +
+                            "]\nWithout an argument it asks in a window; with one it converts that without asking.\n"
+                            "It writes AREAFS.FW into the directory of [Main] WRMRpath. See " + program + "(1).\n";
+  if (const std::optional<int> code = platform::AnswerHelpOrVersion(argc, argv, program, usage)) return *code;
   if (argc == 2 && argv[1][0] != '-') {
     // No window: the message box service writes to standard error.
     PathPrompt prompt(profile);
@@ -49,8 +58,7 @@ int ConverterMain(int argc, char** argv, const ConverterProfile& profile, Conver
     return RunWithoutWindow(conversion, *source, std::cout);
   }
   if (argc > 1) {
-    std::cerr << "usage: " << profile.programName << " [" << (profile.pathIsFile ? "CONFIG-FILE" : "SETUP-DIRECTORY")
-              << "]\nWithout an argument it asks in a window; with one it converts that without asking.\n";
+    std::cerr << usage;
     return 1;
   }
   QApplication app(argc, argv);

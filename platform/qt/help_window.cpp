@@ -1,11 +1,22 @@
 #include "platform/qt/help_window.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "platform/install_dirs.h"
+
 namespace platform::qt {
+
+QUrl HelpPagesIndex(const QString& folder) {
+  const std::string share = ShareDirectory();
+  // Without share/wrenmoor/ the name still says what is missing where.
+  const QString base = share.empty() ? QString::fromStdString(ProgramDirectory()) + QStringLiteral("../share/wrenmoor/")
+                                     : QString::fromStdString(share);
+  return QUrl::fromLocalFile(base + folder + QStringLiteral("/index.html"));
+}
 
 HelpWindow::HelpWindow(const QString& title, const QUrl& index, QWidget* parent)
     : QWidget(parent, Qt::Window), index_(index), browser_(new QTextBrowser(this)) {
@@ -39,7 +50,13 @@ HelpWindow::HelpWindow(const QString& title, const QUrl& index, QWidget* parent)
 }
 
 void HelpWindow::ShowIndex() {
-  browser_->setSource(index_);
+  if (index_.isLocalFile() && !QFileInfo::exists(index_.toLocalFile())) {
+    browser_->setPlainText(QStringLiteral("The help pages are not installed: %1 is missing.\n\n"
+                                          "Reinstall the wrenmoor package, or run the program from its build folder.")
+                               .arg(index_.toLocalFile()));
+  } else {
+    browser_->setSource(index_);
+  }
   show();
   raise();
   activateWindow();

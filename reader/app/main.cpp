@@ -3,13 +3,16 @@
 #include <QApplication>
 #include <QtGlobal>
 #include <cstdlib>
+#include <optional>
 
+#include "platform/program_info.h"
 #include "platform/qt/qt_services.h"
 #include "reader/app/screenshot_tour.h"
 #include "reader/core/reader.h"
 #include "reader/core/writer.h"
 #include "reader/ui/dialogs.h"
 #include "reader/ui/find_dialog.h"
+#include "reader/ui/first_run_dialog.h"
 #include "reader/ui/main_window.h"
 #include "reader/ui/sound_player.h"
 #include "reader/ui/wait_windows.h"
@@ -29,9 +32,19 @@ reader::ToolkitVersion RuntimeVersion() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const std::optional<int> code = platform::AnswerHelpOrVersion(
+          argc, argv, "wrmrmain",
+          "usage: wrmrmain\n"
+          "The Wrenmoor FidoNet mail reader and editor. It reads its settings from\n"
+          "$XDG_CONFIG_HOME/wrenmoor/WRMR.ini (~/.config/wrenmoor/) and its areas from\n"
+          "AREAFS.FW; without WRMR.ini it offers to import a tosser's areas, to open\n"
+          "wrmrcfg or to try a demo setup. See wrmrmain(1).\n")) {
+    return *code;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Wrenmoor"));
   QApplication::setApplicationVersion(QString::fromLatin1(reader::kVersionText));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.wrenmoor.Wrenmoor"));
   platform::InstallQtServices();
 
   reader::ui::MainWindow window;
@@ -41,7 +54,8 @@ int main(int argc, char** argv) {
   reader::ui::QtWritingDialogs writing(&window);
   reader::ui::FindDialog find(&window);
   reader::Writer writer(reader::WriterPorts{writing, writing, writing, writing, writing, window, wait, {}, {}});
-  reader::Reader core(reader::ReaderPorts{window, dialogs, sound, wait, writer, {}, &find});
+  reader::ui::QtFirstRunDialogs firstRun(&window);
+  reader::Reader core(reader::ReaderPorts{window, dialogs, sound, wait, writer, {}, &find, &firstRun});
   window.Attach(&core);
   find.Attach(&core);
 

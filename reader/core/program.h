@@ -10,6 +10,9 @@ inline constexpr const char* kVersionText = "0.04";
 inline constexpr const char* kInstanceName = "WRMRMAIN";
 // "Wrenmoor 0.04": the main window's title and the caption of its boxes.
 std::string WindowTitle();
+// share/wrenmoor/sounds beside the program: the sounds of an empty SoundPath
+// (a directory as SoundPath gives one: the separator is added to it).
+std::string InstalledSoundDirectory();
 
 // The toolkit's version as major.minor.patch.
 struct ToolkitVersion {

@@ -62,7 +62,9 @@ class Reader::Impl {
         startup(s, p.view, p.sound, p.wait, StartupRooms{screen, opening, pick, scan, fonts}),
         find(s, screen, pick, navigation, p.find),
         commands(CommandRooms{s, p.view, p.dialogs, navigation, pick, fonts, printing, writing, startup, find, marking,
-                              threads}) {}
+                              threads}) {
+    startup.OfferFirstRun(p.firstRun);
+  }
 
   // One call of the skin. Modal dialogs inside it run the event loop, in
   // which the searches' news is polled: what a Find Next found is shown once

@@ -24,6 +24,7 @@
 #include "reader/core/command_numbers.h"
 #include "reader/core/find.h"
 #include "reader/core/find_ports.h"
+#include "reader/core/first_run.h"
 #include "reader/core/header_texts.h"
 #include "reader/core/ports.h"
 #include "reader/core/program.h"
@@ -43,6 +44,9 @@ struct ReaderPorts {
   std::function<msgbase::DateTime()> clock;
   // The find window; none: Find and Find Next do nothing.
   FindWindow* find = nullptr;
+  // The first start's dialog (first_run.h); none: a start without WRMR.ini
+  // reads the defaults as before.
+  FirstRunDialogs* firstRun = nullptr;
 };
 
 class Reader {
@@ -52,7 +56,9 @@ class Reader {
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
 
-  // Start-up, from the first wait window to the last-read message of area 1:
+  // Start-up, from the first wait window to the last-read message of area 1.
+  // Without WRMR.ini (a first start) the first-run dialog comes before it all
+  // and leads to a setup, or quits (first_run.h).
   // loads AREAFS.FW (at most 200 areas), reads the settings, plays Startup.wav,
   // refuses a second instance ("Wrenmoor is already Running", exit 0) and a
   // toolkit older than the one built with (exit 246), loads the fonts, sets the

@@ -1,5 +1,6 @@
 #include "reader/core/startup.h"
 
+#include "platform/install_dirs.h"
 #include "platform/program_exit.h"
 #include "platform/wait.h"
 #include "shared/area_file.h"
@@ -22,6 +23,11 @@ constexpr std::uint16_t kNoTimerText = 155;
 
 }  // namespace
 
+std::string InstalledSoundDirectory() {
+  const std::string share = platform::ShareDirectory();
+  return share.empty() ? std::string() : share + "sounds";
+}
+
 std::string WindowTitle() { return std::string(kProgramName) + " " + kVersionText; }
 
 bool ToolkitVersionSufficient(ToolkitVersion runtime, ToolkitVersion built) {
@@ -36,6 +42,8 @@ void Startup::ReadAreasAndSettings() {
   for (areas::AreaEntry& a : s_.areas.Entries()) a.NewMail = 0;
   s_.userName = settings::Read(settings::reader::Name);
   s_.soundDir = settings::Read(settings::reader::SoundPath);
+  // No SoundPath of one's own: the sounds installed with the reader.
+  if (STRIPBOTH(s_.soundDir, ' ').empty()) s_.soundDir = InstalledSoundDirectory();
   s_.scanAtStart = UPPER(settings::Read(settings::reader::Newmail)) == "YES";
   s_.defaultCharset = charset::DefaultCharset(settings::Read(settings::reader::Charset));
   s_.tzutc = UPPER(STRIPBOTH(settings::Read(settings::reader::TzUtc), ' ')) != "NO";
@@ -44,6 +52,10 @@ void Startup::ReadAreasAndSettings() {
 }
 
 void Startup::Start(ToolkitVersion runtime, ToolkitVersion built) {
+  // A first start: a setup is made (or the program ends) before anything is read.
+  if (firstRun_ != nullptr && FirstRun::Needed()) {
+    FirstRun(*firstRun_, tossercfg::DiscoveryEnvironment::FromProcess(), platform::SiblingProgram("wrmrcfg")).Run();
+  }
   wait_.MakeStrWindow("Reading areafs.fw", kPleaseWait);
   platform::WaitMilliseconds(kWaitWindowPaint);
   ReadAreasAndSettings();

@@ -8,6 +8,7 @@
 #include "platform/instance_lock.h"
 #include "reader/core/area_opening.h"
 #include "reader/core/area_pick.h"
+#include "reader/core/first_run.h"
 #include "reader/core/fonts_and_switches.h"
 #include "reader/core/new_mail_scan.h"
 #include "reader/core/ports.h"
@@ -31,6 +32,8 @@ class Startup {
       : s_(state), view_(view), sound_(sound), wait_(wait), rooms_(rooms) {}
 
   void Start(ToolkitVersion runtime, ToolkitVersion built);
+  // The dialog a start without WRMR.ini leads through (none: the defaults).
+  void OfferFirstRun(FirstRunDialogs* dialogs) { firstRun_ = dialogs; }
   void ClockFailed();
   void Shutdown();
   bool ShutDown() const { return shutDown_; }
@@ -45,6 +48,7 @@ class Startup {
   StartupRooms rooms_;
   platform::InstanceLock instance_;
   bool shutDown_ = false;
+  FirstRunDialogs* firstRun_ = nullptr;
 };
 
 }  // namespace reader

@@ -28,8 +28,6 @@
 #include "reader/ui/font_mapping.h"
 #include "reader/ui/toolbar_bitmaps.h"
 
-static void InitReaderHelpResources() { Q_INIT_RESOURCE(reader_help); }
-
 namespace reader::ui {
 namespace {
 
@@ -272,11 +270,8 @@ void QtReaderDialogs::ShowAbout() {
   dialog.exec();
 }
 
-void InitHelpPages() { InitReaderHelpResources(); }
-
 void QtReaderDialogs::OpenHelpIndex() {
   if (help_.isNull()) {
-    InitHelpPages();
     help_ = new HelpWindow(QStringLiteral("Wrenmoor Help"), kHelpIndex, owner_);
   }
   help_->ShowIndex();

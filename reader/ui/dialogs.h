@@ -20,11 +20,8 @@ class QTableWidget;
 namespace reader::ui {
 
 using platform::qt::HelpWindow;
-// The reader's help pages, built in from resources/reader_help.qrc.
-inline const QUrl kHelpIndex{QStringLiteral("qrc:/help/index.html")};
-// The pages live in the reader's static library, whose resource initialiser a
-// linker drops unless something names it.
-void InitHelpPages();
+// The reader's help pages, resources/help/ installed as share/wrenmoor/help/.
+inline const QUrl kHelpIndex = platform::qt::HelpPagesIndex(QStringLiteral("help"));
 
 // "Change Area": the areas in a fixed-pitch list under "  AreaName ".
 class AreaPickDialog : public QDialog {

@@ -347,7 +347,6 @@ class ConfigDialogsTest : public QObject {
   }
 
   void everyHelpLinkLeadsToAPage() {
-    InitHelpPages();
     QTextBrowser browser;
     browser.setSource(kHelpIndex);
     const QString index = browser.toHtml();
@@ -357,7 +356,7 @@ class ConfigDialogsTest : public QObject {
     pages.removeDuplicates();
     QVERIFY(pages.size() >= 6);
     for (const QString& page : pages) {
-      QFile file(QStringLiteral(":/config_help/") + page);
+      QFile file(QFileInfo(kHelpIndex.toLocalFile()).dir().filePath(page));
       QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(page));
       QVERIFY2(file.size() > 500, qPrintable(page));
     }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "msgbase/open_area.h"
+#include "platform/program_info.h"
 #include "tools/wrmrmsg/checking.h"
 #include "tools/wrmrmsg/command_line.h"
 #include "tools/wrmrmsg/posting.h"
@@ -89,6 +90,10 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     return kExitUsage;
   }
   const std::string command = line.positional.empty() ? std::string() : line.positional[0];
+  if (line.Flag("--version") && command.empty()) {
+    out << platform::VersionLine("wrmrmsg") << "\n";
+    return kExitOk;
+  }
   // Asked for: the usage on standard output, and success.
   if (line.Flag("--help")) {
     out << Usage(command);

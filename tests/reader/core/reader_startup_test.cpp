@@ -2,6 +2,7 @@
 // shutdown of the reader's core.
 #include <algorithm>
 
+#include "platform/install_dirs.h"
 #include "platform/instance_lock.h"
 #include "tests/reader/core/reader_fixture.h"
 
@@ -26,7 +27,9 @@ TEST_F(StartupTest, WithoutWrmrIniSoundAndTossingAreOnAndNoScanRuns) {
   EXPECT_TRUE(view_.checks.at(902));
   EXPECT_TRUE(view_.checks.at(905));
   EXPECT_EQ(dialogs_.scans, 0);
-  EXPECT_EQ(sound_.played, (std::vector<std::string>{"Startup.wav"}));  // SoundPath empty
+  // SoundPath empty: the sounds installed beside the program (here the build's).
+  ASSERT_FALSE(platform::ShareDirectory().empty());
+  EXPECT_EQ(sound_.played, (std::vector<std::string>{platform::ShareDirectory() + "sounds\\Startup.wav"}));
   EXPECT_EQ(wait_.calls, (std::vector<std::string>{"str:Reading areafs.fw|Please wait a moment", "done",
                                                     "str:Now let's Start the Program|Please wait a moment",
                                                     "done"}));
@@ -163,7 +166,7 @@ TEST_F(StartupTest, SoundAndTossingTogglesWriteTheirKeys) {
   EXPECT_FALSE(view_.checks.at(902));
   EXPECT_EQ(IniValue("Main", "Sound"), "Off");
   R().Command(reader::command::kNext);
-  EXPECT_EQ(sound_.played, (std::vector<std::string>{"Startup.wav"}));  // nothing more while off
+  EXPECT_EQ(sound_.played, (std::vector<std::string>{reader::InstalledSoundDirectory() + "\\Startup.wav"}));  // nothing more while off
   R().Command(reader::command::kSound);
   EXPECT_EQ(IniValue("Main", "Sound"), "On");
   R().Command(reader::command::kTossing);

@@ -360,7 +360,7 @@ class DialogsTest : public QObject {
     const QStringList pages = {"reading.html", "areas.html", "messages.html", "setup.html",
                                "keys.html",    "find.html",  "threads.html"};
     for (const QString& page : pages) {
-      QFile file(":/help/" + page);
+      QFile file(QFileInfo(kHelpIndex.toLocalFile()).dir().filePath(page));
       QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(page));
       QVERIFY(file.readAll().contains("index.html"));  // every page leads back
       QVERIFY2(help->Browser()->toHtml().contains(page), qPrintable(page));  // and the index leads there

@@ -1,5 +1,7 @@
 #include "reader/core/screen.h"
 
+#include "platform/dos_path.h"
+
 #include "reader/core/program.h"
 #include "shared/charset.h"
 #include "util/wrmrdll.h"
@@ -11,8 +13,12 @@ constexpr const char* kRedrawingTitle = "WRMR is redrawing the screen Please wai
 
 }  // namespace
 
+std::string SoundFile(const std::string& soundDir, const char* name) {
+  return platform::ResolveDosPath(wrmrdll::WITHBACKSLASH(soundDir) + name);
+}
+
 void Screen::PlaySound(const char* name) {
-  if (s_.soundOn) sound_.Play(wrmrdll::WITHBACKSLASH(s_.soundDir) + name);
+  if (s_.soundOn) sound_.Play(SoundFile(s_.soundDir, name));
 }
 
 platform::MessageBoxAnswer Screen::Box(const std::string& text, const std::string& caption,

@@ -10,6 +10,11 @@
 
 namespace reader {
 
+// The sound file `name` of the sound directory of the settings ("C:\\WRMR\\SOUND"
+// or "/usr/share/wrenmoor/sounds"), named as this system finds it: the sound
+// service opens what it is given as it stands.
+std::string SoundFile(const std::string& soundDir, const char* name);
+
 class Screen {
  public:
   Screen(ReaderState& state, ReaderView& view, SoundPlayer& sound) : s_(state), view_(view), sound_(sound) {}

@@ -63,7 +63,7 @@ void Startup::Start(ToolkitVersion runtime, ToolkitVersion built) {
   wait_.MakeStrWindow("Now let's Start the Program", kPleaseWait);
   platform::WaitMilliseconds(kWaitWindowPaint);
   const bool soundOn = UPPER(settings::Read(settings::reader::Sound)) == "ON";
-  if (soundOn) sound_.Play(wrmrdll::WITHBACKSLASH(s_.soundDir) + "Startup.wav");
+  if (soundOn) sound_.Play(SoundFile(s_.soundDir, "Startup.wav"));
 
   // Another copy keeps running untouched; this one says so and ends.
   if (!instance_.Acquire(kInstanceName)) {

@@ -29,7 +29,7 @@ TEST_F(StartupTest, WithoutWrmrIniSoundAndTossingAreOnAndNoScanRuns) {
   EXPECT_EQ(dialogs_.scans, 0);
   // SoundPath empty: the sounds installed beside the program (here the build's).
   ASSERT_FALSE(platform::ShareDirectory().empty());
-  EXPECT_EQ(sound_.played, (std::vector<std::string>{platform::ShareDirectory() + "sounds\\Startup.wav"}));
+  EXPECT_EQ(sound_.played, (std::vector<std::string>{platform::ShareDirectory() + "sounds/Startup.wav"}));
   EXPECT_EQ(wait_.calls, (std::vector<std::string>{"str:Reading areafs.fw|Please wait a moment", "done",
                                                     "str:Now let's Start the Program|Please wait a moment",
                                                     "done"}));
@@ -60,13 +60,27 @@ TEST_F(StartupTest, SoundSettingIsComparedWithoutCaseButWithItsSpaces) {
   }
 }
 
+// The sound service is given a file it can open: a path of this system, or a
+// DOS path through the drive mapping, with '/' throughout and the names found
+// without regard to case.
 TEST_F(StartupTest, SoundsComeFromTheSoundPath) {
   OneArea();
   Ini("Main", "SoundPath", "/usr/share/wrenmoor/sound");
   StartReader();
   R().Command(reader::command::kNext);
   EXPECT_EQ(sound_.played,
-            (std::vector<std::string>{"/usr/share/wrenmoor/sound\\Startup.wav", "/usr/share/wrenmoor/sound\\Next.wav"}));
+            (std::vector<std::string>{"/usr/share/wrenmoor/sound/Startup.wav", "/usr/share/wrenmoor/sound/Next.wav"}));
+  reader_->Shutdown();
+  reader_.reset();
+
+  testsupport::MakeDir(home_.Dir() / "fido");
+  testsupport::MakeDir(home_.Dir() / "fido/Sound");
+  testsupport::WriteFileBytes(home_.Dir() / "fido/Sound/startup.wav", "RIFF");
+  Ini("Drives", "C", home_.Dir() / "fido");
+  Ini("Main", "SoundPath", "C:\\SOUND");
+  sound_.played.clear();
+  StartReader();
+  EXPECT_EQ(sound_.played, (std::vector<std::string>{home_.Dir() / "fido/Sound/startup.wav"}));
 }
 
 TEST_F(StartupTest, NewmailYesInAnyCaseScansBeforeTheFirstMessage) {
@@ -166,7 +180,7 @@ TEST_F(StartupTest, SoundAndTossingTogglesWriteTheirKeys) {
   EXPECT_FALSE(view_.checks.at(902));
   EXPECT_EQ(IniValue("Main", "Sound"), "Off");
   R().Command(reader::command::kNext);
-  EXPECT_EQ(sound_.played, (std::vector<std::string>{reader::InstalledSoundDirectory() + "\\Startup.wav"}));  // nothing more while off
+  EXPECT_EQ(sound_.played, (std::vector<std::string>{reader::SoundFile(reader::InstalledSoundDirectory(), "Startup.wav")}));  // nothing more while off
   R().Command(reader::command::kSound);
   EXPECT_EQ(IniValue("Main", "Sound"), "On");
   R().Command(reader::command::kTossing);

@@ -116,7 +116,13 @@ class JamInterop : public ::testing::Test {
       GTEST_SKIP() << "node and npm are not installed (Debian packages nodejs, npm): fidonet-jam cannot run";
     }
     if (!testsupport::PathExists(kPackageDir + "/node_modules/fidonet-jam")) {
-      const auto [code, output] = RunShell("cd '" + kPackageDir + "' && npm ci --no-audit --no-fund 2>&1");
+      // CTest runs each test of this file as a process of its own, several at
+      // once: the first installs the package under the lock, the others wait
+      // for it and find it there (npm ci empties node_modules first, so two at
+      // once break each other's install).
+      const auto [code, output] =
+          RunShell("cd '" + kPackageDir + "' && flock .npm-ci.lock sh -c "
+                   "'[ -f node_modules/fidonet-jam/package.json ] || npm ci --no-audit --no-fund' 2>&1");
       ASSERT_EQ(code, 0) << "npm ci failed:\n" << output;
     }
   }

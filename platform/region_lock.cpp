@@ -43,6 +43,29 @@ DosStatus UnlockRegion(const File& file, std::uint64_t offset, std::uint64_t len
   return SetLock(file, F_UNLCK, offset, length);
 }
 
+DosStatus RegionLockedByOther(const File& file, std::uint64_t offset, std::uint64_t length, bool* locked) {
+  *locked = false;
+  if (!file.IsOpen()) return kDosInvalidHandle;
+  if (length == 0) return kDosOk;
+  struct flock lock {};
+  // A write lock conflicts with every lock another program holds, shared or not.
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = static_cast<off_t>(offset);
+  lock.l_len = static_cast<off_t>(length);
+  lock.l_pid = 0;  // required by F_OFD_GETLK
+  if (sys::Fcntl(file.Descriptor(), F_OFD_GETLK, &lock) == 0) {
+    *locked = lock.l_type != F_UNLCK;
+    return kDosOk;
+  }
+  switch (errno) {
+    case EINVAL:
+    case ENOLCK:
+    case EOPNOTSUPP: return kDosOk;  // no locks here: nobody can hold one
+    default: return DosErrorFromErrno(errno);
+  }
+}
+
 DosStatus LockRegionRetry(const File& file, std::uint64_t offset, std::uint64_t length) {
   DosStatus status = kDosLockViolation;
   for (int tries = 0; tries < kRetryCount; ++tries) {

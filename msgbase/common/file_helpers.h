@@ -25,6 +25,10 @@ inline constexpr Status kFileMissing = 8888;
 // Grows the file (creating it) to `size` bytes with zero bytes; a larger file is
 // left as it is.
 [[nodiscard]] Status ExtendFile(const std::string& name, std::uint64_t size);
+// Whether another program holds a lock on the region of the named file now
+// (a writer at work), asked without taking it (platform::RegionLockedByOther).
+// A file that is missing or cannot be opened is locked by nobody.
+bool RegionLockedByOther(const std::string& name, std::uint64_t offset, std::uint64_t length);
 // The file's size, or -1 when it does not exist.
 std::int64_t GetFileSize(const std::string& name);
 bool FileExists(const std::string& name);

@@ -549,6 +549,11 @@ std::uint32_t FidoBase::CountMessages() {
   return static_cast<std::uint32_t>(numbers_.Count());
 }
 
+std::uint32_t FidoBase::CountMessagesAbove(MessageNumber number) {
+  (void)RefreshNumbers();  // a stale list only misses the newest file until the next look
+  return static_cast<std::uint32_t>(numbers_.CountAbove(number));
+}
+
 void FidoBase::SeekFirst(MessageNumber number) {
   // current := number - 1, then SeekNext; without the overflow at the ends.
   (void)RefreshNumbers();  // a stale list only misses the newest file until the next look

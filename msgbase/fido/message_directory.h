@@ -62,6 +62,8 @@ class MessageDirectory {
   std::uint32_t FirstAtOrAbove(std::int64_t number) const;
   // The largest number not above `number`, or 0.
   std::uint32_t LastAtOrBelow(std::int64_t number) const;
+  // How many numbers are above `number`.
+  std::size_t CountAbove(std::int64_t number) const;
   // The largest number, or 0 when there is no message.
   std::uint32_t Highest() const { return entries_.empty() ? 0 : entries_.back().number; }
   std::size_t Count() const { return entries_.size(); }

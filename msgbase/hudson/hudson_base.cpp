@@ -253,6 +253,13 @@ bool HudsonBase::LockBase() {
   return true;
 }
 
+// Either byte of the writers' lock held by another program (our own kind of
+// reader or another Hudson tosser).
+bool HudsonBase::LockedByWriter() {
+  if (directory_.empty()) return false;
+  return RegionLockedByOther(FileName(kInfoFile), kLockOffsetOwn, kLockOffsetPeer - kLockOffsetOwn + 1);
+}
+
 bool HudsonBase::UnlockBase() {
   if (!locked_) return true;
   const auto bytes = EncodeInfo(info_);

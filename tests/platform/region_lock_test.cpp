@@ -101,6 +101,43 @@ TEST_F(RegionLockTest, RetryWaitsWhileAnotherProgramHoldsTheByteThenSucceeds) {
   for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) ::close(fd);
 }
 
+// A reader asks whether a tosser is at work: the tosser's classic lock is
+// seen, a region beside it is free, and the question itself locks nothing.
+TEST_F(RegionLockTest, AnotherProgramsLockIsSeenWithoutTakingOne) {
+  int toChild[2];
+  int fromChild[2];
+  ASSERT_EQ(::pipe(toChild), 0);
+  ASSERT_EQ(::pipe(fromChild), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int fd = ::open(path_.c_str(), O_RDWR);
+    char c = ClassicLock(fd, F_WRLCK, 407) == 0 ? 'L' : 'F';
+    (void)::write(fromChild[1], &c, 1);
+    (void)::read(toChild[0], &c, 1);
+    ::_exit(0);  // the lock goes with the process
+  }
+  char answer = 0;
+  ASSERT_EQ(::read(fromChild[0], &answer, 1), 1);
+  ASSERT_EQ(answer, 'L');
+  File file;
+  ASSERT_EQ(file.Open(path_, platform::OpenMode::ReadOnly), platform::kDosOk);
+  bool locked = false;
+  EXPECT_EQ(platform::RegionLockedByOther(file, 407, 1, &locked), platform::kDosOk);
+  EXPECT_TRUE(locked);
+  EXPECT_EQ(platform::RegionLockedByOther(file, 406, 1, &locked), platform::kDosOk);
+  EXPECT_FALSE(locked);
+  EXPECT_EQ(platform::RegionLockedByOther(file, 406, 2, &locked), platform::kDosOk);
+  EXPECT_TRUE(locked);
+  const char go = 'g';
+  (void)::write(toChild[1], &go, 1);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_EQ(platform::RegionLockedByOther(file, 407, 1, &locked), platform::kDosOk);
+  EXPECT_FALSE(locked);
+  EXPECT_EQ(ClassicLockRefusedInChild(path_, 407), 1);  // having asked, we hold nothing
+  for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) ::close(fd);
+}
+
 TEST_F(RegionLockTest, RetryGivesUpAfterTheRetryCount) {
   const pid_t pid = ::fork();
   int ready[2];

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -32,6 +33,11 @@ struct FormatTraits {
   // Kludge lines the format rebuilds from its own fields rather than storing the
   // lines written (their text may differ); the suite then compares the rest.
   std::vector<std::string> rebuiltKludges;
+  // Where another program takes the writers' lock: the end of the name of one
+  // of BaseFiles (without case) and the byte in it. Empty for a format
+  // without a lock.
+  std::string lockFileEnd;
+  std::uint64_t lockByte = 0;
 };
 
 // gtest prints a parameter with this: the name, not the object's bytes.

@@ -18,6 +18,9 @@ FormatTraits JamTraits() {
   t.subjectWidth = 100;
   t.unsentReadBack = false;
   t.rebuiltKludges = {"INTL", "FMPT", "TOPT"};
+  // JAM programs lock byte 0 of .JHR.
+  t.lockFileEnd = ".jhr";
+  t.lockByte = 0;
   return t;
 }
 

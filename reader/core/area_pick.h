@@ -35,6 +35,7 @@ class AreaPick {
 
  private:
   std::string AreaRow(std::size_t n) const;
+  void CountListedAreas();
   // Opens `area` at its last-read message, or with `firstUnread` at the one after it.
   void SwitchToArea(std::size_t area, bool firstUnread = false);
 

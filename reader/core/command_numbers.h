@@ -15,6 +15,10 @@ inline constexpr int kNewMessage = 601, kReply = 602, kReplyHidden = 607, kNetma
 inline constexpr int kPrint = 1023, kPrinterSetup = 1024, kPrinterConfigure = 1025;
 inline constexpr int kSound = 902, kTossing = 905;
 inline constexpr int kFirstRecentArea = 801, kLastRecentArea = 805;
+// Live arrival and the tosser: Toss and Scan (Ctrl+T), Refresh (F5), and the
+// switches of the new-mail notice, its sound and the area list's order.
+inline constexpr int kTossAndScan = 1100, kRefresh = 1101, kArrivalNotice = 1102, kArrivalSound = 1103;
+inline constexpr int kNewMailFirst = 1104;
 }  // namespace command
 
 enum class Key {
@@ -24,6 +28,7 @@ enum class Key {
   // Ctrl+End, Ctrl+N, "+" and "-" of the main keyboard, and plain letters.
   Space, CtrlHome, CtrlEnd, CtrlN, Plus, Minus,
   A, C, E, F, K, L, N, R, S,
+  CtrlT, F5,
   Other,
 };
 

@@ -42,6 +42,11 @@ constexpr Handler kHandlers[] = {
     {command::kFirstRecentArea + 2, [](CommandRooms& r) { r.pick.OpenRecentArea(2); }},
     {command::kFirstRecentArea + 3, [](CommandRooms& r) { r.pick.OpenRecentArea(3); }},
     {command::kLastRecentArea, [](CommandRooms& r) { r.pick.OpenRecentArea(4); }},
+    {command::kTossAndScan, [](CommandRooms& r) { r.toss.Run(); }},
+    {command::kRefresh, [](CommandRooms& r) { (void)r.live.RefreshAll(); }},
+    {command::kArrivalNotice, [](CommandRooms& r) { r.fonts.ToggleArrivalNotice(); }},
+    {command::kArrivalSound, [](CommandRooms& r) { r.fonts.ToggleArrivalSound(); }},
+    {command::kNewMailFirst, [](CommandRooms& r) { r.fonts.ToggleNewMailFirst(); }},
 };
 
 struct KeyHandler {
@@ -92,6 +97,8 @@ constexpr KeyHandler kKeyHandlers[] = {
     {Key::A, [](CommandTable& t, CommandRooms&) { t.Command(command::kChangeArea); }},
     {Key::K, [](CommandTable&, CommandRooms& r) { ToggleLines(r, r.state.showKludges); }},
     {Key::S, [](CommandTable&, CommandRooms& r) { ToggleLines(r, r.state.hideSeenBy); }},
+    {Key::CtrlT, [](CommandTable& t, CommandRooms&) { t.Command(command::kTossAndScan); }},
+    {Key::F5, [](CommandTable& t, CommandRooms&) { t.Command(command::kRefresh); }},
 };
 
 }  // namespace
@@ -120,6 +127,8 @@ const std::vector<std::pair<std::string, std::string>>& KeyHelpRows() {
       {"S", "Hide / show the SEEN-BY lines"},
       {"Alt+W", "Write the message to a file"},
       {"Alt+S", "Sound on / off"},
+      {"Ctrl+T", "Toss and scan: run the tosser, then count the new mail"},
+      {"F5", "Count the mail of every area again"},
       {"F1", "Help"},
       {"Alt+X", "Exit"},
   };

@@ -7,11 +7,13 @@
 #include "reader/core/area_pick.h"
 #include "reader/core/command_numbers.h"
 #include "reader/core/fonts_and_switches.h"
+#include "reader/core/live_arrival.h"
 #include "reader/core/navigation.h"
 #include "reader/core/ports.h"
 #include "reader/core/printing.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/startup.h"
+#include "reader/core/toss_and_scan.h"
 #include "reader/core/writing_handover.h"
 
 namespace reader {
@@ -27,6 +29,8 @@ struct CommandRooms {
   Printing& printing;
   WritingHandover& writing;
   Startup& startup;
+  LiveArrival& live;
+  TossAndScan& toss;
 };
 
 // The keys of the main window as the "Keys" dialog and the help page list

@@ -53,6 +53,7 @@ HeaderTexts HeaderOf(const ReaderState& state) {
   h.firstNumber = d.firstNumber;
   h.messageCount = d.messageCount;
   h.highestNumber = d.highestNumber;
+  h.unread = d.unread;
   return h;
 }
 

@@ -36,6 +36,7 @@ struct HeaderTexts {
   std::string firstNumber;     // footer row 2
   std::string messageCount;
   std::string highestNumber;
+  std::string unread;          // footer row 2, behind the counts: "12 unread of 3,420"
 };
 
 // Labels and fixed texts of the main window.

@@ -31,6 +31,11 @@ LineKind KindOfLine(const std::string& line);
 // read is shown and the answer says why in the base's words.
 std::optional<std::string> LoadCurrentMessage(ReaderState& state);
 
+// Mail arrived or went in the current area: the footer's counts and the
+// area's counts read again from its base, the shown message left as it is
+// (the base stays on it).
+void RecountCurrentArea(ReaderState& state);
+
 // The display of an area without messages: "Board is empty", no body.
 void ShowEmptyBoard(ReaderState& state);
 

@@ -8,6 +8,9 @@
 //   navigation          next, previous, first, the reply links, a jump, delete
 //   area_pick           the area pick dialog, change of area, recent areas
 //   new_mail_scan       the scan at start-up that marks areas "(NEW)"
+//   area_counts         the unread and total messages of an area, from its index
+//   live_arrival        following the bases while a tosser writes into them
+//   toss_and_scan       running the tosser from the reader
 //   fonts_and_switches  the two fonts, the Sound and Tossing switches
 //   printing            Print and Write To File
 //   writing_handover    the writing commands handed over, their outcome applied
@@ -23,11 +26,13 @@
 #include "reader/core/clock_texts.h"
 #include "reader/core/commands.h"
 #include "reader/core/fonts_and_switches.h"
+#include "reader/core/live_arrival.h"
 #include "reader/core/navigation.h"
 #include "reader/core/new_mail_scan.h"
 #include "reader/core/printing.h"
 #include "reader/core/screen.h"
 #include "reader/core/startup.h"
+#include "reader/core/toss_and_scan.h"
 #include "reader/core/writing_handover.h"
 
 namespace reader {
@@ -52,7 +57,18 @@ class Reader::Impl {
         printing(s, screen, p.dialogs),
         writing(s, screen, opening, navigation, pick, p.view, p.editor),
         startup(s, p.view, p.sound, p.wait, StartupRooms{screen, opening, pick, scan, fonts}),
-        commands(CommandRooms{s, p.view, p.dialogs, navigation, pick, fonts, printing, writing, startup}) {}
+        live(s, screen, opening, p.view, p.watcher, [this] { return depth > 0; }),
+        toss(s, screen, opening, live, p.view, p.tosser),
+        commands(CommandRooms{s, p.view, p.dialogs, navigation, pick, fonts, printing, writing, startup, live, toss}) {}
+
+  // Runs `work` as a command: live arrival holds its refreshes back until the
+  // outermost command has ended (an editor, a dialog or a box may be open).
+  template <typename Work>
+  void AsCommand(Work work) {
+    ++depth;
+    work();
+    if (--depth == 0) live.CommandEnded();
+  }
 
   Screen screen;
   AreaOpening opening;
@@ -63,7 +79,10 @@ class Reader::Impl {
   Printing printing;
   WritingHandover writing;
   Startup startup;
+  LiveArrival live;
+  TossAndScan toss;
   CommandTable commands;
+  int depth = 0;  // commands under way (nested: a command run from a dialog of another)
 };
 
 Reader::Reader(ReaderPorts ports) : impl_(std::make_unique<Impl>(state_, std::move(ports))) {}
@@ -73,14 +92,34 @@ Reader::~Reader() {
   if (state_.base) (void)msgbase::CloseArea(state_.base);
 }
 
-void Reader::Start(ToolkitVersion runtime, ToolkitVersion built) { impl_->startup.Start(runtime, built); }
-void Reader::Command(int id) { impl_->commands.Command(id); }
-void Reader::KeyPressed(Key key) { impl_->commands.KeyPressed(key); }
-void Reader::ClickInClientArea() { impl_->commands.Command(command::kChangeMessage); }
+void Reader::Start(ToolkitVersion runtime, ToolkitVersion built) {
+  impl_->AsCommand([&] { impl_->startup.Start(runtime, built); });
+  impl_->live.Start();
+}
+void Reader::Command(int id) {
+  impl_->AsCommand([&] { impl_->commands.Command(id); });
+}
+void Reader::KeyPressed(Key key) {
+  impl_->AsCommand([&] { impl_->commands.KeyPressed(key); });
+}
+void Reader::ClickInClientArea() {
+  impl_->AsCommand([&] { impl_->commands.Command(command::kChangeMessage); });
+}
 void Reader::BodyPainted() { impl_->screen.BodyPainted(); }
-void Reader::GoToNumber(msgbase::MessageNumber number) { impl_->navigation.GoToNumber(number); }
+void Reader::GoToNumber(msgbase::MessageNumber number) {
+  impl_->AsCommand([&] { impl_->navigation.GoToNumber(number); });
+}
+void Reader::FilesChanged(const std::string& path) {
+  if (!impl_->startup.ShutDown()) impl_->live.FilesChanged(path);
+}
+void Reader::ArrivalTimer() {
+  if (!impl_->startup.ShutDown()) impl_->live.TimerFired();
+}
 void Reader::ClockFailed() { impl_->startup.ClockFailed(); }
-void Reader::Shutdown() { impl_->startup.Shutdown(); }
+void Reader::Shutdown() {
+  impl_->live.Stop();
+  impl_->startup.Shutdown();
+}
 std::string Reader::TitleText() const { return impl_->screen.Title(); }
 
 std::string Reader::ClockText(const msgbase::DateTime& now) { return reader::ClockText(now); }

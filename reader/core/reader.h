@@ -39,6 +39,10 @@ struct ReaderPorts {
   ReaderEditor& editor;
   // The current local time (clock texts); the system clock when empty.
   std::function<msgbase::DateTime()> clock;
+  // Live arrival's watcher and the tosser's window; without them the reader
+  // does not follow the bases as they change and Toss and Scan does nothing.
+  FileWatcher* watcher = nullptr;
+  TosserWindow* tosser = nullptr;
 };
 
 class Reader {
@@ -72,6 +76,10 @@ class Reader {
   // there a box says so and the current message stays; an empty area shows a
   // message stored into it meanwhile.
   void GoToNumber(msgbase::MessageNumber number);
+  // Live arrival: the watcher saw `path` (one it was given to watch) change,
+  // and its timer fired.
+  void FilesChanged(const std::string& path);
+  void ArrivalTimer();
   // The clock could not be started: "Cannot make timer !! stopping program",
   // exit code 155.
   void ClockFailed();

@@ -40,6 +40,7 @@ std::optional<std::vector<std::string>> SplitWords(std::string_view line, const 
     }
     if (!inWord && c == '~' && (i + 1 == line.size() || line[i + 1] == '/' || Blank(line[i + 1]))) {
       word = home;
+      while (word.size() > 1 && word.back() == '/') word.pop_back();  // "~/x" is one separator
       inWord = true;
       ++i;
       continue;

@@ -64,6 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"EscapedSpecialsAreCharacters", R"(x \$HOME "\$x" \|)", Words{"x", "$HOME", "$x", "|"}}),
     [](const ::testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
 
+TEST(SplitWords, AHomeWithASeparatorAtItsEndGivesOneSeparator) {
+  std::string why;
+  EXPECT_EQ(commandline::SplitWords("x ~/a ~", "/home/point/", &why), (Words{"x", "/home/point/a", "/home/point"}));
+  EXPECT_EQ(commandline::SplitWords("x ~/a", "/", &why), (Words{"x", "//a"}));
+}
+
 TEST(QuoteWord, WhatSplitWordsReadsBack) {
   const Words words = {"crashmail", "SETTINGS", "/home/point/my fido/crashmail.prefs", "it's", "", "$HOME",
                        "~/x", "a;b", "TOSS"};

@@ -9,8 +9,10 @@
 #include "reader/core/reader.h"
 #include "reader/core/writer.h"
 #include "reader/ui/dialogs.h"
+#include "reader/ui/file_watcher.h"
 #include "reader/ui/main_window.h"
 #include "reader/ui/sound_player.h"
+#include "reader/ui/tosser_window.h"
 #include "reader/ui/wait_windows.h"
 #include "reader/ui/writing_dialogs.h"
 
@@ -39,8 +41,11 @@ int main(int argc, char** argv) {
   reader::ui::QtWaitWindows wait;
   reader::ui::QtWritingDialogs writing(&window);
   reader::Writer writer(reader::WriterPorts{writing, writing, writing, writing, writing, window, wait, {}, {}});
-  reader::Reader core(reader::ReaderPorts{window, dialogs, sound, wait, writer, {}});
+  reader::ui::QtFileWatcher watcher;
+  reader::ui::QtTosserWindow tosser(&window);
+  reader::Reader core(reader::ReaderPorts{window, dialogs, sound, wait, writer, {}, &watcher, &tosser});
   window.Attach(&core);
+  watcher.Attach(&core);
 
   window.show();
   core.Start(RuntimeVersion(), reader::ToolkitVersion{QT_VERSION_MAJOR, QT_VERSION_MINOR, QT_VERSION_PATCH});

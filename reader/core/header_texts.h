@@ -37,6 +37,7 @@ struct HeaderTexts {
   std::string messageCount;
   std::string highestNumber;
   std::string unread;          // footer row 2, behind the counts: "12 unread of 3,420"
+  bool anyUnread = false;      // drawn in red
 };
 
 // Labels and fixed texts of the main window.

@@ -138,7 +138,7 @@ void LiveArrival::TimerFired() {
   } else if (retry_) {
     (void)Refresh();
   } else {
-    CountSome();
+    CountSome(kCountBatch);
   }
   Schedule();
 }
@@ -253,9 +253,18 @@ Arrivals LiveArrival::RefreshAll() {
 
 // --- The background count, the notice -----------------------------------------------------
 
-void LiveArrival::CountSome() {
+void LiveArrival::CountTheRest() {
+  if (s_.counts.size() <= s_.areas.Count()) s_.counts.resize(s_.areas.Count() + 1);
+  if (seen_.size() <= s_.areas.Count()) seen_.resize(s_.areas.Count() + 1);
+  for (std::size_t n = 1; n <= s_.areas.Count(); ++n) {
+    if (!s_.counts[n].known && n != s_.currentArea) uncounted_.insert(n);
+  }
+  CountSome(uncounted_.size());
+}
+
+void LiveArrival::CountSome(std::size_t most) {
   std::size_t counted = 0;
-  while (!uncounted_.empty() && counted < kCountBatch) {
+  while (!uncounted_.empty() && counted < most) {
     const std::size_t area = *uncounted_.begin();
     uncounted_.erase(uncounted_.begin());
     if (area > s_.areas.Count() || s_.counts[area].known) continue;

@@ -69,6 +69,9 @@ class LiveArrival {
   // Every area counted again now (F5, after a toss), whatever the watcher
   // saw; answers what arrived. Announces it like any refresh.
   Arrivals RefreshAll();
+  // The areas the background count has not reached yet counted now: before a
+  // toss, so that what it brings is counted from what each area held.
+  void CountTheRest();
 
  private:
   // A file of an area as it was at the area's last count.
@@ -91,7 +94,8 @@ class LiveArrival {
   // Counts `area` again and adds what arrived; false when it could not be
   // counted now (its base does not open).
   bool CountAgain(std::size_t area, Arrivals& arrivals, bool& currentCounted);
-  void CountSome();
+  // At most `most` of the areas not counted yet.
+  void CountSome(std::size_t most);
   void Announce(const Arrivals& arrivals, bool currentCounted);
   void Schedule();
 

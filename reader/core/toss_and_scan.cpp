@@ -70,6 +70,7 @@ void TossAndScan::Run() {
   if (!job) return;
   const msgbase::MessageNumber shown = s_.boardEmpty ? 0 : s_.display.messageNumber;
   const std::size_t area = s_.currentArea;
+  live_.CountTheRest();  // what the toss brings is counted from what each area holds now
   opening_.Close();
   bool reopened = false;
   window_->Run(*job, [&](const TosserEnd& end) {

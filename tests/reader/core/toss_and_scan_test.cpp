@@ -85,6 +85,18 @@ TEST_F(TossAndScanTest, WhatTheTosserStoredIsCountedAndSaidAndTheShownMessageSta
   EXPECT_EQ(view_.notices, (std::vector<std::string>{"2 new messages in 1 area"}));
 }
 
+// Before the background count has reached an area: what the toss brings is
+// counted from what the area held before it.
+TEST_F(TossAndScanTest, ATossRightAfterStartUpCountsWhatItBrought) {
+  Ini("Tossing", "Directory", echo_.Path);
+  Ini("Tossing", "Tosparam", "cp 2.msg 7.msg");
+  reader_ = std::make_unique<reader::Reader>(
+      reader::ReaderPorts{view_, dialogs_, sound_, wait_, liveEditor_, clock_, &watcher_, &tosser_});
+  reader_->Start({6, 4, 2}, {6, 4, 2});
+  ASSERT_FALSE(CountsOf(2).known);
+  EXPECT_EQ(Toss(), (std::vector<std::string>{"cp ended with exit status 0.", "1 new message in 1 area."}));
+}
+
 TEST_F(TossAndScanTest, HowTheTosserEndedIsSaid) {
   struct Case {
     std::string command;

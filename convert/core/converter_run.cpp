@@ -100,6 +100,7 @@ void ConverterRun::Convert() {
     areaFileError(kind);
     return;
   }
+  conversion_.Written();
 
   if (waitAfterConversionMs_ > 0) platform::WaitMilliseconds(waitAfterConversionMs_);
   if (const std::vector<std::string> report = conversion_.Report(); !report.empty()) {

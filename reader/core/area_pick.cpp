@@ -38,7 +38,8 @@ std::string AreaPick::AreaRow(std::size_t n) const {
 
 // Every listed area counted before the list shows them: the current one from
 // its open base (its mark moves as the user reads), the others where no count
-// was taken yet (the scan and live arrival take them as they go).
+// was taken yet (the scan and live arrival take them as they go). An area
+// without unread mail is no longer marked "(NEW)", whichever way it was read.
 void AreaPick::CountListedAreas() {
   if (s_.counts.size() <= s_.areas.Count()) s_.counts.resize(s_.areas.Count() + 1);
   for (std::size_t n = 1; n <= s_.areas.Count(); ++n) {
@@ -48,6 +49,7 @@ void AreaPick::CountListedAreas() {
     } else if (!s_.counts[n].known) {
       if (const std::optional<Recount> r = CountArea(s_.areas[n], std::nullopt)) s_.counts[n] = r->counts;
     }
+    if (s_.counts[n].known && s_.counts[n].unread == 0) s_.areas[n].NewMail = 0;
   }
 }
 

@@ -204,6 +204,7 @@ bool LiveArrival::CountAgain(std::size_t area, Arrivals& arrivals, bool& current
   }
   seen_[area] = FilesNow(area);
   if (arrived > 0) s_.areas[area].NewMail = 1;
+  if (s_.counts[area].unread == 0) s_.areas[area].NewMail = 0;  // read through, here or elsewhere
   arrivals.Add(arrived);
   return true;
 }

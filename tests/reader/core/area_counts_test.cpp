@@ -108,5 +108,23 @@ TEST_F(UnreadCountTest, TheAreaListPutsNewMailFirstWhenAskedAndRemembersIt) {
   EXPECT_TRUE(view_.checks[reader::command::kNewMailFirst]);
 }
 
+// The mark follows the count: an area read through, here or in another
+// reader, is no longer listed as new.
+TEST_F(UnreadCountTest, AnAreaReadThroughIsNoLongerMarked) {
+  Ini("Main", "Newmail", "Yes");
+  StartReader();
+  ASSERT_NE(R().Areas()[3].NewMail, 0);
+  auto base = OpenBase(other_);
+  base->SeekFirst(1);
+  MessageNumber last = 0;
+  for (; base->SeekFound(); base->SeekNext()) last = base->GetMessageNumber();
+  base->SetLastRead(0, last);
+  ASSERT_EQ(base->CloseBase(), 0);
+  dialogs_.pickAnswers.emplace_back(std::nullopt);
+  R().Command(reader::command::kChangeArea);
+  EXPECT_EQ(dialogs_.pickRows.back().back(), "OTHER                                      0/3  Area OTHER");
+  EXPECT_EQ(R().Areas()[3].NewMail, 0);
+}
+
 }  // namespace
 }  // namespace readertest

@@ -109,7 +109,7 @@ TEST_F(UnreadCountTest, TheAreaListPutsNewMailFirstWhenAskedAndRemembersIt) {
 }
 
 // The mark follows the count: an area read through, here or in another
-// reader, is no longer listed as new.
+// reader (seen with the next count, here F5), is no longer listed as new.
 TEST_F(UnreadCountTest, AnAreaReadThroughIsNoLongerMarked) {
   Ini("Main", "Newmail", "Yes");
   StartReader();
@@ -120,6 +120,7 @@ TEST_F(UnreadCountTest, AnAreaReadThroughIsNoLongerMarked) {
   for (; base->SeekFound(); base->SeekNext()) last = base->GetMessageNumber();
   base->SetLastRead(0, last);
   ASSERT_EQ(base->CloseBase(), 0);
+  R().KeyPressed(reader::Key::F5);
   dialogs_.pickAnswers.emplace_back(std::nullopt);
   R().Command(reader::command::kChangeArea);
   EXPECT_EQ(dialogs_.pickRows.back().back(), "OTHER                                      0/3  Area OTHER");

@@ -306,7 +306,7 @@ class DialogsTest : public QObject {
     QCOMPARE(help->Browser()->source(), kHelpIndex);
     QVERIFY2(help->Browser()->toPlainText().contains("Wrenmoor Help"), qPrintable(help->Browser()->toPlainText().left(200)));
     QCOMPARE(help->Browser()->documentTitle(), QString("Wrenmoor Help - Index"));
-    const QStringList pages = {"reading.html", "areas.html", "messages.html", "setup.html", "keys.html"};
+    const QStringList pages = {"reading.html", "areas.html", "arrival.html", "messages.html", "setup.html", "keys.html"};
     for (const QString& page : pages) {
       QFile file(":/help/" + page);
       QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(page));

@@ -202,7 +202,9 @@ class MessageBase {
   virtual std::vector<std::string> BaseFiles() { return {}; }
   // Those of them whose change means that messages arrived, went or were
   // rewritten: what a watcher looks at. The last-read records are left out,
-  // since every reader rewrites them as it reads.
+  // since every reader rewrites them as it reads. An open base answers the
+  // files it has open, by the names it opened them with (no name is looked up
+  // again): a file renamed over one of them later is another file.
   virtual std::vector<std::string> MessageFiles() { return BaseFiles(); }
   // Reads the base at its location whole and reports its damage. The object
   // need not be open (damage may keep the base from opening) and is left closed.

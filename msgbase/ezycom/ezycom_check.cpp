@@ -162,6 +162,7 @@ bool EzycomBase::LockedByWriter() {
 // The area's own header and text files. MsgFast.Bbs, the fast index of every
 // area, changes with mail to any of them.
 std::vector<std::string> EzycomBase::MessageFiles() {
+  if (headers_.IsOpen() && texts_.IsOpen()) return {headers_.Path(), texts_.Path()};
   std::vector<std::string> files = BaseFiles();
   if (where_.area == 0 || where_.baseDir.empty()) return files;
   std::erase(files, platform::ResolveDosPath(FastFileName(where_)));

@@ -206,6 +206,7 @@ std::vector<std::string> JamBase::BaseFiles() {
 
 // Headers, texts and index; .JLR changes as mail is read.
 std::vector<std::string> JamBase::MessageFiles() {
+  if (open_) return {jhr_.Path(), jdt_.Path(), jdx_.Path()};
   std::vector<std::string> files = BaseFiles();
   const std::string lastRead = platform::ResolveDosPath(FileName(kLastReadExt));
   std::erase(files, lastRead);

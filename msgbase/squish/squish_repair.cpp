@@ -121,7 +121,10 @@ std::vector<std::string> SquishBase::ExistingFiles(std::initializer_list<const c
 }
 
 // The frames and their index; .SQL changes as mail is read.
-std::vector<std::string> SquishBase::MessageFiles() { return ExistingFiles({"SQD", "SQI"}); }
+std::vector<std::string> SquishBase::MessageFiles() {
+  if (IsOpen()) return {sqd_.Path(), sqi_.Path()};
+  return ExistingFiles({"SQD", "SQI"});
+}
 
 // --- The check -----------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@ AreaCounts CountBaseAt(msgbase::MessageBase& base, msgbase::MessageNumber mark) 
   AreaCounts c;
   c.known = true;
   c.unread = base.CountMessagesAbove(mark);
+  c.mark = mark;
   c.total = base.CountMessages();
   // A damaged count never says fewer messages than are unread.
   if (c.total < c.unread) c.total = c.unread;

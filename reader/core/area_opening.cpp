@@ -43,7 +43,8 @@ bool AreaOpening::OpenId() {
 // replaced later.
 bool AreaOpening::Opened(bool opened) {
   s_.openedFiles.clear();
-  if (!opened || !s_.base) return opened;
+  // The scan closes each base at once: nothing to follow there.
+  if (!opened || !s_.base || s_.scanRunning) return opened;
   for (const std::string& path : s_.base->MessageFiles()) {
     if (const std::optional<platform::FileSignature> signature = platform::SignatureOf(path)) {
       s_.openedFiles.push_back({path, *signature});

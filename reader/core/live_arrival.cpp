@@ -36,10 +36,12 @@ std::unique_ptr<msgbase::MessageBase> UnopenedBase(const areas::AreaRecord& area
 void LiveArrival::BuildWatch() {
   byFile_.clear();
   byDirectory_.clear();
+  files_.assign(s_.areas.Count() + 1, {});
   for (std::size_t n = 1; n <= s_.areas.Count(); ++n) {
     const std::unique_ptr<msgbase::MessageBase> base = UnopenedBase(s_.areas[n]);
     if (!base) continue;
-    for (const std::string& file : base->MessageFiles()) byFile_[Normal(file)].insert(n);
+    files_[n] = base->MessageFiles();
+    for (const std::string& file : files_[n]) byFile_[Normal(file)].insert(n);
     // The directory shows files created, deleted or renamed over: a base that
     // is made, a pack that replaces a file whole.
     const std::optional<msgbase::AreaLocation> where = msgbase::ParseAreaId(msgbase::BuildAreaId(s_.areas[n]));
@@ -54,29 +56,37 @@ void LiveArrival::BuildWatch() {
   watcher_->Watch(std::vector<std::string>(paths.begin(), paths.end()));
 }
 
-std::vector<LiveArrival::Seen> LiveArrival::FilesNow(std::size_t area) const {
+std::vector<LiveArrival::Seen> LiveArrival::FilesNow(std::size_t area, bool lookAgain) {
+  if (files_.size() <= area) files_.resize(area + 1);
+  if (lookAgain || !watching_) {
+    const std::unique_ptr<msgbase::MessageBase> base = UnopenedBase(s_.areas[area]);
+    files_[area] = base ? base->MessageFiles() : std::vector<std::string>{};
+  }
   std::vector<Seen> files;
-  const std::unique_ptr<msgbase::MessageBase> base = UnopenedBase(s_.areas[area]);
-  if (!base) return files;
-  for (const std::string& file : base->MessageFiles()) files.push_back({file, platform::SignatureOf(file)});
+  for (const std::string& file : files_[area]) files.push_back({file, platform::SignatureOf(file)});
   return files;
 }
 
 void LiveArrival::Start() {
   started_ = true;
+  watching_ = false;
   seen_.assign(s_.areas.Count() + 1, {});
   if (s_.counts.size() <= s_.areas.Count()) s_.counts.resize(s_.areas.Count() + 1);
   uncounted_.clear();
   for (std::size_t n = 1; n <= s_.areas.Count(); ++n) {
-    if (s_.counts[n].known) {
-      seen_[n] = FilesNow(n);
-    } else {
-      uncounted_.insert(n);
-    }
+    if (!s_.counts[n].known) uncounted_.insert(n);
   }
-  if (watcher_ == nullptr) return;
-  BuildWatch();
   Schedule();
+}
+
+// The first tick: the watch list, and what the areas counted at start-up
+// look like now.
+void LiveArrival::StartWatching() {
+  BuildWatch();
+  watching_ = true;
+  for (std::size_t n = 1; n <= s_.areas.Count(); ++n) {
+    if (s_.counts[n].known) seen_[n] = FilesNow(n);
+  }
 }
 
 // --- A change, the timer ------------------------------------------------------------------
@@ -107,7 +117,9 @@ void LiveArrival::Schedule() {
   if (watcher_ == nullptr || !started_) return;
   const std::int64_t now = watcher_->NowMs();
   std::int64_t due = -1;
-  if (burst_) {
+  if (!watching_) {
+    due = now;
+  } else if (burst_) {
     due = std::min(lastChange_ + kQuietMs, burstStart_ + kBurstCapMs);
   } else if (retry_) {
     due = now + kLockRetryMs;
@@ -127,7 +139,9 @@ void LiveArrival::TimerFired() {
     if (watcher_ != nullptr) watcher_->StartTimer(kLockRetryMs);
     return;
   }
-  if (burst_) {
+  if (!watching_) {
+    StartWatching();
+  } else if (burst_) {
     const std::int64_t now = watcher_ != nullptr ? watcher_->NowMs() : 0;
     if (now < std::min(lastChange_ + kQuietMs, burstStart_ + kBurstCapMs)) {
       Schedule();  // more changes came: wait for them to settle
@@ -202,7 +216,7 @@ bool LiveArrival::CountAgain(std::size_t area, Arrivals& arrivals, bool& current
     s_.counts[area] = r->counts;
     arrived = r->arrived;
   }
-  seen_[area] = FilesNow(area);
+  seen_[area] = FilesNow(area, true);
   if (arrived > 0) s_.areas[area].NewMail = 1;
   if (s_.counts[area].unread == 0) s_.areas[area].NewMail = 0;  // read through, here or elsewhere
   arrivals.Add(arrived);
@@ -224,7 +238,7 @@ Arrivals LiveArrival::Refresh() {
     }
     // A directory event names no file: an area whose own files look as they
     // did at its last count has not changed.
-    if (changed_.count(area) == 0 && !seen_[area].empty() && FilesNow(area) == seen_[area]) {
+    if (changed_.count(area) == 0 && !seen_[area].empty() && FilesNow(area, true) == seen_[area]) {
       suspect_.erase(area);
       continue;
     }

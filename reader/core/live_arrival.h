@@ -57,7 +57,8 @@ class LiveArrival {
               std::function<bool()> busy)
       : s_(state), screen_(screen), opening_(opening), view_(view), watcher_(watcher), busy_(std::move(busy)) {}
 
-  // Start-up has ended: the areas are watched, and counted in the background.
+  // Start-up has ended: from the first tick on the areas are watched and
+  // counted in the background (start-up itself is not made longer).
   void Start();
   void Stop() { started_ = false; }
   // The watcher saw `path` change.
@@ -83,7 +84,11 @@ class LiveArrival {
 
   // Where each area's files lie, and the watcher's list built from that.
   void BuildWatch();
-  std::vector<Seen> FilesNow(std::size_t area) const;
+  void StartWatching();
+  // The area's message files as they are now: those the watch list was built
+  // with, or with `lookAgain` those the base names now (its directory
+  // changed: a file may have come or gone).
+  std::vector<Seen> FilesNow(std::size_t area, bool lookAgain = false);
   bool WriterAtWork(std::size_t area) const;
   bool CurrentBaseReplaced() const;
   // The current base opened anew and placed on the shown message; false
@@ -107,6 +112,8 @@ class LiveArrival {
   std::function<bool()> busy_;
 
   bool started_ = false;
+  bool watching_ = false;  // the watch list is built (the first tick after start-up)
+  std::vector<std::vector<std::string>> files_;               // by area: its message files
   std::map<std::string, std::set<std::size_t>> byFile_;       // a message file: the areas it belongs to
   std::map<std::string, std::set<std::size_t>> byDirectory_;  // a directory: the areas whose files lie in it
   std::vector<std::vector<Seen>> seen_;                       // by area, at its last count

@@ -103,13 +103,15 @@ void UpdateCounts(ReaderState& s, std::optional<msgbase::MessageNumber> mark = s
   b.ReadHeader();
 }
 
-// The unread count as the message `shown` becomes the last-read one. A step
-// to the next or the previous message moves it by one; anything else counts
-// the base's index again.
+// The unread count as the message `shown` becomes the last-read one. The same
+// message shown again keeps it, a step to the next or the previous message
+// moves it by one; anything else counts the base's index again.
 void CountShown(ReaderState& s, msgbase::MessageNumber shown) {
   AreaCounts& c = CurrentCounts(s);
   if (!c.known) {
     UpdateCounts(s);
+  } else if (shown == c.mark) {
+    // as counted
   } else if (s.countStep > 0) {
     c.unread = c.unread > 0 ? c.unread - 1 : 0;
   } else if (s.countStep < 0) {
@@ -117,6 +119,7 @@ void CountShown(ReaderState& s, msgbase::MessageNumber shown) {
   } else {
     c.unread = s.base->CountMessagesAbove(shown);
   }
+  c.mark = shown;
   s.countStep = 0;
   s.display.unread = UnreadText(c);
 }

@@ -101,6 +101,7 @@ struct AreaCounts {
   std::uint32_t unread = 0;
   std::uint32_t total = 0;
   msgbase::MessageNumber highest = 0;
+  msgbase::MessageNumber mark = 0;  // the number the unread ones are counted above
 };
 
 // A file of the current base as it was when the base was opened: a packer

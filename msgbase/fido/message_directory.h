@@ -24,6 +24,7 @@
 
 #include "msgbase/common/file_window.h"
 #include "platform/dos_error.h"
+#include "platform/file_system.h"
 
 namespace msgbase::fido_detail {
 
@@ -79,14 +80,8 @@ class MessageDirectory {
   const std::vector<std::string>& TempNames() const { return tempNames_; }
 
  private:
-  struct Stamp {
-    std::int64_t modifiedNs = 0;
-    std::int64_t changedNs = 0;
-    std::uint64_t size = 0;
-    std::uint64_t inode = 0;
-    std::uint64_t device = 0;
-    bool operator==(const Stamp&) const = default;
-  };
+  // The directory's modification and change times, size, inode and device.
+  using Stamp = platform::FileSignature;
   [[nodiscard]] platform::DosStatus StatDirectory(Stamp* stamp) const;
   [[nodiscard]] platform::DosStatus List(std::vector<Entry>* entries, std::vector<std::string>* temps) const;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "reader/core/live_arrival.h"
+#include "tests/interop/crashmail_areas.h"
 #include "tests/interop/crashmail_harness.h"
 #include "tests/interop/packet.h"
 #include "tests/interop/scenario.h"
@@ -32,18 +33,7 @@ class CrashmailWhileTheReaderRuns : public LiveReaderTest {
     const interop::CrashmailRun run = harness_->Toss();
     ASSERT_EQ(run.exitCode, 0) << run.Describe();
 
-    areas::AreaRecord netmail;
-    netmail.AreaName = "NETMAIL";
-    netmail.Path = harness_->NetmailDir();
-    netmail.MailType = areas::kNetmail;
-    netmail.MsgbaseStyle = areas::kStyleFido;
-    areas::AreaRecord jam;
-    jam.AreaName = interop::CrashmailHarness::kJamEchoTag;
-    jam.Path = harness_->JamDir() + "/";
-    jam.BoardName = "jamecho";
-    jam.MailType = areas::kEchoMail;
-    jam.MsgbaseStyle = areas::kStyleJam;
-    WriteAreas({netmail, jam});
+    WriteAreas(interop::NetmailAndJamAreas(*harness_));
     Ini("Main", "Name", interop::CrashmailHarness::kSysopName);
   }
 

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QtTest>
@@ -21,6 +20,7 @@
 #include "reader/ui/main_window.h"
 #include "reader/ui/tosser_window.h"
 #include "reader/ui/wait_windows.h"
+#include "tests/support/modal_answers.h"
 #include "ui_setup.h"
 
 using reader::ui::AreaPickDialog;
@@ -46,26 +46,16 @@ class LiveTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
   }
 
-  // Calls `answer` with the modal dialog once it is up.
+  // Calls `answer` with the modal dialog once it is up; a tosser window the
+  // answer left open (a failed check) is stopped first, as it closes only
+  // once its tosser has ended.
   void WhenModal(std::function<void(QWidget*)> answer) {
-    auto* poll = new QTimer(this);
-    poll->setInterval(10);
-    connect(poll, &QTimer::timeout, this, [poll, answer] {
-      if (QWidget* modal = QApplication::activeModalWidget()) {
-        poll->stop();
-        poll->deleteLater();
-        answer(modal);
-        // A failed check inside `answer` returns early: never leave the test
-        // hanging on an open dialog (a tosser window closes once it has ended).
-        if (auto* tosser = qobject_cast<TosserDialog*>(modal); tosser != nullptr && tosser->isVisible()) {
-          tosser->StopButton()->click();
-          QTRY_VERIFY_WITH_TIMEOUT(!tosser->Running(), 10000);
-        }
-        if (auto* dialog = qobject_cast<QDialog*>(modal); dialog != nullptr && dialog->isVisible()) dialog->reject();
+    modal_.WhenModal(std::move(answer), [](QWidget* modal) {
+      if (auto* tosser = qobject_cast<TosserDialog*>(modal)) {
+        tosser->StopButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!tosser->Running(), 10000);
       }
     });
-    poll->start();
-    pollers_ << poll;
   }
 
   QString Footer() const { return QString::fromStdString(core_->Header().unread); }
@@ -83,7 +73,7 @@ class LiveTest : public QObject {
   uitest::RecordingSound sound_;
   reader::ui::QtWaitWindows wait_;
   uitest::RecordingEditor editor_;
-  QList<QPointer<QTimer>> pollers_;
+  testsupport::ModalAnswers modal_{this};
 
  private slots:
   void init() {
@@ -108,8 +98,7 @@ class LiveTest : public QObject {
   }
 
   void cleanup() {
-    for (const auto& p : pollers_) delete p.data();
-    pollers_.clear();
+    modal_.Clear();
     if (window_) window_->close();
     core_.reset();
     watcher_.reset();

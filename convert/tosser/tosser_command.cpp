@@ -26,7 +26,7 @@ Where WhereIs(const std::string& configFile) {
   return {directory, path.filename().string()};
 }
 
-std::string Trimmed(std::string text) {
+std::string Trimmed(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);

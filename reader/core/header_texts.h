@@ -23,6 +23,7 @@ struct HeaderTexts {
   std::string firstReply;      // " >> " + first reply; drawn only when showFirstReply
   bool showReplyTo = false;
   bool showFirstReply = false;
+  bool anyUnread = false;      // the footer's unread count is drawn in red
   std::string fromName;
   bool fromIsUser = false;     // drawn in red
   std::string fromAddress;
@@ -37,7 +38,6 @@ struct HeaderTexts {
   std::string messageCount;
   std::string highestNumber;
   std::string unread;          // footer row 2, behind the counts: "12 unread of 3,420"
-  bool anyUnread = false;      // drawn in red
 };
 
 // Labels and fixed texts of the main window.

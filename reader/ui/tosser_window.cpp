@@ -56,6 +56,12 @@ TosserDialog::TosserDialog(TosserJob job, TosserFinished finished, QWidget* pare
   stop_->setAutoDefault(false);
   close_->setEnabled(false);
   connect(stop_, &QPushButton::clicked, this, &TosserDialog::Stop);
+  start_.setSingleShot(true);
+  connect(&start_, &QTimer::timeout, this, &TosserDialog::Start);
+  kill_.setSingleShot(true);
+  connect(&kill_, &QTimer::timeout, this, [this] {
+    if (Running()) process_.kill();  // it did not end when asked to
+  });
   connect(close_, &QPushButton::clicked, this, &QDialog::accept);
 
   auto* layout = new QVBoxLayout(this);
@@ -111,7 +117,8 @@ TosserDialog::~TosserDialog() {
 
 void TosserDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (!started_) QTimer::singleShot(0, this, &TosserDialog::Start);
+  // Started once the window is up, so that its first output has a window to go to.
+  if (!started_) start_.start(0);
 }
 
 void TosserDialog::Start() {
@@ -150,9 +157,7 @@ void TosserDialog::Stop() {
   stop_->setEnabled(false);
   status_->setText(QStringLiteral("Stopping..."));
   process_.terminate();
-  QTimer::singleShot(kStopGraceMs, this, [this] {
-    if (Running()) process_.kill();
-  });
+  kill_.start(kStopGraceMs);
 }
 
 void TosserDialog::reject() {

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QProcess>
+#include <QTimer>
 
 #include "reader/core/ports.h"
 
@@ -48,6 +49,8 @@ class TosserDialog : public QDialog {
   TosserJob job_;
   TosserFinished finished_;
   QProcess process_;
+  QTimer start_;  // the tosser starts once the window is shown
+  QTimer kill_;   // a stopped tosser that has not ended after kStopGraceMs is killed
   QPlainTextEdit* output_;
   QLabel* status_;
   QPushButton* stop_;

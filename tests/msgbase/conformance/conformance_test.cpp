@@ -617,6 +617,7 @@ TEST_P(Conformance, MessageFilesChangeWithMessagesNotWithTheLastRead) {
   }
   const auto signatures = [&watched] {
     std::vector<std::optional<platform::FileSignature>> s;
+    s.reserve(watched.size());
     for (const std::string& file : watched) s.push_back(platform::SignatureOf(file));
     return s;
   };

@@ -104,6 +104,8 @@ void LiveArrival::FilesChanged(const std::string& path) {
     ours = true;
   }
   if (!ours) return;
+  s_.changingAreas.insert(changed_.begin(), changed_.end());
+  s_.changingAreas.insert(suspect_.begin(), suspect_.end());
   const std::int64_t now = watcher_->NowMs();
   if (!burst_) {
     burst_ = true;
@@ -234,12 +236,14 @@ Arrivals LiveArrival::Refresh() {
     if (area < 1 || area > s_.areas.Count()) {
       changed_.erase(area);
       suspect_.erase(area);
+      s_.changingAreas.erase(area);
       continue;
     }
     // A directory event names no file: an area whose own files look as they
     // did at its last count has not changed.
     if (changed_.count(area) == 0 && !seen_[area].empty() && FilesNow(area, true) == seen_[area]) {
       suspect_.erase(area);
+      s_.changingAreas.erase(area);
       continue;
     }
     if (WriterAtWork(area) || !CountAgain(area, arrivals, currentCounted)) {
@@ -249,6 +253,7 @@ Arrivals LiveArrival::Refresh() {
     changed_.erase(area);
     suspect_.erase(area);
     uncounted_.erase(area);
+    s_.changingAreas.erase(area);
   }
   refreshing_ = false;
   BuildWatch();  // files that were replaced are watched again, new bases too

@@ -251,8 +251,12 @@ std::optional<std::string> LoadCurrentMessage(ReaderState& s) {
   // A message to the user is marked received in its base the first time it is
   // shown; the mark then keeps it from being written again. A message the base
   // could not read whole is not written to: its header may be what is damaged.
+  // Nor is one of an area whose files are changing under a tosser (live
+  // arrival has not counted it since): a *.MSG tosser may still be writing
+  // the very file. The mark is written when it is shown again.
   if (failure != 0) return b.StatusText(failure) + " (status " + std::to_string(failure) + ")";
   if (SameName(d.toName, s.userName)) {
+    if (s.changingAreas.count(s.currentArea) != 0) return std::nullopt;
     if (!a.received) {
       b.SetReceived(true);
       b.RewriteHeader();

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,10 @@ struct ReaderState {
   // The message shown next is the one right after (+1) or before (-1) the one
   // shown: its unread count follows without counting again (Next, Prev).
   int countStep = 0;
+  // Areas whose files live arrival saw change and has not counted since: the
+  // reader writes nothing into their messages meanwhile (a tosser without a
+  // lock may be writing the very file).
+  std::set<std::size_t> changingAreas;
   bool arrivalNotice = true;   // [Main] ArrivalNotice: "12 new messages in 3 areas" in the status bar
   bool arrivalSound = false;   // [Main] ArrivalSound: Newmail.wav too
   bool newMailFirst = false;   // [Main] NewMailFirst: the area list puts new mail first

@@ -133,6 +133,36 @@ TEST_F(LiveArrivalTest, AnAreaThatWasEmptyShowsItsFirstMessageOnNext) {
   EXPECT_EQ(Footer(), "0 unread of 1");
 }
 
+// A tosser without a lock (*.MSG) may still be writing a message the user
+// already reaches with Next: the reader shows it, but writes its received mark
+// only once the area has been quiet and counted.
+TEST_F(LiveArrivalTest, NothingIsWrittenIntoAnAreaWhileItsFilesAreChanging) {
+  ThreeAreas();
+  Ini("Main", "Name", "Wren Point");
+  StartLive();
+  R().Command(reader::command::kNext);  // NETMAIL: its one message, the last
+  Msg toMe = Numbered(2);
+  toMe.to = "Wren Point";
+  toMe.local = false;
+  const MessageNumber arrived = Post(netmail_, toMe);
+  Deliver();
+  R().Command(reader::command::kNext);
+  ASSERT_EQ(Subject(), "Message 2");
+  const auto receivedInTheBase = [&] {
+    auto base = OpenBase(netmail_);
+    base->SeekFirst(arrived);
+    base->ReadHeader();
+    const bool received = base->IsReceived();
+    EXPECT_EQ(base->CloseBase(), 0);
+    return received;
+  };
+  EXPECT_FALSE(receivedInTheBase()) << "written while the directory was changing";
+  Advance(reader::LiveArrival::kQuietMs);
+  R().Command(reader::command::kPrev);
+  R().Command(reader::command::kNext);
+  EXPECT_TRUE(receivedInTheBase());
+}
+
 // A toss of thousands of messages: one refresh when it is over, not one per
 // message; a toss that goes on and on is refreshed every few seconds.
 TEST_F(LiveArrivalTest, ABurstOfChangesIsCountedOnceWhenItIsQuiet) {

@@ -22,13 +22,18 @@ Status ReadFileBlock(const std::string& name, void* buffer, std::size_t count, s
   return status != kDosOk ? status : closed;
 }
 
-bool RegionLockedByOther(const std::string& name, std::uint64_t offset, std::uint64_t length) {
-  platform::File file;
-  if (file.Open(name, platform::OpenMode::ReadOnly) != kDosOk) return false;
+bool RegionLockedByOther(const platform::File& file, std::uint64_t offset, std::uint64_t length) {
   bool locked = false;
   // A file whose locks cannot be asked about is treated as free: the reads
   // that follow check what they read as always.
-  if (platform::RegionLockedByOther(file, offset, length, &locked) != kDosOk) locked = false;
+  if (platform::RegionLockedByOther(file, offset, length, &locked) != kDosOk) return false;
+  return locked;
+}
+
+bool RegionLockedByOther(const std::string& name, std::uint64_t offset, std::uint64_t length) {
+  platform::File file;
+  if (file.Open(name, platform::OpenMode::ReadOnly) != kDosOk) return false;
+  const bool locked = RegionLockedByOther(file, offset, length);
   (void)file.Close();  // opened for reading only: nothing to lose
   return locked;
 }

@@ -10,6 +10,10 @@
 
 #include "platform/dos_error.h"
 
+namespace platform {
+class File;
+}
+
 namespace msgbase {
 
 using Status = std::uint16_t;
@@ -29,6 +33,8 @@ inline constexpr Status kFileMissing = 8888;
 // (a writer at work), asked without taking it (platform::RegionLockedByOther).
 // A file that is missing or cannot be opened is locked by nobody.
 bool RegionLockedByOther(const std::string& name, std::uint64_t offset, std::uint64_t length);
+// The same on a file the base has open already (no name is looked up).
+bool RegionLockedByOther(const platform::File& file, std::uint64_t offset, std::uint64_t length);
 // The file's size, or -1 when it does not exist.
 std::int64_t GetFileSize(const std::string& name);
 bool FileExists(const std::string& name);

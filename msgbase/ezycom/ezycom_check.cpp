@@ -155,6 +155,7 @@ std::vector<std::string> EzycomBase::BaseFiles() {
 }
 
 bool EzycomBase::LockedByWriter() {
+  if (headers_.IsOpen()) return RegionLockedByOther(headers_, kWriterLockOffset, 1);
   if (where_.area == 0 || where_.baseDir.empty()) return false;
   return RegionLockedByOther(HeaderFileName(where_, ChooseNaming(where_)), kWriterLockOffset, 1);
 }

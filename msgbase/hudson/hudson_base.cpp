@@ -256,8 +256,9 @@ bool HudsonBase::LockBase() {
 // Either byte of the writers' lock held by another program (our own kind of
 // reader or another Hudson tosser).
 bool HudsonBase::LockedByWriter() {
-  if (directory_.empty()) return false;
-  return RegionLockedByOther(FileName(kInfoFile), kLockOffsetOwn, kLockOffsetPeer - kLockOffsetOwn + 1);
+  constexpr std::uint64_t kBoth = kLockOffsetPeer - kLockOffsetOwn + 1;
+  if (open_) return RegionLockedByOther(infoFile_, kLockOffsetOwn, kBoth);
+  return !directory_.empty() && RegionLockedByOther(FileName(kInfoFile), kLockOffsetOwn, kBoth);
 }
 
 bool HudsonBase::UnlockBase() {

@@ -361,6 +361,7 @@ bool JamBase::LockBase() {
 bool JamBase::UnlockBase() { return Unlock(); }
 
 bool JamBase::LockedByWriter() {
+  if (open_) return RegionLockedByOther(jhr_, kLockOffset, kLockLength);
   return !basePath_.empty() && RegionLockedByOther(FileName(kHeaderExt), kLockOffset, kLockLength);
 }
 

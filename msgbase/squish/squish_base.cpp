@@ -448,6 +448,7 @@ bool SquishBase::UnlockBase() {
 }
 
 bool SquishBase::LockedByWriter() {
+  if (IsOpen()) return RegionLockedByOther(sqd_, 0, 1);
   return !basePath_.empty() && RegionLockedByOther(FileName("SQD"), 0, 1);
 }
 

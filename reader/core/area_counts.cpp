@@ -21,12 +21,17 @@ AreaCounts CountBaseAt(msgbase::MessageBase& base, msgbase::MessageNumber mark) 
   return c;
 }
 
+Recount CountBase(msgbase::MessageBase& base, std::optional<msgbase::MessageNumber> since) {
+  Recount r;
+  r.counts = CountOpenBase(base);
+  if (since) r.arrived = base.CountMessagesAbove(*since);
+  return r;
+}
+
 std::optional<Recount> CountArea(const areas::AreaRecord& area, std::optional<msgbase::MessageNumber> since) {
   std::unique_ptr<msgbase::MessageBase> base;
   if (!msgbase::OpenArea(msgbase::BuildAreaId(area), base)) return std::nullopt;
-  Recount r;
-  r.counts = CountOpenBase(*base);
-  if (since) r.arrived = base->CountMessagesAbove(*since);
+  const Recount r = CountBase(*base, since);
   (void)msgbase::CloseArea(base);  // only read: nothing to lose
   return r;
 }

@@ -26,6 +26,8 @@ struct Recount {
   AreaCounts counts;
   std::uint32_t arrived = 0;
 };
+// Counts an open base, and what arrived since `since`.
+Recount CountBase(msgbase::MessageBase& base, std::optional<msgbase::MessageNumber> since);
 // Opens `area`'s base on its own (the current base is not touched, no box is
 // shown), counts and closes it; nothing when it does not open.
 std::optional<Recount> CountArea(const areas::AreaRecord& area, std::optional<msgbase::MessageNumber> since);

@@ -49,6 +49,24 @@ void LiveArrival::BuildWatch() {
     const std::string directory = platform::ResolveDosPath(where->directory);
     if (platform::DirectoryExists(directory)) byDirectory_[Normal(directory)].insert(n);
   }
+  SendWatch();
+}
+
+void LiveArrival::Rewatch(std::size_t area, const std::vector<std::string>& files) {
+  if (files_.size() <= area) files_.resize(area + 1);
+  if (files_[area] == files) return;
+  for (const std::string& file : files_[area]) {
+    const auto it = byFile_.find(Normal(file));
+    if (it == byFile_.end()) continue;
+    it->second.erase(area);
+    if (it->second.empty()) byFile_.erase(it);
+  }
+  files_[area] = files;
+  for (const std::string& file : files) byFile_[Normal(file)].insert(area);
+}
+
+void LiveArrival::SendWatch() {
+  rewatch_ = false;
   if (watcher_ == nullptr) return;
   std::set<std::string> paths;
   for (const auto& [path, areas] : byFile_) paths.insert(path);
@@ -56,15 +74,20 @@ void LiveArrival::BuildWatch() {
   watcher_->Watch(std::vector<std::string>(paths.begin(), paths.end()));
 }
 
+std::vector<LiveArrival::Seen> LiveArrival::Signatures(const std::vector<std::string>& files) {
+  std::vector<Seen> seen;
+  seen.reserve(files.size());
+  for (const std::string& file : files) seen.push_back({file, platform::SignatureOf(file)});
+  return seen;
+}
+
 std::vector<LiveArrival::Seen> LiveArrival::FilesNow(std::size_t area, bool lookAgain) {
   if (files_.size() <= area) files_.resize(area + 1);
   if (lookAgain || !watching_) {
     const std::unique_ptr<msgbase::MessageBase> base = UnopenedBase(s_.areas[area]);
-    files_[area] = base ? base->MessageFiles() : std::vector<std::string>{};
+    Rewatch(area, base ? base->MessageFiles() : std::vector<std::string>{});
   }
-  std::vector<Seen> files;
-  for (const std::string& file : files_[area]) files.push_back({file, platform::SignatureOf(file)});
-  return files;
+  return Signatures(files_[area]);
 }
 
 void LiveArrival::Start() {
@@ -167,12 +190,6 @@ void LiveArrival::CommandEnded() {
 
 // --- The refresh --------------------------------------------------------------------------
 
-bool LiveArrival::WriterAtWork(std::size_t area) const {
-  if (area == s_.currentArea && s_.base) return s_.base->LockedByWriter();
-  const std::unique_ptr<msgbase::MessageBase> base = UnopenedBase(s_.areas[area]);
-  return base && base->LockedByWriter();
-}
-
 bool LiveArrival::CurrentBaseReplaced() const {
   for (const OpenedFile& file : s_.openedFiles) {
     const std::optional<platform::FileSignature> now = platform::SignatureOf(file.path);
@@ -191,38 +208,50 @@ bool LiveArrival::ReopenCurrent() {
   return true;
 }
 
-bool LiveArrival::CountAgain(std::size_t area, Arrivals& arrivals, bool& currentCounted) {
+LiveArrival::Count LiveArrival::CountAgain(std::size_t area, Arrivals& arrivals, bool& currentCounted) {
   const AreaCounts before = s_.counts[area];
   const std::optional<msgbase::MessageNumber> since =
       before.known ? std::optional<msgbase::MessageNumber>(before.highest) : std::nullopt;
   std::uint32_t arrived = 0;
+  std::vector<std::string> files;
   if (area == s_.currentArea && (s_.base || !s_.currentAreaId.empty())) {
+    if (s_.base && s_.base->LockedByWriter()) return Count::WriterAtWork;
     if ((!s_.base || CurrentBaseReplaced()) && !ReopenCurrent()) {
       // A packer half way: looked at again shortly, and given up on as any
       // base that does not open after a while.
-      if (++reopenTries_ < kReopenTries) return false;
+      if (++reopenTries_ < kReopenTries) return Count::NotNow;
       reopenTries_ = 0;
       (void)opening_.Open();  // tells the user itself and falls back to area 1
       opening_.ShowLastRead();
       view_.ResetBodyScroll();
       screen_.Redraw();
-      return true;
+      return Count::Done;
     }
     reopenTries_ = 0;
     if (since) arrived = s_.base->CountMessagesAbove(*since);
     RecountCurrentArea(s_);
+    files = s_.base->MessageFiles();
     currentCounted = true;
   } else {
-    const std::optional<Recount> r = CountArea(s_.areas[area], since);
-    if (!r) return false;
-    s_.counts[area] = r->counts;
-    arrived = r->arrived;
+    std::unique_ptr<msgbase::MessageBase> base;
+    if (!msgbase::OpenArea(msgbase::BuildAreaId(s_.areas[area]), base)) return Count::NotNow;
+    const bool locked = base->LockedByWriter();
+    if (!locked) {
+      const Recount r = CountBase(*base, since);
+      s_.counts[area] = r.counts;
+      arrived = r.arrived;
+      files = base->MessageFiles();
+    }
+    (void)msgbase::CloseArea(base);  // only read: nothing to lose
+    if (locked) return Count::WriterAtWork;
   }
-  seen_[area] = FilesNow(area, true);
+  Rewatch(area, files);
+  rewatch_ = true;  // files replaced or new are watched again
+  seen_[area] = Signatures(files);
   if (arrived > 0) s_.areas[area].NewMail = 1;
   if (s_.counts[area].unread == 0) s_.areas[area].NewMail = 0;  // read through, here or elsewhere
   arrivals.Add(arrived);
-  return true;
+  return Count::Done;
 }
 
 Arrivals LiveArrival::Refresh() {
@@ -246,7 +275,7 @@ Arrivals LiveArrival::Refresh() {
       s_.changingAreas.erase(area);
       continue;
     }
-    if (WriterAtWork(area) || !CountAgain(area, arrivals, currentCounted)) {
+    if (CountAgain(area, arrivals, currentCounted) != Count::Done) {
       retry_ = true;  // still in the sets: looked at again after kLockRetryMs
       continue;
     }
@@ -256,7 +285,7 @@ Arrivals LiveArrival::Refresh() {
     s_.changingAreas.erase(area);
   }
   refreshing_ = false;
-  BuildWatch();  // files that were replaced are watched again, new bases too
+  if (rewatch_) SendWatch();
   Announce(arrivals, currentCounted);
   return arrivals;
 }
@@ -292,7 +321,7 @@ void LiveArrival::CountSome(std::size_t most) {
     if (area == s_.currentArea) continue;  // its footer counts it
     if (const std::optional<Recount> r = CountArea(s_.areas[area], std::nullopt)) {
       s_.counts[area] = r->counts;
-      seen_[area] = FilesNow(area);
+      if (watching_) seen_[area] = FilesNow(area);
     }
   }
 }

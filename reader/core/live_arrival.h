@@ -85,20 +85,25 @@ class LiveArrival {
   // Where each area's files lie, and the watcher's list built from that.
   void BuildWatch();
   void StartWatching();
-  // The area's message files as they are now: those the watch list was built
-  // with, or with `lookAgain` those the base names now (its directory
-  // changed: a file may have come or gone).
+  // The watch list given to the watcher again: the files of the areas counted
+  // since (`files`, as their open bases name them) in place of those before.
+  void Rewatch(std::size_t area, const std::vector<std::string>& files);
+  void SendWatch();
+  // The area's message files as they are now: those the watch list knows, or
+  // with `lookAgain` those the base names now (its directory changed: a file
+  // may have come or gone).
   std::vector<Seen> FilesNow(std::size_t area, bool lookAgain = false);
-  bool WriterAtWork(std::size_t area) const;
+  static std::vector<Seen> Signatures(const std::vector<std::string>& files);
   bool CurrentBaseReplaced() const;
   // The current base opened anew and placed on the shown message; false
   // while it does not open.
   bool ReopenCurrent();
   // The changed areas counted again; those locked by a writer wait.
   Arrivals Refresh();
-  // Counts `area` again and adds what arrived; false when it could not be
-  // counted now (its base does not open).
-  bool CountAgain(std::size_t area, Arrivals& arrivals, bool& currentCounted);
+  enum class Count { Done, WriterAtWork, NotNow };
+  // Counts `area` again and adds what arrived: not while another program
+  // holds its writers' lock, nor while its base does not open.
+  Count CountAgain(std::size_t area, Arrivals& arrivals, bool& currentCounted);
   // At most `most` of the areas not counted yet.
   void CountSome(std::size_t most);
   void Announce(const Arrivals& arrivals, bool currentCounted);
@@ -127,6 +132,7 @@ class LiveArrival {
   int reopenTries_ = 0;
   bool deferred_ = false;  // the timer fired while a command ran
   bool refreshing_ = false;  // a lock wait inside a refresh lets the timer in again
+  bool rewatch_ = false;     // the watch list is to be given again
 };
 
 }  // namespace reader

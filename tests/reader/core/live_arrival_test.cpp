@@ -217,6 +217,32 @@ TEST_F(LiveArrivalTest, AnOpenEditorIsLeftAloneAndTheRefreshWaitsForItToClose) {
   EXPECT_EQ(Subject(), "Message 1");
 }
 
+// What the user writes is stored into the bases too: no notice, no mark for
+// it; what a tosser brought meanwhile still counts.
+TEST_F(LiveArrivalTest, TheUsersOwnMessageIsNoArrival) {
+  ThreeAreas();
+  StartLive();
+  GoTo("ECHO");
+  liveEditor_.saved = [&] {
+    reader::WritingOutcome outcome;
+    outcome.result = reader::WritingResult::Saved;
+    outcome.savedArea = 3;
+    outcome.savedNumber = Post(local_, Numbered(3));
+    Deliver();
+    return outcome;
+  };
+  R().Command(reader::command::kNewMessage);
+  RunTimers();
+  EXPECT_TRUE(view_.notices.empty()) << view_.notices.front();
+  EXPECT_FALSE(IsNew(3));
+  EXPECT_EQ(CountsOf(3).total, 3u);
+
+  Post(local_, Numbered(4));
+  Settle();
+  EXPECT_EQ(view_.notices, (std::vector<std::string>{"1 new message in 1 area"}));
+  EXPECT_TRUE(IsNew(3));
+}
+
 TEST_F(LiveArrivalTest, ABaseIsNotReadWhileAWriterHoldsItsLock) {
   ThreeAreas();
   StartLive();

@@ -11,12 +11,15 @@
 
 namespace readertest {
 
-// An editor that runs `whileOpen` before it ends each command cancelled: what
-// happens while the user writes.
+// An editor that runs `whileOpen` before it ends a new message: what happens
+// while the user writes. The command ends cancelled, or with what `saved`
+// answers (the user's own message stored).
 struct EditorWithWork : FakeEditor {
   std::function<void()> whileOpen;
+  std::function<reader::WritingOutcome()> saved;
   reader::WritingOutcome NewMessage(reader::WritingDesk& desk) override {
     if (whileOpen) whileOpen();
+    if (saved) return saved();
     return FakeEditor::NewMessage(desk);
   }
 };

@@ -1,5 +1,7 @@
 #include "msgbase/message_base.h"
 
+#include <cstdint>
+
 #include "platform/dos_path.h"
 
 namespace msgbase {
@@ -18,6 +20,17 @@ Status MessageBase::NoteDamage(Status status, const std::string& file, std::uint
   // upper case), and the user is to find the file.
   damage_ = Damage{status, platform::ResolveDosPath(file), offset};
   return status;
+}
+
+std::uint32_t MessageBase::CountMessagesAbove(MessageNumber number) {
+  const bool positioned = SeekFound();
+  const std::uint32_t position = positioned ? GetPosition() : 0;
+  std::uint32_t count = 0;
+  if (number < INT32_MAX) {
+    for (SeekFirst(number < 0 ? 1 : number + 1); SeekFound(); SeekNext()) ++count;
+  }
+  if (positioned) SetPosition(position);
+  return count;
 }
 
 // The next line of at most maxLength characters:

@@ -66,6 +66,11 @@ class MessageBase {
   // Exclusive write access to the base (the format's region lock).
   virtual bool LockBase() { return false; }
   virtual bool UnlockBase() { return false; }
+  // Another program holds the base's writers' lock at this moment (a tosser at
+  // work): looked at once, without taking the lock and without waiting, so the
+  // look never stands in a writer's way. The object need not be open. A
+  // format without a lock answers false.
+  virtual bool LockedByWriter() { return false; }
 
   // --- Header of the message being built, or of the current message ----------
   virtual void SetDestAddress(const MessageAddress& address) = 0;
@@ -188,6 +193,12 @@ class MessageBase {
   [[nodiscard]] virtual Status DeleteMessage() = 0;
   virtual void SetUnsent(bool) {}
   virtual std::uint32_t CountMessages() = 0;
+  // The messages numbered above `number`: the unread ones above a last-read
+  // mark. Counted from what the format keeps of its index, without reading a
+  // header and without moving the current message, so that counting every
+  // area costs per area, not per message. This one walks the seeks and puts
+  // the position back; each format counts its index instead.
+  virtual std::uint32_t CountMessagesAbove(MessageNumber number);
   virtual MessageNumber GetLastRead(std::uint32_t user) = 0;
   virtual void SetLastRead(std::uint32_t user, MessageNumber number) = 0;
   virtual MessageNumber GetDisplayNumber() { return GetMessageNumber(); }
@@ -199,6 +210,12 @@ class MessageBase {
   // kept as a directory of message files answers the directory): what a repair
   // backs up before it touches anything.
   virtual std::vector<std::string> BaseFiles() { return {}; }
+  // Those of them whose change means that messages arrived, went or were
+  // rewritten: what a watcher looks at. The last-read records are left out,
+  // since every reader rewrites them as it reads. An open base answers the
+  // files it has open, by the names it opened them with (no name is looked up
+  // again): a file renamed over one of them later is another file.
+  virtual std::vector<std::string> MessageFiles() { return BaseFiles(); }
   // Reads the base at its location whole and reports its damage. The object
   // need not be open (damage may keep the base from opening) and is left closed.
   // This one opens the base and reads every message (CheckMessages); a format

@@ -59,4 +59,20 @@ std::string MakeTempFileName(const std::string& directory);
 // The modification time of the file (for noticing changes made by other programs).
 std::optional<std::time_t> FileModifiedTime(const std::string& name);
 
+// What a file or directory is on disk now: which one (device and inode) and
+// its size and times. A file renamed over another (a packer's rebuilt base)
+// is another file, though its name, and maybe its size, stayed the same; a
+// descriptor opened before still reads the old one.
+struct FileSignature {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t modifiedNs = 0;
+  std::int64_t changedNs = 0;
+  bool SameFile(const FileSignature& other) const { return device == other.device && inode == other.inode; }
+  bool operator==(const FileSignature&) const = default;
+};
+// The signature of `name`, or nothing when it does not exist.
+std::optional<FileSignature> SignatureOf(const std::string& name);
+
 }  // namespace platform

@@ -9,15 +9,20 @@
 namespace platform {
 namespace {
 
-DosStatus SetLock(const File& file, short type, std::uint64_t offset, std::uint64_t length) {
-  if (!file.IsOpen()) return kDosInvalidHandle;
-  if (length == 0) return kDosOk;  // POSIX would read 0 as "to the end of the file"
+struct flock Region(short type, std::uint64_t offset, std::uint64_t length) {
   struct flock lock {};
   lock.l_type = type;
   lock.l_whence = SEEK_SET;
   lock.l_start = static_cast<off_t>(offset);
   lock.l_len = static_cast<off_t>(length);
-  lock.l_pid = 0;  // required by F_OFD_SETLK
+  lock.l_pid = 0;  // required by the F_OFD_ commands
+  return lock;
+}
+
+DosStatus SetLock(const File& file, short type, std::uint64_t offset, std::uint64_t length) {
+  if (!file.IsOpen()) return kDosInvalidHandle;
+  if (length == 0) return kDosOk;  // POSIX would read 0 as "to the end of the file"
+  struct flock lock = Region(type, offset, length);
   if (sys::Fcntl(file.Descriptor(), F_OFD_SETLK, &lock) == 0) return kDosOk;
   switch (errno) {
     case EAGAIN:
@@ -41,6 +46,24 @@ DosStatus LockRegion(const File& file, std::uint64_t offset, std::uint64_t lengt
 
 DosStatus UnlockRegion(const File& file, std::uint64_t offset, std::uint64_t length) {
   return SetLock(file, F_UNLCK, offset, length);
+}
+
+DosStatus RegionLockedByOther(const File& file, std::uint64_t offset, std::uint64_t length, bool* locked) {
+  *locked = false;
+  if (!file.IsOpen()) return kDosInvalidHandle;
+  if (length == 0) return kDosOk;
+  // A write lock conflicts with every lock another program holds, shared or not.
+  struct flock lock = Region(F_WRLCK, offset, length);
+  if (sys::Fcntl(file.Descriptor(), F_OFD_GETLK, &lock) == 0) {
+    *locked = lock.l_type != F_UNLCK;
+    return kDosOk;
+  }
+  switch (errno) {
+    case EINVAL:
+    case ENOLCK:
+    case EOPNOTSUPP: return kDosOk;  // no locks here: nobody can hold one
+    default: return DosErrorFromErrno(errno);
+  }
 }
 
 DosStatus LockRegionRetry(const File& file, std::uint64_t offset, std::uint64_t length) {

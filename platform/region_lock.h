@@ -24,6 +24,13 @@ inline constexpr unsigned kRetryDelayMs = 100;
 [[nodiscard]] DosStatus LockRegion(const File& file, std::uint64_t offset, std::uint64_t length);
 [[nodiscard]] DosStatus UnlockRegion(const File& file, std::uint64_t offset, std::uint64_t length);
 
+// Whether another program holds a lock on a part of the region now, asked
+// without taking a lock (F_OFD_GETLK): a reader that only wants to know
+// whether a writer is at work never stands in the writer's way. A file system
+// without locks answers false.
+[[nodiscard]] DosStatus RegionLockedByOther(const File& file, std::uint64_t offset, std::uint64_t length,
+                                            bool* locked);
+
 // LockRegion, retried while the answer is 33: kRetryCount tries in all, with
 // WaitMilliseconds(kRetryDelayMs) between them. Returns 33 when every try failed.
 [[nodiscard]] DosStatus LockRegionRetry(const File& file, std::uint64_t offset, std::uint64_t length);

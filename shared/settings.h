@@ -62,6 +62,17 @@ inline constexpr Setting Reply{{"replytxt", "Reply"}, "Hello, @Fname is Replying
 // Yes: quotes carry the author's initials (" MV> "); No: a plain "> ".
 inline constexpr Setting QuoteInitials{{"replytxt", "Initials"}, "No", 4};
 inline constexpr Setting Alr{{sections::kTossing, "Alr"}, "On", 4};
+// The tosser the reader runs for "Toss and Scan": its working directory and its
+// command line, as the configuration program writes them.
+inline constexpr Setting TossDirectory{{sections::kTossing, "Directory"}, " ", 79};
+inline constexpr Setting Tosparam{{sections::kTossing, "Tosparam"}, " ", 79};
+// Mail arriving while the reader runs: Yes shows "12 new messages in 3 areas"
+// in the status bar; Yes for the sound plays Newmail.wav (with sound on).
+inline constexpr Setting ArrivalNotice{{sections::kMain, "ArrivalNotice"}, "Yes", 4};
+inline constexpr Setting ArrivalSound{{sections::kMain, "ArrivalSound"}, "No", 4};
+// Yes: the area list puts the areas with new mail first; No: in name order,
+// the new ones marked.
+inline constexpr Setting NewMailFirst{{sections::kMain, "NewMailFirst"}, "No", 4};
 // Yes: every message written carries a TZUTC kludge with the local offset from UTC.
 inline constexpr Setting TzUtc{{sections::kMain, "TzUtc"}, "Yes", 4};
 // How dates are written in the header, the lists and the clock: "Locale" (the

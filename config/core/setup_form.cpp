@@ -6,6 +6,8 @@
 #include "config/core/text_checks.h"
 #include "platform/dos_path.h"
 #include "platform/profile.h"
+#include "platform/user_dirs.h"
+#include "shared/command_line.h"
 #include "util/wrmrdll.h"
 
 namespace config {
@@ -57,8 +59,8 @@ std::vector<FormLayout> BuildForms() {
                    "", "&ok", "&Cancel"});
   forms.push_back({FormId::Tosser, "TOSSER", "Your Tosser",
                    {{101, "Directory to your tosser", cfg::TossDirectory, cfg::TossDirectory.key, 78},
-                    {102, "Your tosser's command line with its parameters, for example : crashmail TOSS",
-                     cfg::Tosparam, cfg::Tosparam.key, 78}},
+                    {102, "Your tosser's command line with its parameters, for example : crashmail TOSS SCAN",
+                     cfg::Tosparam, cfg::Tosparam.key, 78, true}},
                    {}, {}, "", "&Ok", ""});
   return forms;
 }
@@ -115,6 +117,17 @@ bool SetupForm::Confirm(platform::WindowHandle owner) {
       badField_ = i;
       platform::ShowMessageBox(owner, kInvalidCharacterText, kInvalidCharacterCaption,
                                platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Exclamation);
+      return false;
+    }
+    std::string why;
+    if (layout_->fields[i].commandLine && !commandline::SplitWords(values_[i], platform::HomeDirectory(), &why)) {
+      badField_ = i;
+      platform::ShowMessageBox(owner,
+                               "The reader cannot run this command line as it stands: " + why +
+                                   ".\r\nIt starts the tosser without a shell; for what a shell does, write the "
+                                   "command as one: sh -c '...'",
+                               kCommandLineCaption, platform::MessageBoxButtons::Ok,
+                               platform::MessageBoxIcon::Exclamation);
       return false;
     }
   }

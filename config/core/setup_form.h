@@ -31,6 +31,9 @@ struct FormField {
   settings::Setting read;  // key, this program's default and buffer
   settings::Key write;     // the spelling written back
   std::size_t maxLength;   // characters the edit takes
+  // A command line the reader runs (the tosser's): refused at OK when it
+  // cannot be split into words as a shell would (commandline::SplitWords).
+  bool commandLine = false;
 };
 
 // A value picked from a list (the Main Setup's character set and date format).
@@ -72,6 +75,7 @@ const std::vector<std::string>& DateFormatOptions();
 inline constexpr const char* kInvalidCharacterText = "Invalid character in name";
 inline constexpr const char* kInvalidCharacterCaption = "Data error";
 inline constexpr const char* kWriteErrorCaption = "WRMR Setup 0.01";
+inline constexpr const char* kCommandLineCaption = "Your Tosser";
 
 class SetupForm {
  public:

@@ -32,6 +32,7 @@ std::optional<Failure> WriteAreaFile(Conversion& conversion, const std::string& 
     }
   }
   if (const auto kind = areaFile.Commit(); kind != areas::RecordFileError::None) return AreaFileFailure(kind);
+  conversion.Written();
   return std::nullopt;
 }
 

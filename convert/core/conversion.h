@@ -51,6 +51,9 @@ class Conversion {
   // The origin line the user gave for the echo and local areas (converters
   // that ask for one).
   virtual void SetOriginLine(const std::string& /*originLine*/) {}
+  // The area file has been written: anything else the conversion sets up
+  // (the tosser command of a Linux tosser's configuration) is done now.
+  virtual void Written() {}
   // What the user should read once the area file is written: areas left out,
   // lines not understood. Empty: the window closes by itself.
   virtual std::vector<std::string> Report() const { return {}; }

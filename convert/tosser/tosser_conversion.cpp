@@ -32,13 +32,19 @@ ConverterProfile FidoconfigProfile() {
 }
 
 TosserConversion TosserConversion::Crashmail() {
-  return TosserConversion([](const std::string& path) { return tossercfg::ParseCrashmailPrefs(path); });
+  return TosserConversion([](const std::string& path) { return tossercfg::ParseCrashmailPrefs(path); },
+                          CrashmailCommand);
 }
 
 TosserConversion TosserConversion::Fidoconfig() {
-  return TosserConversion([](const std::string& path) {
+  const Parser parse = [](const std::string& path) {
     return tossercfg::ParseFidoconfig(path, tossercfg::FidoEnvironment::FromProcess());
-  });
+  };
+  return TosserConversion(parse, HptCommand);
+}
+
+void TosserConversion::Written() {
+  offer_ = command_ ? OfferTosserCommand(command_(configFile_)) : std::vector<std::string>{};
 }
 
 std::variant<std::monostate, Failure> TosserConversion::Open(const std::string& configFile,
@@ -65,11 +71,16 @@ Step TosserConversion::Next(ProgressReport& progress) {
 }
 
 std::vector<std::string> TosserConversion::Report() const {
-  if (converted_.report.empty()) return {};
-  std::vector<std::string> lines = {std::to_string(converted_.records.size()) + " records written from " +
-                                        configFile_ + ". Left out or not understood:",
-                                    ""};
-  for (const tossercfg::ReportLine& line : converted_.report) lines.push_back(tossercfg::FormatReportLine(line));
+  std::vector<std::string> lines;
+  if (!converted_.report.empty()) {
+    lines = {std::to_string(converted_.records.size()) + " records written from " + configFile_ +
+                 ". Left out or not understood:",
+             ""};
+    for (const tossercfg::ReportLine& line : converted_.report) lines.push_back(tossercfg::FormatReportLine(line));
+  } else if (!offer_.empty()) {
+    lines = {std::to_string(converted_.records.size()) + " records written from " + configFile_ + "."};
+  }
+  lines.insert(lines.end(), offer_.begin(), offer_.end());
   return lines;
 }
 

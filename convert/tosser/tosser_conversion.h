@@ -7,11 +7,13 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "convert/core/conversion.h"
 #include "convert/core/converter_profile.h"
+#include "convert/tosser/tosser_command.h"
 #include "convert/tossercfg/area_records.h"
 #include "convert/tossercfg/tosser_config.h"
 
@@ -23,7 +25,9 @@ ConverterProfile FidoconfigProfile();
 class TosserConversion final : public Conversion {
  public:
   using Parser = std::function<tossercfg::TosserConfig(const std::string& path)>;
-  explicit TosserConversion(Parser parse) : parse_(std::move(parse)) {}
+  // The tosser command the reader's Toss and Scan is offered (tosser_command.h).
+  using CommandFor = std::function<std::optional<TosserCommand>(const std::string& configFile)>;
+  TosserConversion(Parser parse, CommandFor command) : parse_(std::move(parse)), command_(std::move(command)) {}
 
   // Readers of the two configurations as the tosser itself reads them.
   static TosserConversion Crashmail();
@@ -33,10 +37,14 @@ class TosserConversion final : public Conversion {
   Step Next(ProgressReport& progress) override;
   // Empty: the configuration's own origin line (fidoconfig's Origin), if any.
   void SetOriginLine(const std::string& originLine) override { originLine_ = originLine; }
+  // Offers the tosser command to the reader (written when none is set).
+  void Written() override;
   std::vector<std::string> Report() const override;
 
  private:
   Parser parse_;
+  CommandFor command_;
+  std::vector<std::string> offer_;
   std::string originLine_;
   std::string configFile_;
   tossercfg::AreaConversion converted_;

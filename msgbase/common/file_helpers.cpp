@@ -4,6 +4,7 @@
 
 #include "platform/file.h"
 #include "platform/file_system.h"
+#include "platform/region_lock.h"
 
 namespace msgbase {
 
@@ -19,6 +20,22 @@ Status ReadFileBlock(const std::string& name, void* buffer, std::size_t count, s
   if (status == kDosOk && got != count) status = platform::kDosReadFault;
   const Status closed = file.Close();
   return status != kDosOk ? status : closed;
+}
+
+bool RegionLockedByOther(const platform::File& file, std::uint64_t offset, std::uint64_t length) {
+  bool locked = false;
+  // A file whose locks cannot be asked about is treated as free: the reads
+  // that follow check what they read as always.
+  if (platform::RegionLockedByOther(file, offset, length, &locked) != kDosOk) return false;
+  return locked;
+}
+
+bool RegionLockedByOther(const std::string& name, std::uint64_t offset, std::uint64_t length) {
+  platform::File file;
+  if (file.Open(name, platform::OpenMode::ReadOnly) != kDosOk) return false;
+  const bool locked = RegionLockedByOther(file, offset, length);
+  (void)file.Close();  // opened for reading only: nothing to lose
+  return locked;
 }
 
 Status WriteFileBlock(const std::string& name, const void* buffer, std::size_t count, std::uint64_t offset) {

@@ -10,6 +10,10 @@
 
 #include "platform/dos_error.h"
 
+namespace platform {
+class File;
+}
+
 namespace msgbase {
 
 using Status = std::uint16_t;
@@ -25,6 +29,12 @@ inline constexpr Status kFileMissing = 8888;
 // Grows the file (creating it) to `size` bytes with zero bytes; a larger file is
 // left as it is.
 [[nodiscard]] Status ExtendFile(const std::string& name, std::uint64_t size);
+// Whether another program holds a lock on the region of the named file now
+// (a writer at work), asked without taking it (platform::RegionLockedByOther).
+// A file that is missing or cannot be opened is locked by nobody.
+bool RegionLockedByOther(const std::string& name, std::uint64_t offset, std::uint64_t length);
+// The same on a file the base has open already (no name is looked up).
+bool RegionLockedByOther(const platform::File& file, std::uint64_t offset, std::uint64_t length);
 // The file's size, or -1 when it does not exist.
 std::int64_t GetFileSize(const std::string& name);
 bool FileExists(const std::string& name);

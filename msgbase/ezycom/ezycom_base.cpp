@@ -276,6 +276,11 @@ std::uint32_t EzycomBase::CountMessages() {
   return index_.Living();
 }
 
+std::uint32_t EzycomBase::CountMessagesAbove(MessageNumber number) {
+  if (const Status status = index_.Refresh(headers_); status != kDosOk) status_ = status;
+  return index_.LivingAbove(number);
+}
+
 void EzycomBase::FindFirstTo(const std::string& name, const std::string& secondName) {
   findName_ = UpperText(name).substr(0, hdr::kNameLength);
   findSecondName_ = UpperText(secondName).substr(0, hdr::kNameLength);

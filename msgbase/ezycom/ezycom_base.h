@@ -56,6 +56,7 @@ class EzycomBase final : public MessageBase {
   [[nodiscard]] Status CreateBase(std::uint16_t maxMessages, std::uint16_t maxAgeDays) override;
   // The area's header file is there, in either naming.
   bool BaseExists() override;
+  bool LockedByWriter() override;
 
   void SetDestAddress(const MessageAddress& address) override { header_.SetDestAddress(address); }
   void SetOrigAddress(const MessageAddress& address) override { header_.SetOrigAddress(address); }
@@ -133,6 +134,7 @@ class EzycomBase final : public MessageBase {
   [[nodiscard]] Status DeleteMessage() override;
   void SetUnsent(bool on) override;
   std::uint32_t CountMessages() override;
+  std::uint32_t CountMessagesAbove(MessageNumber number) override;
   MessageNumber GetLastRead(std::uint32_t user) override;
   void SetLastRead(std::uint32_t user, MessageNumber number) override;
   std::uint32_t GetTextPosition() override { return static_cast<std::uint32_t>(textPosition_); }
@@ -140,6 +142,7 @@ class EzycomBase final : public MessageBase {
 
   // Checking and repairing (ezycom_check.cpp).
   std::vector<std::string> BaseFiles() override;
+  std::vector<std::string> MessageFiles() override;
   [[nodiscard]] Status CheckBase(CheckReport& report) override;
   [[nodiscard]] Status RepairBase(RepairReport& report) override;
 

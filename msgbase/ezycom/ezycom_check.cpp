@@ -154,6 +154,22 @@ std::vector<std::string> EzycomBase::BaseFiles() {
   return files;
 }
 
+bool EzycomBase::LockedByWriter() {
+  if (headers_.IsOpen()) return RegionLockedByOther(headers_, kWriterLockOffset, 1);
+  if (where_.area == 0 || where_.baseDir.empty()) return false;
+  return RegionLockedByOther(HeaderFileName(where_, ChooseNaming(where_)), kWriterLockOffset, 1);
+}
+
+// The area's own header and text files. MsgFast.Bbs, the fast index of every
+// area, changes with mail to any of them.
+std::vector<std::string> EzycomBase::MessageFiles() {
+  if (headers_.IsOpen() && texts_.IsOpen()) return {headers_.Path(), texts_.Path()};
+  std::vector<std::string> files = BaseFiles();
+  if (where_.area == 0 || where_.baseDir.empty()) return files;
+  std::erase(files, platform::ResolveDosPath(FastFileName(where_)));
+  return files;
+}
+
 Status EzycomBase::TakeCheckLock(platform::File& headers, bool& locked) {
   locked = false;
   naming_ = ChooseNaming(where_);

@@ -69,6 +69,14 @@ bool HeaderIndex::Exists(std::uint32_t number) const {
   return number >= 1 && number <= attributes_.size() && !(attributes_[number - 1] & msg::kDeleted);
 }
 
+std::uint32_t HeaderIndex::LivingAbove(std::int64_t number) const {
+  std::uint32_t above = 0;
+  for (std::size_t i = static_cast<std::size_t>(std::max<std::int64_t>(number, 0)); i < attributes_.size(); ++i) {
+    if (!(attributes_[i] & msg::kDeleted)) ++above;
+  }
+  return above;
+}
+
 void HeaderIndex::NoteWritten(const platform::File& headers, std::uint32_t number, std::uint8_t msgAttr) {
   ++generation_;
   if (!valid_ || number == 0 || number > attributes_.size() + 1) {

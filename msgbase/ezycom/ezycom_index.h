@@ -44,6 +44,8 @@ class HeaderIndex {
   // Message `number` (1-based) exists in the file and is not deleted.
   bool Exists(std::uint32_t number) const;
   std::uint32_t Living() const { return living_; }
+  // The living messages numbered above `number`.
+  std::uint32_t LivingAbove(std::int64_t number) const;
   // Changes whenever what the cache holds changes (read again or written by
   // us): what was read from the file under an older value may be out of date.
   std::uint64_t Generation() const { return generation_; }

@@ -75,19 +75,25 @@ void FidoBase::SetBasePath(const std::string& location) {
   ResolveDirectory();
 }
 
+// The listing of the numbers is kept while the location resolves to the same
+// directory: asking for the base's files (BaseFiles) must not cost an open
+// base a listing of thousands of files.
 void FidoBase::ResolveDirectory() {
-  directory_.clear();
+  std::string resolved;
   if (!location_.empty()) {
     std::string withSeparator = location_;
     if (withSeparator.back() != '\\' && withSeparator.back() != '/') withSeparator += '\\';
-    directory_ = platform::ResolveDosPath(withSeparator);
-    if (!directory_.empty() && directory_.back() != '/') directory_ += '/';
+    resolved = platform::ResolveDosPath(withSeparator);
+    if (!resolved.empty() && resolved.back() != '/') resolved += '/';
   }
+  if (resolved == directory_ && resolved == numbers_.Directory()) return;
+  directory_ = resolved;
   numbers_.SetDirectory(directory_);
 }
 
 Status FidoBase::OpenBase() {
   ResolveDirectory();
+  numbers_.Invalidate();  // an open lists the directory afresh
   if (directory_.empty() || !platform::DirectoryExists(directory_)) return platform::kDosPathNotFound;
   // What a store killed before its rename left behind, seen by the listing the
   // first seek would make anyway; a failure to remove one leaves it for the
@@ -547,6 +553,11 @@ MessageNumber FidoBase::GetHighestNumber() {
 std::uint32_t FidoBase::CountMessages() {
   (void)RefreshNumbers();  // a stale list only misses the newest file until the next look
   return static_cast<std::uint32_t>(numbers_.Count());
+}
+
+std::uint32_t FidoBase::CountMessagesAbove(MessageNumber number) {
+  (void)RefreshNumbers();  // a stale list only misses the newest file until the next look
+  return static_cast<std::uint32_t>(numbers_.CountAbove(number));
 }
 
 void FidoBase::SeekFirst(MessageNumber number) {

@@ -116,6 +116,7 @@ class FidoBase final : public MessageBase {
   void RewriteHeader() override;
   [[nodiscard]] Status DeleteMessage() override;
   std::uint32_t CountMessages() override;
+  std::uint32_t CountMessagesAbove(MessageNumber number) override;
   MessageNumber GetLastRead(std::uint32_t user) override;
   void SetLastRead(std::uint32_t user, MessageNumber number) override;
   std::uint32_t GetTextPosition() override { return textPosition_; }

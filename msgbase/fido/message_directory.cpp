@@ -193,6 +193,14 @@ std::uint32_t MessageDirectory::LastAtOrBelow(std::int64_t number) const {
   return it == entries_.begin() ? 0 : std::prev(it)->number;
 }
 
+std::size_t MessageDirectory::CountAbove(std::int64_t number) const {
+  if (number < 1) return entries_.size();
+  if (number >= 0xFFFFFFFF) return 0;
+  const auto it = std::upper_bound(entries_.begin(), entries_.end(), static_cast<std::uint32_t>(number),
+                                   [](std::uint32_t n, const Entry& e) { return n < e.number; });
+  return static_cast<std::size_t>(entries_.end() - it);
+}
+
 void MessageDirectory::NoteOwnChange() {
   Stamp after;
   if (!valid_ || StatDirectory(&after) != kDosOk) {

@@ -24,6 +24,7 @@
 
 #include "msgbase/common/file_window.h"
 #include "platform/dos_error.h"
+#include "platform/file_system.h"
 
 namespace msgbase::fido_detail {
 
@@ -62,6 +63,8 @@ class MessageDirectory {
   std::uint32_t FirstAtOrAbove(std::int64_t number) const;
   // The largest number not above `number`, or 0.
   std::uint32_t LastAtOrBelow(std::int64_t number) const;
+  // How many numbers are above `number`.
+  std::size_t CountAbove(std::int64_t number) const;
   // The largest number, or 0 when there is no message.
   std::uint32_t Highest() const { return entries_.empty() ? 0 : entries_.back().number; }
   std::size_t Count() const { return entries_.size(); }
@@ -77,14 +80,8 @@ class MessageDirectory {
   const std::vector<std::string>& TempNames() const { return tempNames_; }
 
  private:
-  struct Stamp {
-    std::int64_t modifiedNs = 0;
-    std::int64_t changedNs = 0;
-    std::uint64_t size = 0;
-    std::uint64_t inode = 0;
-    std::uint64_t device = 0;
-    bool operator==(const Stamp&) const = default;
-  };
+  // The directory's modification and change times, size, inode and device.
+  using Stamp = platform::FileSignature;
   [[nodiscard]] platform::DosStatus StatDirectory(Stamp* stamp) const;
   [[nodiscard]] platform::DosStatus List(std::vector<Entry>* entries, std::vector<std::string>* temps) const;
 

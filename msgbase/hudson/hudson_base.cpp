@@ -253,6 +253,14 @@ bool HudsonBase::LockBase() {
   return true;
 }
 
+// Either byte of the writers' lock held by another program (our own kind of
+// reader or another Hudson tosser).
+bool HudsonBase::LockedByWriter() {
+  constexpr std::uint64_t kBoth = kLockOffsetPeer - kLockOffsetOwn + 1;
+  if (open_) return RegionLockedByOther(infoFile_, kLockOffsetOwn, kBoth);
+  return !directory_.empty() && RegionLockedByOther(FileName(kInfoFile), kLockOffsetOwn, kBoth);
+}
+
 bool HudsonBase::UnlockBase() {
   if (!locked_) return true;
   const auto bytes = EncodeInfo(info_);

@@ -59,6 +59,7 @@ class HudsonBase final : public MessageBase {
   bool BaseExists() override;
   bool LockBase() override;
   bool UnlockBase() override;
+  bool LockedByWriter() override;
 
   // --- Header setters -------------------------------------------------------------
   void SetDestAddress(const MessageAddress& address) override;
@@ -141,6 +142,7 @@ class HudsonBase final : public MessageBase {
   void RewriteHeader() override;
   [[nodiscard]] Status DeleteMessage() override;
   std::uint32_t CountMessages() override;
+  std::uint32_t CountMessagesAbove(MessageNumber number) override;
   MessageNumber GetLastRead(std::uint32_t user) override;
   void SetLastRead(std::uint32_t user, MessageNumber number) override;
 
@@ -148,6 +150,7 @@ class HudsonBase final : public MessageBase {
   // The base holds every board: a check or repair of one board's area covers the
   // files of all of them.
   std::vector<std::string> BaseFiles() override;
+  std::vector<std::string> MessageFiles() override;
   [[nodiscard]] Status CheckBase(CheckReport& report) override;
   [[nodiscard]] Status RepairBase(RepairReport& report) override;
 

@@ -442,6 +442,18 @@ std::vector<std::string> HudsonBase::BaseFiles() {
   return files;
 }
 
+// The files that hold messages and their indexes; LastRead.Bbs and the export
+// lists change as mail is read and sent, not as it arrives.
+std::vector<std::string> HudsonBase::MessageFiles() {
+  if (open_) return {infoFile_.Path(), indexFile_.Path(), toIndexFile_.Path(), headerFile_.Path(), textFile_.Path()};
+  std::vector<std::string> files;
+  if (directory_.empty()) return files;
+  for (const char* name : {kInfoFile, kIndexFile, kToIndexFile, kHeaderFile, kTextFile}) {
+    if (platform::FileExists(FileName(name))) files.push_back(platform::ResolveDosPath(FileName(name)));
+  }
+  return files;
+}
+
 Status HudsonBase::CheckBase(CheckReport& report) {
   if (open_) return kStatusBaseOpen;
   if (directory_.empty()) return kStatusBadBoard;

@@ -401,4 +401,15 @@ std::uint32_t HudsonBase::CountMessages() {
   return infoWhole_ ? std::min<std::uint32_t>(info_.boards[board_ - 1], live) : live;
 }
 
+// From the cached index, which a seek reads anyway: no header is read.
+std::uint32_t HudsonBase::CountMessagesAbove(MessageNumber number) {
+  if (board_ < 1 || board_ > kBoardCount) return 0;
+  if (!RefreshIndex()) return 0;
+  std::uint32_t above = 0;
+  for (const IndexEntry& e : index_) {
+    if (e.board == board_ && e.number != kDeletedNumber && e.number > number) ++above;
+  }
+  return std::min(above, CountMessages());
+}
+
 }  // namespace msgbase::hudson

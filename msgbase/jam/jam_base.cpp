@@ -360,6 +360,11 @@ bool JamBase::LockBase() {
 
 bool JamBase::UnlockBase() { return Unlock(); }
 
+bool JamBase::LockedByWriter() {
+  if (open_) return RegionLockedByOther(jhr_, kLockOffset, kLockLength);
+  return !basePath_.empty() && RegionLockedByOther(FileName(kHeaderExt), kLockOffset, kLockLength);
+}
+
 // --- Seeking ---------------------------------------------------------------------------
 
 void JamBase::SetPosition(std::uint32_t position) {
@@ -414,6 +419,31 @@ MessageNumber JamBase::GetHighestNumber() {
 std::uint32_t JamBase::CountMessages() {
   if (const Status status = Refresh(); status != kDosOk) status_ = status;
   return open_ ? baseHeader_.activeMsgs : 0;
+}
+
+// Message numbers follow the index records one to one: without a deleted
+// message in the base (the base header's active count is the index's length)
+// the count is the numbers above, and no file is read. Otherwise the index
+// records above are looked at: one that points nowhere is deleted, one with a
+// receiver CRC is a living message, and only one without (what a deletion
+// leaves, or a message to an empty name) has its header read. A message that
+// another writer deleted in its header alone still counts.
+std::uint32_t JamBase::CountMessagesAbove(MessageNumber number) {
+  if (const Status status = Refresh(); status != kDosOk) status_ = status;
+  if (!open_) return 0;
+  const std::int64_t first = std::max<std::int64_t>(std::int64_t{number} + 1, Lowest());
+  if (first > Highest()) return 0;
+  const std::uint64_t numbers = static_cast<std::uint64_t>(Highest() - first + 1);
+  if (baseHeader_.activeMsgs >= indexRecords_) {
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(numbers, baseHeader_.activeMsgs));
+  }
+  std::uint32_t living = 0;
+  for (std::int64_t n = first; n <= Highest() && living < baseHeader_.activeMsgs; ++n) {
+    IndexRecord record;
+    if (IndexRecordOf(n, record) != kDosOk || IndexRecordPointsNowhere(record)) continue;
+    if (record.toCrc != kNoCrc || !IsDeletedAt(n)) ++living;
+  }
+  return living;
 }
 
 // --- Name search -----------------------------------------------------------------------

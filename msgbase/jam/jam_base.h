@@ -62,6 +62,7 @@ class JamBase final : public MessageBase {
   bool BaseExists() override;
   bool LockBase() override;
   bool UnlockBase() override;
+  bool LockedByWriter() override;
 
   void SetDestAddress(const MessageAddress& address) override { dest_ = address; }
   void SetOrigAddress(const MessageAddress& address) override { orig_ = address; }
@@ -141,6 +142,7 @@ class JamBase final : public MessageBase {
   void RewriteHeader() override;
   [[nodiscard]] Status DeleteMessage() override;
   std::uint32_t CountMessages() override;
+  std::uint32_t CountMessagesAbove(MessageNumber number) override;
   MessageNumber GetLastRead(std::uint32_t user) override;
   void SetLastRead(std::uint32_t user, MessageNumber number) override;
   std::uint32_t GetTextPosition() override { return static_cast<std::uint32_t>(textPos_); }
@@ -148,6 +150,7 @@ class JamBase final : public MessageBase {
 
   // Checking and repairing (jam_check.cpp).
   std::vector<std::string> BaseFiles() override;
+  std::vector<std::string> MessageFiles() override;
   [[nodiscard]] Status CheckBase(CheckReport& report) override;
   [[nodiscard]] Status RepairBase(RepairReport& report) override;
 

@@ -204,6 +204,15 @@ std::vector<std::string> JamBase::BaseFiles() {
   return files;
 }
 
+// Headers, texts and index; .JLR changes as mail is read.
+std::vector<std::string> JamBase::MessageFiles() {
+  if (open_) return {jhr_.Path(), jdt_.Path(), jdx_.Path()};
+  std::vector<std::string> files = BaseFiles();
+  const std::string lastRead = platform::ResolveDosPath(FileName(kLastReadExt));
+  std::erase(files, lastRead);
+  return files;
+}
+
 // Opens .JHR for the writers' lock and waits for it as a store does. A file
 // that cannot be written to (read-only media) is read without the lock: no
 // writer of ours can change it either.

@@ -447,6 +447,11 @@ bool SquishBase::UnlockBase() {
   return status_ == 0;
 }
 
+bool SquishBase::LockedByWriter() {
+  if (IsOpen()) return RegionLockedByOther(sqd_, 0, 1);
+  return !basePath_.empty() && RegionLockedByOther(FileName("SQD"), 0, 1);
+}
+
 // --- Navigation ----------------------------------------------------------------------
 
 void SquishBase::SeekFirst(MessageNumber number) {
@@ -592,6 +597,21 @@ std::uint32_t SquishBase::CountMessages() {
   std::uint8_t bytes[4];
   if (ReadAt(sqd_, base_header::kNumMsg, bytes, sizeof bytes) != kDosOk) return 0;
   return ByteReader(bytes).U32(0);
+}
+
+// Numbers are UMSGIDs, which the index holds in ascending order (a damaged
+// index that does not is counted through).
+std::uint32_t SquishBase::CountMessagesAbove(MessageNumber number) {
+  RefreshIfChanged();
+  if (number < 0) return static_cast<std::uint32_t>(index_.size());
+  const auto above = [number](const IndexEntry& e) { return e.umsgid > static_cast<std::uint32_t>(number); };
+  if (indexSorted_) {
+    const auto it = std::find_if(std::lower_bound(index_.begin(), index_.end(), static_cast<std::uint32_t>(number),
+                                                  [](const IndexEntry& e, std::uint32_t id) { return e.umsgid < id; }),
+                                 index_.end(), above);
+    return static_cast<std::uint32_t>(index_.end() - it);
+  }
+  return static_cast<std::uint32_t>(std::count_if(index_.begin(), index_.end(), above));
 }
 
 MessageNumber SquishBase::GetLastRead(std::uint32_t user) {

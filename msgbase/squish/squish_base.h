@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
@@ -54,6 +55,7 @@ class SquishBase final : public MessageBase {
   bool BaseExists() override;
   bool LockBase() override;
   bool UnlockBase() override;
+  bool LockedByWriter() override;
 
   void SetDestAddress(const MessageAddress& address) override;
   void SetOrigAddress(const MessageAddress& address) override;
@@ -131,6 +133,7 @@ class SquishBase final : public MessageBase {
   [[nodiscard]] Status DeleteMessage() override;
   void SetUnsent(bool unsent) override { SetAttribute(kAttrScanned, !unsent); }
   std::uint32_t CountMessages() override;
+  std::uint32_t CountMessagesAbove(MessageNumber number) override;
   MessageNumber GetLastRead(std::uint32_t user) override;
   void SetLastRead(std::uint32_t user, MessageNumber number) override;
   MessageNumber GetDisplayNumber() override;
@@ -138,6 +141,7 @@ class SquishBase final : public MessageBase {
   void SetTextPosition(std::uint32_t position) override;
 
   std::vector<std::string> BaseFiles() override;
+  std::vector<std::string> MessageFiles() override;
   [[nodiscard]] Status CheckBase(CheckReport& report) override;
   [[nodiscard]] Status RepairBase(RepairReport& report) override;
 
@@ -177,6 +181,8 @@ class SquishBase final : public MessageBase {
   // kNeedsRepair.
   Status Damaged(Status status, const std::string& file, std::uint64_t offset);
   std::string FileName(const char* upperExtension) const;
+  // The base's files of these extensions that exist, by their names on disk.
+  std::vector<std::string> ExistingFiles(std::initializer_list<const char*> upperExtensions) const;
   bool IsOpen() const { return sqd_.IsOpen() && sqi_.IsOpen(); }
   [[nodiscard]] Status ReadAt(platform::File& file, std::uint64_t offset, void* buffer, std::size_t count);
   [[nodiscard]] Status ReadBaseHeader(BaseHeader& header);

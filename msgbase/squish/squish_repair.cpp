@@ -108,14 +108,22 @@ class Spans {
 
 // --- The files ---------------------------------------------------------------------------
 
-std::vector<std::string> SquishBase::BaseFiles() {
+std::vector<std::string> SquishBase::BaseFiles() { return ExistingFiles({"SQD", "SQI", "SQL"}); }
+
+std::vector<std::string> SquishBase::ExistingFiles(std::initializer_list<const char*> extensions) const {
   std::vector<std::string> files;
   if (basePath_.empty()) return files;
-  for (const char* extension : {"SQD", "SQI", "SQL"}) {
+  for (const char* extension : extensions) {
     const std::string name = platform::ResolveDosPath(FileName(extension));
     if (platform::FileExists(name)) files.push_back(name);
   }
   return files;
+}
+
+// The frames and their index; .SQL changes as mail is read.
+std::vector<std::string> SquishBase::MessageFiles() {
+  if (IsOpen()) return {sqd_.Path(), sqi_.Path()};
+  return ExistingFiles({"SQD", "SQI"});
 }
 
 // --- The check -----------------------------------------------------------------------------

@@ -11,10 +11,12 @@
 #include "reader/core/reader.h"
 #include "reader/core/writer.h"
 #include "reader/ui/dialogs.h"
+#include "reader/ui/file_watcher.h"
 #include "reader/ui/find_dialog.h"
 #include "reader/ui/first_run_dialog.h"
 #include "reader/ui/main_window.h"
 #include "reader/ui/sound_player.h"
+#include "reader/ui/tosser_window.h"
 #include "reader/ui/wait_windows.h"
 #include "reader/ui/writing_dialogs.h"
 
@@ -55,9 +57,12 @@ int main(int argc, char** argv) {
   reader::ui::FindDialog find(&window);
   reader::Writer writer(reader::WriterPorts{writing, writing, writing, writing, writing, window, wait, {}, {}});
   reader::ui::QtFirstRunDialogs firstRun(&window);
-  reader::Reader core(reader::ReaderPorts{window, dialogs, sound, wait, writer, {}, &find, &firstRun});
+  reader::ui::QtFileWatcher watcher;
+  reader::ui::QtTosserWindow tosser(&window);
+  reader::Reader core(reader::ReaderPorts{window, dialogs, sound, wait, writer, {}, &find, &firstRun, &watcher, &tosser});
   window.Attach(&core);
   find.Attach(&core);
+  watcher.Attach(&core);
 
   window.show();
   core.Start(RuntimeVersion(), reader::ToolkitVersion{QT_VERSION_MAJOR, QT_VERSION_MINOR, QT_VERSION_PATCH});

@@ -20,6 +20,7 @@
 #include "reader/ui/dialogs.h"
 #include "reader/ui/editor_window.h"
 #include "reader/ui/find_dialog.h"
+#include "reader/ui/tosser_window.h"
 #include "reader/ui/writing_dialogs.h"
 #include "waitwnd/wait_window.h"
 #include "waitwnd/wrmrwnd.h"
@@ -205,6 +206,31 @@ void Tour(ui::MainWindow& window, Reader& core, const QDir& dir) {
       WritingTour(core, dir);
       FindTour(window, core, dir);
     }
+  }
+
+  // Toss and Scan with the tosser the screenshots script set up: the window
+  // once the tosser has ended, then the main window with the notice.
+  if (!qgetenv("WRMR_SCREENSHOT_TOSS").isEmpty()) {
+    WithDialog([&] { core.Command(command::kTossAndScan); },
+               [&](QDialog* dialog) {
+                 auto* tosser = qobject_cast<ui::TosserDialog*>(dialog);
+                 if (tosser == nullptr) {
+                   dialog->reject();
+                   return;
+                 }
+                 for (int i = 0; i < 200 && !tosser->CloseButton()->isEnabled(); ++i) platform::WaitMilliseconds(50);
+                 platform::WaitMilliseconds(300);
+                 Save(tosser, dir, QStringLiteral("tosser-window.png"));
+                 tosser->accept();
+               });
+    platform::WaitMilliseconds(500);
+    Save(&window, dir, QStringLiteral("main-after-toss.png"));
+    WithDialog([&] { core.Command(command::kChangeArea); },
+               [&](QDialog* dialog) {
+                 platform::WaitMilliseconds(200);
+                 Save(dialog, dir, QStringLiteral("area-list-after-toss.png"));
+                 dialog->reject();
+               });
   }
 
   wrmrwnd::MAKESTRWINDOW("Reading areafs.fw", "Please wait a moment");

@@ -14,8 +14,11 @@ namespace reader::app {
 // each area named in WRMR_SCREENSHOT_AREAS (comma-separated area names) the area
 // list with that area picked (area-list.png, first area only) and the main
 // window on it (main-2.png, …); the hidden-info dialog of the first of them
-// (hidden-info.png); the wait window (wait-window.png). Closes the window at
-// the end; the program then ends.
+// (hidden-info.png); with WRMR_SCREENSHOT_TOSS set, Toss and Scan with the
+// settings' tosser: its window after the run (tosser-window.png), the main
+// window with the notice (main-after-toss.png) and the area list
+// (area-list-after-toss.png); the wait window (wait-window.png). Closes the
+// window at the end; the program then ends.
 void RunScreenshotTour(ui::MainWindow& window, Reader& core, const QString& directory);
 
 }  // namespace reader::app

@@ -7,6 +7,7 @@
 #include "msgbase/area_id.h"
 #include "msgbase/base_check.h"
 #include "msgbase/open_area.h"
+#include "platform/file_system.h"
 #include "platform/program_exit.h"
 #include "reader/core/message_view.h"
 #include "util/wrmrdll.h"
@@ -37,7 +38,47 @@ bool AreaOpening::OpenId() {
   s_.currentAreaId =
       s_.currentArea >= 1 && s_.currentArea <= s_.areas.Count() ? msgbase::BuildAreaId(s_.areas[s_.currentArea]) : "";
   openProblem_.clear();
-  return msgbase::OpenArea(s_.currentAreaId, s_.base, &openProblem_);
+  return Opened(msgbase::OpenArea(s_.currentAreaId, s_.base, &openProblem_));
+}
+
+// What the base's files are as it opens them, for live arrival to see them
+// replaced later.
+bool AreaOpening::Opened(bool opened) {
+  s_.openedFiles.clear();
+  // The scan closes each base at once: nothing to follow there.
+  if (!opened || !s_.base || s_.scanRunning) return opened;
+  for (const std::string& path : s_.base->MessageFiles()) {
+    if (const std::optional<platform::FileSignature> signature = platform::SignatureOf(path)) {
+      s_.openedFiles.push_back({path, *signature});
+    }
+  }
+  return true;
+}
+
+bool AreaOpening::Reopen() {
+  Close();
+  openProblem_.clear();
+  return !s_.currentAreaId.empty() && Opened(msgbase::OpenArea(s_.currentAreaId, s_.base, &openProblem_));
+}
+
+bool AreaOpening::PlaceOn(msgbase::MessageNumber number) {
+  if (!s_.base) return false;
+  msgbase::MessageBase& b = *s_.base;
+  b.SeekFirst(number);
+  if (b.SeekFound() && b.GetMessageNumber() == number) return true;
+  if (b.SeekFound()) {
+    b.SeekPrior();
+  } else if (const msgbase::MessageNumber last = LastBelow(number); last > 0) {
+    b.SeekFirst(last);
+  }
+  return b.SeekFound() && b.GetMessageNumber() < number;
+}
+
+msgbase::MessageNumber AreaOpening::LastBelow(msgbase::MessageNumber number) {
+  msgbase::MessageBase& b = *s_.base;
+  msgbase::MessageNumber last = 0;
+  for (b.SeekFirst(1); b.SeekFound() && b.GetMessageNumber() < number; b.SeekNext()) last = b.GetMessageNumber();
+  return last;
 }
 
 // A base whose files are there but do not open is offered a repair, the copies
@@ -73,7 +114,7 @@ bool AreaOpening::OfferRepair() {
   screen_.Box(text, "Repair message base", platform::MessageBoxButtons::Ok,
               report.lost.empty() ? platform::MessageBoxIcon::Information : platform::MessageBoxIcon::Exclamation);
   openProblem_.clear();
-  return msgbase::OpenArea(areaId, s_.base, &openProblem_);
+  return Opened(msgbase::OpenArea(areaId, s_.base, &openProblem_));
 }
 
 bool AreaOpening::Open() {

@@ -23,6 +23,18 @@ class AreaOpening {
   // answered (false).
   bool Open();
 
+  // The current area's base opened again where it is, after its files were
+  // replaced (a pack): no box, no fallback, nothing shown. False, with no
+  // base, when it does not open now.
+  bool Reopen();
+  // The base placed on message `number` again after it was opened anew: on
+  // it, or, when it has gone, on the last message below it (Next goes on to
+  // the first above). False when neither is there.
+  bool PlaceOn(msgbase::MessageNumber number);
+  // The number of the last message below `number`, or 0 (a walk from the
+  // first message; the base is left where the walk ends).
+  msgbase::MessageNumber LastBelow(msgbase::MessageNumber number);
+
   // The area's last-read number: LastRead.Bbs for a Hudson board, else the base's own.
   msgbase::MessageNumber LastRead();
   // Shows the message the base is positioned on; one the base cannot read whole
@@ -37,6 +49,7 @@ class AreaOpening {
 
  private:
   bool OpenId();
+  bool Opened(bool opened);
   bool OfferRepair();
   // An empty line, where the current area's base lies, and why it did not open.
   std::string ProblemLine() const;

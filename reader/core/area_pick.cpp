@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "reader/core/area_counts.h"
 #include "reader/core/program.h"
 #include "util/wrmrdll.h"
 
@@ -15,17 +16,40 @@ using wrmrdll::UPPER;
 
 constexpr std::size_t kRecentNameLength = 100;
 constexpr std::size_t kAreaRowLength = 230;
+// Wide enough for "99,999/999,999".
+constexpr std::uint16_t kCountsColumn = 15;
 
 }  // namespace
 
 bool Listed(const areas::AreaEntry& a) { return !(a.AreaName.size() >= 2 && a.AreaName[1] == ' '); }
 
+// The name, "(NEW)" when the area has new mail, the unread and all messages
+// ("12/3,420", right-aligned), the description.
 std::string AreaPick::AreaRow(std::size_t n) const {
   const areas::AreaEntry& a = s_.areas[n];
   std::string row = wrmrdll::PADRIGHT(a.AreaName, ' ', 25);
-  if (a.NewMail != 0) row += wrmrdll::PADRIGHT("(NEW)", ' ', 6);
+  row += wrmrdll::PADRIGHT(a.NewMail != 0 ? "(NEW)" : "", ' ', 6);
+  const AreaCounts counts = n < s_.counts.size() ? s_.counts[n] : AreaCounts{};
+  row += wrmrdll::PADLEFT(CountsColumn(counts), ' ', kCountsColumn) + "  ";
   row += a.Description;
   return row.substr(0, kAreaRowLength);
+}
+
+// Every listed area counted before the list shows them: the current one from
+// its open base (its mark moves as the user reads), the others where no count
+// was taken yet (the scan and live arrival take them as they go). An area
+// without unread mail is no longer marked "(NEW)", whichever way it was read.
+void AreaPick::CountListedAreas() {
+  if (s_.counts.size() <= s_.areas.Count()) s_.counts.resize(s_.areas.Count() + 1);
+  for (std::size_t n = 1; n <= s_.areas.Count(); ++n) {
+    if (!Listed(s_.areas[n])) continue;
+    if (n == s_.currentArea && s_.base) {
+      s_.counts[n] = CountOpenBase(*s_.base);
+    } else if (!s_.counts[n].known) {
+      if (const std::optional<Recount> r = CountArea(s_.areas[n], std::nullopt)) s_.counts[n] = r->counts;
+    }
+    if (s_.counts[n].known && s_.counts[n].unread == 0) s_.areas[n].NewMail = 0;
+  }
 }
 
 std::size_t AreaPick::Pick(AreaPickKind kind) {
@@ -33,6 +57,7 @@ std::size_t AreaPick::Pick(AreaPickKind kind) {
     std::string text;
     std::size_t area;
   };
+  CountListedAreas();
   std::vector<Row> rows;
   for (std::size_t n = 1; n <= s_.areas.Count(); ++n) {
     const areas::AreaEntry& a = s_.areas[n];
@@ -44,9 +69,13 @@ std::size_t AreaPick::Pick(AreaPickKind kind) {
     screen_.Box("Sorry no new mail found in any of the area's", "Newmail area");
     return 0;
   }
-  // A sorted list box: without regard to case, as the user reads it.
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const Row& x, const Row& y) { return UPPER(x.text) < UPPER(y.text); });
+  // A sorted list box: without regard to case, as the user reads it; with
+  // "New Mail Areas First" the areas marked "(NEW)" before the others.
+  const auto isNew = [this](const Row& r) { return s_.areas[r.area].NewMail != 0; };
+  std::stable_sort(rows.begin(), rows.end(), [&](const Row& x, const Row& y) {
+    if (s_.newMailFirst && isNew(x) != isNew(y)) return isNew(x);
+    return UPPER(x.text) < UPPER(y.text);
+  });
   std::optional<std::size_t> preselected;
   std::vector<std::string> texts;
   texts.reserve(rows.size());

@@ -40,6 +40,7 @@ class AreaPick {
 
  private:
   std::string AreaRow(std::size_t n) const;
+  void CountListedAreas();
 
   ReaderState& s_;
   Screen& screen_;

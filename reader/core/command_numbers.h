@@ -22,6 +22,10 @@ inline constexpr int kFind = 1120, kFindNext = 1121;
 inline constexpr int kMarkMessage = 1140, kNextInThread = 1141, kThreadParent = 1142;
 inline constexpr int kDeleteMarked = 1143, kWriteMarked = 1144, kPrintMarked = 1145, kForwardMarked = 1146;
 inline constexpr int kMarkedRead = 1147, kUnmarkAll = 1148;
+// Live arrival and the tosser: Toss and Scan (Ctrl+T), Refresh (F5), and the
+// switches of the new-mail notice, its sound and the area list's order.
+inline constexpr int kTossAndScan = 1100, kRefresh = 1101, kArrivalNotice = 1102, kArrivalSound = 1103;
+inline constexpr int kNewMailFirst = 1104;
 }  // namespace command
 
 enum class Key {
@@ -35,6 +39,7 @@ enum class Key {
   CtrlF, F3,
   // Marking and threads.
   M, T, P,
+  CtrlT, F5,
   Other,
 };
 

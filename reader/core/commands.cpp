@@ -53,6 +53,11 @@ constexpr Handler kHandlers[] = {
     {command::kForwardMarked, [](CommandRooms& r) { r.writing.ForwardMarked(r.marking.MarkedOrSay()); }},
     {command::kMarkedRead, [](CommandRooms& r) { r.marking.MarkRead(r.marking.MarkedOrSay()); }},
     {command::kUnmarkAll, [](CommandRooms& r) { r.marking.UnmarkAll(); }},
+    {command::kTossAndScan, [](CommandRooms& r) { r.toss.Run(); }},
+    {command::kRefresh, [](CommandRooms& r) { (void)r.live.RefreshAll(); }},
+    {command::kArrivalNotice, [](CommandRooms& r) { r.fonts.ToggleArrivalNotice(); }},
+    {command::kArrivalSound, [](CommandRooms& r) { r.fonts.ToggleArrivalSound(); }},
+    {command::kNewMailFirst, [](CommandRooms& r) { r.fonts.ToggleNewMailFirst(); }},
 };
 
 struct KeyHandler {
@@ -108,6 +113,8 @@ constexpr KeyHandler kKeyHandlers[] = {
     {Key::M, [](CommandTable& t, CommandRooms&) { t.Command(command::kMarkMessage); }},
     {Key::T, [](CommandTable& t, CommandRooms&) { t.Command(command::kNextInThread); }},
     {Key::P, [](CommandTable& t, CommandRooms&) { t.Command(command::kThreadParent); }},
+    {Key::CtrlT, [](CommandTable& t, CommandRooms&) { t.Command(command::kTossAndScan); }},
+    {Key::F5, [](CommandTable& t, CommandRooms&) { t.Command(command::kRefresh); }},
 };
 
 }  // namespace
@@ -141,6 +148,8 @@ const std::vector<std::pair<std::string, std::string>>& KeyHelpRows() {
       {"M", "Mark / unmark the message (the message list marks more; Message's, Marked acts on them)"},
       {"T", "Next message in the thread"},
       {"P", "The message this one answers (parent in the thread)"},
+      {"Ctrl+T", "Toss and scan: run the tosser, then count the new mail"},
+      {"F5", "Count the mail of every area again"},
       {"F1", "Help"},
       {"Alt+X", "Exit"},
   };

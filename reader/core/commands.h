@@ -9,12 +9,14 @@
 #include "reader/core/find.h"
 #include "reader/core/fonts_and_switches.h"
 #include "reader/core/marking.h"
+#include "reader/core/live_arrival.h"
 #include "reader/core/navigation.h"
 #include "reader/core/ports.h"
 #include "reader/core/printing.h"
 #include "reader/core/reader_state.h"
 #include "reader/core/startup.h"
 #include "reader/core/thread_navigation.h"
+#include "reader/core/toss_and_scan.h"
 #include "reader/core/writing_handover.h"
 
 namespace reader {
@@ -33,6 +35,8 @@ struct CommandRooms {
   Find& find;
   Marking& marking;
   ThreadNavigation& threads;
+  LiveArrival& live;
+  TossAndScan& toss;
 };
 
 // The keys of the main window as the "Keys" dialog and the help page list

@@ -34,6 +34,9 @@ void FontsAndSwitches::SetSwitches(bool soundOn, bool tossingOn) {
   view_.SetMenuCheck(command::kSound, s_.soundOn);
   s_.tossingOn = tossingOn;
   view_.SetMenuCheck(command::kTossing, s_.tossingOn);
+  view_.SetMenuCheck(command::kArrivalNotice, s_.arrivalNotice);
+  view_.SetMenuCheck(command::kArrivalSound, s_.arrivalSound);
+  view_.SetMenuCheck(command::kNewMailFirst, s_.newMailFirst);
 }
 
 void FontsAndSwitches::ToggleSound() {
@@ -46,6 +49,29 @@ void FontsAndSwitches::ToggleTossing() {
   s_.tossingOn = !s_.tossingOn;
   (void)settings::Write(settings::reader::Alr.key, s_.tossingOn ? "On" : "Off");
   view_.SetMenuCheck(command::kTossing, s_.tossingOn);
+}
+
+namespace {
+
+// A Yes/No switch of the menu: flipped, written, its check mark set.
+void Toggle(bool& flag, const settings::Setting& setting, int command, ReaderView& view) {
+  flag = !flag;
+  (void)settings::Write(setting.key, flag ? "Yes" : "No");  // the switch holds until the program ends all the same
+  view.SetMenuCheck(command, flag);
+}
+
+}  // namespace
+
+void FontsAndSwitches::ToggleArrivalNotice() {
+  Toggle(s_.arrivalNotice, settings::reader::ArrivalNotice, command::kArrivalNotice, view_);
+}
+
+void FontsAndSwitches::ToggleArrivalSound() {
+  Toggle(s_.arrivalSound, settings::reader::ArrivalSound, command::kArrivalSound, view_);
+}
+
+void FontsAndSwitches::ToggleNewMailFirst() {
+  Toggle(s_.newMailFirst, settings::reader::NewMailFirst, command::kNewMailFirst, view_);
 }
 
 }  // namespace reader

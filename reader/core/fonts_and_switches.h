@@ -1,6 +1,7 @@
 // The reader's settings the user changes from the menu: the header and body
 // fonts with their colours (903, 904; Font.DAT), and the Sound (902) and
-// Tossing (905) switches with their check marks and WRMR.ini keys.
+// Tossing (905) switches and those of new mail (1102 to 1104) with their check
+// marks and WRMR.ini keys.
 #pragma once
 
 #include "reader/core/ports.h"
@@ -23,6 +24,11 @@ class FontsAndSwitches {
   void SetSwitches(bool soundOn, bool tossingOn);
   void ToggleSound();
   void ToggleTossing();
+  // Mail arriving while the reader runs: the status bar's notice (1102), its
+  // sound (1103); the area list's order, new mail first (1104).
+  void ToggleArrivalNotice();
+  void ToggleArrivalSound();
+  void ToggleNewMailFirst();
 
  private:
   ReaderState& s_;

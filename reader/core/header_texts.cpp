@@ -56,6 +56,9 @@ HeaderTexts HeaderOf(const ReaderState& state) {
   h.firstNumber = d.firstNumber;
   h.messageCount = d.messageCount;
   h.highestNumber = d.highestNumber;
+  h.unread = d.unread;
+  h.anyUnread = !d.unread.empty() && state.currentArea < state.counts.size() &&
+                state.counts[state.currentArea].unread > 0;
   return h;
 }
 

@@ -23,6 +23,7 @@ struct HeaderTexts {
   std::string firstReply;      // " >> " + first reply; drawn only when showFirstReply
   bool showReplyTo = false;
   bool showFirstReply = false;
+  bool anyUnread = false;      // the footer's unread count is drawn in red
   std::string fromName;
   bool fromIsUser = false;     // drawn in red
   std::string fromAddress;
@@ -37,6 +38,7 @@ struct HeaderTexts {
   std::string messageCount;
   std::string highestNumber;
   bool marked = false;  // the message is marked (M): "Marked" after the attributes
+  std::string unread;          // footer row 2, behind the counts: "12 unread of 3,420"
 };
 
 // Labels and fixed texts of the main window.

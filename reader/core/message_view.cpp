@@ -2,12 +2,14 @@
 // header; reading the body; LoadCurrentMessage; ShowEmptyBoard.
 #include "reader/core/message_view.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "fidonet/composition.h"
 #include "fidonet/shown_addresses.h"
 #include "msgbase/common/address.h"
 #include "msgbase/format_registry.h"
+#include "reader/core/area_counts.h"
 #include "shared/charset.h"
 #include "util/wrmrdll.h"
 
@@ -68,17 +70,29 @@ void ClearMessage(ReaderState& s) {
   d.messageCount = keep.messageCount;
   d.highestNumber = keep.highestNumber;
   d.firstNumber = keep.firstNumber;
+  d.unread = keep.unread;
   s.attributes = AttributeFlags{};
   s.rawBody.clear();
   s.body.clear();
   s.hiddenLines.clear();
 }
 
-void UpdateCounts(ReaderState& s) {
+AreaCounts& CurrentCounts(ReaderState& s) {
+  if (s.counts.size() <= s.currentArea) s.counts.resize(s.currentArea + 1);
+  return s.counts[s.currentArea];
+}
+
+// The footer's counts, and the area's, with the unread ones above `mark`:
+// when none is given, the message the base stands on, which is being shown
+// and becomes the last-read one.
+void UpdateCounts(ReaderState& s, std::optional<msgbase::MessageNumber> mark = std::nullopt) {
   msgbase::MessageBase& b = *s.base;
   const msgbase::MessageNumber current = b.GetMessageNumber();
-  s.display.messageCount = LONG2STR(static_cast<std::int32_t>(b.CountMessages()));
-  s.display.highestNumber = LONG2STR(b.GetHighestNumber());
+  AreaCounts& c = CurrentCounts(s);
+  c = CountBaseAt(b, mark.value_or(current));
+  s.display.messageCount = LONG2STR(static_cast<std::int32_t>(c.total));
+  s.display.highestNumber = LONG2STR(c.highest);
+  s.display.unread = UnreadText(c);
   b.SeekFirst(1);
   if (b.SeekFound()) {
     b.ReadHeader();
@@ -87,6 +101,27 @@ void UpdateCounts(ReaderState& s) {
   b.SeekFirst(current);
   s.countsStale = false;
   b.ReadHeader();
+}
+
+// The unread count as the message `shown` becomes the last-read one. The same
+// message shown again keeps it, a step to the next or the previous message
+// moves it by one; anything else counts the base's index again.
+void CountShown(ReaderState& s, msgbase::MessageNumber shown) {
+  AreaCounts& c = CurrentCounts(s);
+  if (!c.known) {
+    UpdateCounts(s);
+  } else if (shown == c.mark) {
+    // as counted
+  } else if (s.countStep > 0) {
+    c.unread = c.unread > 0 ? c.unread - 1 : 0;
+  } else if (s.countStep < 0) {
+    c.unread = std::min(c.unread + 1, c.total);
+  } else {
+    c.unread = s.base->CountMessagesAbove(shown);
+  }
+  c.mark = shown;
+  s.countStep = 0;
+  s.display.unread = UnreadText(c);
 }
 
 // The text as far as the base can read it; the status of the first failure.
@@ -174,7 +209,12 @@ std::optional<std::string> ReadMessage(ReaderState& s, bool asShown) {
   msgbase::MessageBase& b = *s.base;
   b.ReadHeader();
   msgbase::Status failure = b.LastStatus();
-  if (s.countsStale) UpdateCounts(s);
+  if (s.countsStale) {
+    UpdateCounts(s);
+    s.countStep = 0;
+  } else {
+    CountShown(s, b.GetMessageNumber());
+  }
 
   MessageDisplay& d = s.display;
   d.fromName = STRIPBOTH(wrmrdll::PADRIGHT(b.GetFromName(), ' ', kFromNameLength), ' ');
@@ -219,8 +259,12 @@ std::optional<std::string> ReadMessage(ReaderState& s, bool asShown) {
   // A message to the user is marked received in its base the first time it is
   // shown; the mark then keeps it from being written again. A message the base
   // could not read whole is not written to: its header may be what is damaged.
+  // Nor is one of an area whose files are changing under a tosser (live
+  // arrival has not counted it since): a *.MSG tosser may still be writing
+  // the very file. The mark is written when it is shown again.
   if (failure != 0) return b.StatusText(failure) + " (status " + std::to_string(failure) + ")";
   if (asShown && SameName(d.toName, s.userName)) {
+    if (s.changingAreas.count(s.currentArea) != 0) return std::nullopt;
     if (!a.received) {
       b.SetReceived(true);
       b.RewriteHeader();
@@ -228,6 +272,17 @@ std::optional<std::string> ReadMessage(ReaderState& s, bool asShown) {
     a.received = true;
   }
   return std::nullopt;
+}
+
+void RecountCurrentArea(ReaderState& s) {
+  if (!s.base) return;
+  if (s.boardEmpty) {
+    CurrentCounts(s) = CountOpenBase(*s.base);
+    return;
+  }
+  // From the mark itself: the user's own message may stand there, after the
+  // one shown.
+  UpdateCounts(s, s.base->GetLastRead(0));
 }
 
 void ShowEmptyBoard(ReaderState& s) {
@@ -243,6 +298,8 @@ void ShowEmptyBoard(ReaderState& s) {
   s.display.replyTo = "0";
   s.display.firstReply = "0";
   s.display.charset = s.defaultCharset;
+  s.countStep = 0;
+  if (s.base) CurrentCounts(s) = CountOpenBase(*s.base);
 }
 
 }  // namespace reader

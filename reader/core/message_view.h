@@ -38,6 +38,10 @@ std::optional<std::string> LoadCurrentMessage(ReaderState& state);
 std::optional<std::string> ReadCurrentMessage(ReaderState& state);
 // Either of the two: `asShown` the first.
 std::optional<std::string> ReadMessage(ReaderState& state, bool asShown);
+// Mail arrived or went in the current area: the footer's counts and the
+// area's counts read again from its base, the shown message left as it is
+// (the base stays on it).
+void RecountCurrentArea(ReaderState& state);
 
 // The display of an area without messages: "Board is empty", no body.
 void ShowEmptyBoard(ReaderState& state);

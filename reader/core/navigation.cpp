@@ -15,9 +15,20 @@ constexpr const char* kNoMoreText = " No more message's found";
 
 }  // namespace
 
+// An area that was empty when it was shown may have received mail since.
+bool Navigation::ShowArrivedInEmptyArea() {
+  if (!s_.boardEmpty || !s_.base) return false;
+  s_.base->SeekFirst(1);
+  if (!s_.base->SeekFound()) return false;
+  s_.countsStale = true;
+  opening_.Show();
+  screen_.Redraw();
+  return true;
+}
+
 void Navigation::Next() {
   screen_.PlaySound("Next.wav");
-  if (s_.boardEmpty || !s_.base) return;
+  if (ShowArrivedInEmptyArea() || s_.boardEmpty || !s_.base) return;
   msgbase::MessageBase& b = *s_.base;
   s_.previousNumber = b.GetMessageNumber();
   b.SeekNext();
@@ -27,12 +38,18 @@ void Navigation::Next() {
     if (s_.currentArea >= 1 && s_.currentArea <= s_.areas.Count()) s_.areas[s_.currentArea].NewMail = 0;
     opening_.ShowAgain(s_.previousNumber);
   } else {
+    s_.countStep = 1;
     opening_.Show();
   }
   screen_.Redraw();
 }
 
 bool Navigation::TryNext() {
+  if (s_.boardEmpty && s_.base) {
+    if (!ShowArrivedInEmptyArea()) return false;
+    screen_.PlaySound("Next.wav");
+    return true;
+  }
   if (s_.boardEmpty || !s_.base) return false;
   msgbase::MessageBase& b = *s_.base;
   s_.previousNumber = b.GetMessageNumber();
@@ -43,6 +60,7 @@ bool Navigation::TryNext() {
     return false;
   }
   screen_.PlaySound("Next.wav");
+  s_.countStep = 1;
   opening_.Show();
   screen_.Redraw();
   return true;
@@ -58,6 +76,7 @@ void Navigation::Prev() {
     screen_.Box(kNoMoreText, kProgramName);
     opening_.ShowAgain(s_.previousNumber);
   } else {
+    s_.countStep = -1;
     opening_.Show();
   }
   screen_.Redraw();
@@ -109,13 +128,6 @@ void Navigation::GoTo(msgbase::MessageNumber n) {
   }
 }
 
-msgbase::MessageNumber Navigation::LastBelow(msgbase::MessageNumber number) {
-  msgbase::MessageBase& b = *s_.base;
-  msgbase::MessageNumber last = 0;
-  for (b.SeekFirst(1); b.SeekFound() && b.GetMessageNumber() < number; b.SeekNext()) last = b.GetMessageNumber();
-  return last;
-}
-
 bool ReallyUnsent(msgbase::MessageBase& b) {
   // Really unsent: written here (local) and not yet sent. Some formats call
   // every message unsent, a received echomail included.
@@ -133,6 +145,13 @@ void Navigation::DeleteShown() {
     return;
   }
   msgbase::MessageBase& b = *s_.base;
+  // A packer may have taken the shown message away under the reader: the base
+  // then stands on another one, which is not to be deleted in its place.
+  if (b.GetMessageNumber() != s_.display.messageNumber) {
+    screen_.Box("Message " + wrmrdll::LONG2STR(s_.display.messageNumber) + " is not in this area (any more).",
+                kProgramName, MessageBoxButtons::Ok, MessageBoxIcon::Information);
+    return;
+  }
   b.ReadHeader();
   if (ReallyUnsent(b) && screen_.Box("This is unsent mail. Are you sure you want to delete it", "Information",
                                      MessageBoxButtons::YesNo, MessageBoxIcon::Stop) != MessageBoxAnswer::Yes) {
@@ -159,7 +178,7 @@ void Navigation::ShowAfterDeleting(msgbase::MessageNumber deleted) {
     b.SeekPrior();
     found = b.SeekFound();
   } else {
-    const msgbase::MessageNumber last = LastBelow(deleted);
+    const msgbase::MessageNumber last = opening_.LastBelow(deleted);
     if (last > 0) {
       b.SeekFirst(last);
       found = b.SeekFound();

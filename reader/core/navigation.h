@@ -43,10 +43,11 @@ class Navigation {
   void ShowAfterDeleting(msgbase::MessageNumber deleted);
 
  private:
+  // Shows the first message of an area that was empty when it was shown and
+  // has received mail since; false when it is still empty.
+  bool ShowArrivedInEmptyArea();
   // GoToNumber without the redraw.
   void GoTo(msgbase::MessageNumber number);
-  // The number of the last message below `number`, or 0.
-  msgbase::MessageNumber LastBelow(msgbase::MessageNumber number);
 
   ReaderState& s_;
   Screen& screen_;

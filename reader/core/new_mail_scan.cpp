@@ -1,6 +1,7 @@
 #include "reader/core/new_mail_scan.h"
 
 #include "msgbase/format_registry.h"
+#include "reader/core/area_counts.h"
 #include "reader/core/clock_texts.h"
 
 namespace reader {
@@ -33,17 +34,13 @@ void NewMailScan::ScanAreas(ScanDisplay& display) {
       lastType = style;
     }
     display.SetArea(screen_.DecodeDefault(area.AreaName));
-    msgbase::MessageBase& b = *s_.base;
-    const msgbase::MessageNumber lastRead = opening_.LastRead();
-    b.SeekFirst(lastRead);
-    if (b.SeekFound()) {
-      if (b.GetMessageNumber() == lastRead) {
-        b.SeekNext();
-        area.NewMail = b.SeekFound() ? 1 : 0;
-      } else {
-        area.NewMail = 1;  // the first message after the last-read number (0: nothing read yet)
-      }
-    }
+    // The messages above the last-read mark, from the base's index: the scan
+    // costs per area, not per message. (An area whose mark stands above all
+    // its messages keeps its flag, which start-up has cleared.)
+    const AreaCounts counts = CountOpenBase(*s_.base);
+    if (s_.counts.size() <= k) s_.counts.resize(k + 1);
+    s_.counts[k] = counts;
+    area.NewMail = counts.unread > 0 ? 1 : 0;
     opening_.Close();
   }
   s_.scanRunning = false;

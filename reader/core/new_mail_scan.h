@@ -1,6 +1,6 @@
 // The new-mail scan at start-up ([Main] Newmail YES): inside the "Newmail Scan"
-// dialog every area is opened in turn and marked "(NEW)" when a message follows
-// its last-read one.
+// dialog every area is opened in turn, counted (area_counts.h) and marked
+// "(NEW)" when a message follows its last-read one.
 #pragma once
 
 #include <functional>

@@ -60,6 +60,11 @@ class ReaderView {
   virtual void ApplyFont(FontRole role, const LogFont& font, std::uint32_t colour) = 0;
   // Exit was chosen: close the main window, which ends in Reader::Shutdown().
   virtual void RequestClose() = 0;
+  // The counts of the footer changed (mail arrived): repaint the header and
+  // footer, leaving the body where the user has it.
+  virtual void CountsChanged() {}
+  // A quiet notice in the status bar ("12 new messages in 3 areas").
+  virtual void ShowNotice(const std::string& /*text*/) {}
 };
 
 // --- Dialogs ------------------------------------------------------------------
@@ -123,6 +128,58 @@ class ReaderDialogs {
   // The file-save dialog for "Write To File": a local file name, or nothing
   // when cancelled.
   virtual std::optional<std::string> AskSaveFileName(const std::string& suggestedName) = 0;
+};
+
+// --- Live arrival and the tosser ---------------------------------------------------
+
+// Watches the message bases' files for the reader (the skin's form is the
+// toolkit's file watcher), and keeps the one timer with which the reader lets
+// a burst of changes settle.
+class FileWatcher {
+ public:
+  virtual ~FileWatcher() = default;
+  // From now on watch these files and directories, and only these: each
+  // change of one is handed to Reader::FilesChanged with its path as given
+  // here. A watched file that is deleted or renamed over is no longer watched
+  // by a file watcher; the reader gives the whole list again after each
+  // refresh, and a path that exists again is watched again.
+  virtual void Watch(const std::vector<std::string>& paths) = 0;
+  // Calls Reader::ArrivalTimer once, `milliseconds` from now; a new call
+  // replaces the one pending.
+  virtual void StartTimer(int milliseconds) = 0;
+  // A steady clock in milliseconds, for how long a burst has lasted.
+  virtual std::int64_t NowMs() = 0;
+};
+
+// The tosser command the reader runs ("Toss and Scan", 1100): a program and
+// its words, never a shell unless the user's command names one.
+struct TosserJob {
+  std::string commandLine;             // as the settings give it (UTF-8), for the window to show
+  std::string program;                 // the first word: a name looked up in PATH, or a path
+  std::vector<std::string> arguments;  // the words after it
+  std::string directory;               // the working directory, resolved
+};
+
+// How the tosser's run ended.
+struct TosserEnd {
+  bool started = false;  // false: the program could not be started (`error` says why)
+  bool stopped = false;  // ended by a signal (the user stopped it, or it crashed)
+  int exitCode = 0;      // the exit status when it ended by itself
+  std::string error;
+};
+
+// What the reader does once the tosser has ended; answers the lines to show.
+using TosserFinished = std::function<std::vector<std::string>(const TosserEnd&)>;
+
+class TosserWindow {
+ public:
+  virtual ~TosserWindow() = default;
+  // The modal window "Toss and Scan": starts `job` in it, shows everything the
+  // program writes (standard output and error) as it comes, and once it has
+  // ended calls `finished` with how, and shows the lines `finished` answers
+  // (its exit status, the mail that arrived). Returns when the user has closed
+  // the window; while the program runs, the window's Stop ends it.
+  virtual void Run(const TosserJob& job, const TosserFinished& finished) = 0;
 };
 
 // --- Services -----------------------------------------------------------------

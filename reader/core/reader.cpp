@@ -8,6 +8,9 @@
 //   navigation          next, previous, first, the reply links, a jump, delete
 //   area_pick           the area pick dialog, change of area, recent areas
 //   new_mail_scan       the scan at start-up that marks areas "(NEW)"
+//   area_counts         the unread and total messages of an area, from its index
+//   live_arrival        following the bases while a tosser writes into them
+//   toss_and_scan       running the tosser from the reader
 //   fonts_and_switches  the two fonts, the Sound and Tossing switches
 //   printing            Print and Write To File
 //   writing_handover    the writing commands handed over, their outcome applied
@@ -27,6 +30,7 @@
 #include "reader/core/commands.h"
 #include "reader/core/find.h"
 #include "reader/core/fonts_and_switches.h"
+#include "reader/core/live_arrival.h"
 #include "reader/core/marking.h"
 #include "reader/core/navigation.h"
 #include "reader/core/new_mail_scan.h"
@@ -34,6 +38,7 @@
 #include "reader/core/screen.h"
 #include "reader/core/startup.h"
 #include "reader/core/thread_navigation.h"
+#include "reader/core/toss_and_scan.h"
 #include "reader/core/writing_handover.h"
 
 namespace reader {
@@ -61,18 +66,25 @@ class Reader::Impl {
         writing(s, screen, opening, navigation, pick, marking, p.view, p.editor),
         startup(s, p.view, p.sound, p.wait, StartupRooms{screen, opening, pick, scan, fonts}),
         find(s, screen, pick, navigation, p.find),
+        live(s, screen, opening, p.view, p.watcher, [this] { return depth > 0; }),
+        toss(s, screen, opening, live, p.view, p.tosser),
         commands(CommandRooms{s, p.view, p.dialogs, navigation, pick, fonts, printing, writing, startup, find, marking,
-                              threads}) {
+                              threads, live, toss}) {
     startup.OfferFirstRun(p.firstRun);
   }
 
-  // One call of the skin. Modal dialogs inside it run the event loop, in
-  // which the searches' news is polled: what a Find Next found is shown once
-  // the outermost call has returned, never under a dialog.
+  // One call of the skin, run as a command. Modal dialogs inside it run the
+  // event loop, in which the searches' news is polled and the bases' files
+  // are watched: what a Find Next found is shown, and live arrival's refresh
+  // runs, once the outermost call has returned, never under a dialog, a box
+  // or an open editor.
   template <class Work>
   void Call(Work&& work) {
     Enter(work);
-    if (depth == 0) Enter([this] { find.Settle(); });
+    if (depth == 0) {
+      Enter([this] { find.Settle(); });
+      live.CommandEnded();
+    }
   }
 
   Screen screen;
@@ -87,8 +99,10 @@ class Reader::Impl {
   WritingHandover writing;
   Startup startup;
   Find find;
+  LiveArrival live;
+  TossAndScan toss;
   CommandTable commands;
-  int depth = 0;  // calls of the skin under way, one inside the other
+  int depth = 0;  // calls of the skin under way, one inside the other (a command run from a dialog of another)
 
  private:
   template <class Work>
@@ -110,7 +124,10 @@ Reader::~Reader() {
   if (state_.base) (void)msgbase::CloseArea(state_.base);
 }
 
-void Reader::Start(ToolkitVersion runtime, ToolkitVersion built) { impl_->startup.Start(runtime, built); }
+void Reader::Start(ToolkitVersion runtime, ToolkitVersion built) {
+  impl_->Call([&] { impl_->startup.Start(runtime, built); });
+  impl_->live.Start();
+}
 void Reader::Command(int id) {
   impl_->Call([&] { impl_->commands.Command(id); });
 }
@@ -124,8 +141,15 @@ void Reader::BodyPainted() { impl_->screen.BodyPainted(); }
 void Reader::GoToNumber(msgbase::MessageNumber number) {
   impl_->Call([&] { impl_->navigation.GoToNumber(number); });
 }
+void Reader::FilesChanged(const std::string& path) {
+  if (!impl_->startup.ShutDown()) impl_->live.FilesChanged(path);
+}
+void Reader::ArrivalTimer() {
+  if (!impl_->startup.ShutDown()) impl_->live.TimerFired();
+}
 void Reader::ClockFailed() { impl_->startup.ClockFailed(); }
 void Reader::Shutdown() {
+  impl_->live.Stop();
   impl_->find.StopAll();
   impl_->startup.Shutdown();
 }

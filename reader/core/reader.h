@@ -47,6 +47,10 @@ struct ReaderPorts {
   // The first start's dialog (first_run.h); none: a start without WRMR.ini
   // reads the defaults as before.
   FirstRunDialogs* firstRun = nullptr;
+  // Live arrival's watcher and the tosser's window; without them the reader
+  // does not follow the bases as they change and Toss and Scan does nothing.
+  FileWatcher* watcher = nullptr;
+  TosserWindow* tosser = nullptr;
 };
 
 class Reader {
@@ -82,6 +86,10 @@ class Reader {
   // there a box says so and the current message stays; an empty area shows a
   // message stored into it meanwhile.
   void GoToNumber(msgbase::MessageNumber number);
+  // Live arrival: the watcher saw `path` (one it was given to watch) change,
+  // and its timer fired.
+  void FilesChanged(const std::string& path);
+  void ArrivalTimer();
   // The clock could not be started: "Cannot make timer !! stopping program",
   // exit code 155.
   void ClockFailed();

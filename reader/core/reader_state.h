@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "msgbase/message_base.h"
 #include "reader/core/date_texts.h"
+#include "platform/file_system.h"
 #include "reader/core/font_file.h"
 #include "reader/core/list_settings.h"
 #include "shared/area_table.h"
@@ -58,6 +60,7 @@ struct MessageDisplay {
   std::string messageCount;  // footer counts, recomputed when stale
   std::string highestNumber;
   std::string firstNumber;
+  std::string unread;        // footer: "12 unread of 3,420"
   std::string msgid;         // the MSGID kludge from its 7th character on (": 2:280/1 1a2b3c4d")
   std::string charset;       // the iconv name the message is decoded with
 };
@@ -93,6 +96,24 @@ struct RecentArea {
   std::size_t area = 0;    // its number in the area table
 };
 inline constexpr std::size_t kMaxRecentAreas = 5;
+
+// An area's messages as its base's index counts them (area_counts.h): those
+// above its last-read mark and all of them, and the highest number then, from
+// which the ones that arrive later are counted.
+struct AreaCounts {
+  bool known = false;  // counted at least once since start-up
+  std::uint32_t unread = 0;
+  std::uint32_t total = 0;
+  msgbase::MessageNumber highest = 0;
+  msgbase::MessageNumber mark = 0;  // the number the unread ones are counted above
+};
+
+// A file of the current base as it was when the base was opened: a packer
+// that renames a rebuilt file over it makes it another file.
+struct OpenedFile {
+  std::string path;
+  platform::FileSignature signature;
+};
 
 struct ReaderState {
   areas::AreaTable areas{areas::kReaderAreaCapacity};
@@ -130,6 +151,20 @@ struct ReaderState {
   std::map<std::size_t, MarkSet> marks;
   std::size_t shownArea = 0;  // the area the display's message was shown in
   ListSettings listSettings;  // how the message list was left
+
+  // --- Counts and live arrival ---
+  std::vector<AreaCounts> counts;        // by area number (0 unused), as long as the area table
+  std::vector<OpenedFile> openedFiles;   // the current base's message files, as opened
+  // The message shown next is the one right after (+1) or before (-1) the one
+  // shown: its unread count follows without counting again (Next, Prev).
+  int countStep = 0;
+  // Areas whose files live arrival saw change and has not counted since: the
+  // reader writes nothing into their messages meanwhile (a tosser without a
+  // lock may be writing the very file).
+  std::set<std::size_t> changingAreas;
+  bool arrivalNotice = true;   // [Main] ArrivalNotice: "12 new messages in 3 areas" in the status bar
+  bool arrivalSound = false;   // [Main] ArrivalSound: Newmail.wav too
+  bool newMailFirst = false;   // [Main] NewMailFirst: the area list puts new mail first
 };
 
 }  // namespace reader

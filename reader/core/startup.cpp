@@ -40,6 +40,7 @@ void Startup::ReadAreasAndSettings() {
     s_.areas = areas::LoadAreaTable(file);
   }
   for (areas::AreaEntry& a : s_.areas.Entries()) a.NewMail = 0;
+  s_.counts.assign(s_.areas.Count() + 1, AreaCounts{});
   s_.userName = settings::Read(settings::reader::Name);
   s_.soundDir = settings::Read(settings::reader::SoundPath);
   // No SoundPath of one's own: the sounds installed with the reader.
@@ -49,6 +50,9 @@ void Startup::ReadAreasAndSettings() {
   s_.tzutc = UPPER(STRIPBOTH(settings::Read(settings::reader::TzUtc), ' ')) != "NO";
   s_.quoteInitials = UPPER(STRIPBOTH(settings::Read(settings::reader::QuoteInitials), ' ')) == "YES";
   s_.dateStyle = ParseDateStyle(settings::Read(settings::reader::DateFormat));
+  s_.arrivalNotice = UPPER(STRIPBOTH(settings::Read(settings::reader::ArrivalNotice), ' ')) != "NO";
+  s_.arrivalSound = UPPER(STRIPBOTH(settings::Read(settings::reader::ArrivalSound), ' ')) == "YES";
+  s_.newMailFirst = UPPER(STRIPBOTH(settings::Read(settings::reader::NewMailFirst), ' ')) == "YES";
 }
 
 void Startup::Start(ToolkitVersion runtime, ToolkitVersion built) {

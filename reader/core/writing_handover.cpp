@@ -125,6 +125,12 @@ void WritingHandover::Apply(const WritingOutcome& outcome, FollowUp followUp, ms
   }
   // A message stored, or a store that failed on the way: the footer counts are read again.
   if (outcome.result != WritingResult::Cancelled) s_.countsStale = true;
+  // The user's own message is no arrival: live arrival counts new mail from
+  // above it.
+  if (outcome.result == WritingResult::Saved && outcome.savedArea < s_.counts.size()) {
+    AreaCounts& counts = s_.counts[outcome.savedArea];
+    if (counts.known && outcome.savedNumber > counts.highest) counts.highest = outcome.savedNumber;
+  }
   // When the answered or changed message went while the editor was open, a
   // base that numbers from its highest message may have given the new one the
   // same number: never link a message to itself, never delete what was just

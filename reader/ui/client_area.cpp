@@ -155,6 +155,8 @@ void ClientArea::paintEvent(QPaintEvent* /*event*/) {
     x += DrawAt(painter, x, row2, QString::fromLatin1(labelText), kLabelColour) + kItemGap;
     x += DrawAt(painter, x, row2, Q(*value), headerColour_) + kItemGap;
   }
+  // "12 unread of 3,420", in the labels' colour while there is unread mail.
+  DrawAt(painter, x + kItemGap, row2, Q(h.unread), h.anyUnread ? kLabelColour : headerColour_);
 
   // The logo in the bottom right corner.
   painter.setFont(logoFont_);

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTimerEvent>
 #include <QToolButton>
 
@@ -35,6 +36,8 @@ MainWindow::MainWindow() : client_(new ClientArea(this)) {
   setObjectName(QStringLiteral("ReaderWindow"));
   setWindowTitle(QString::fromStdString(WindowTitle()));
   setCentralWidget(client_);
+  // Where live arrival says what came in ("12 new messages in 3 areas").
+  statusBar()->setObjectName(QStringLiteral("ReaderStatusBar"));
   BuildMenu();
   BuildAccelerators();
   RestorePlacement();
@@ -92,6 +95,10 @@ void MainWindow::BuildMenu() {
   areasMenu_ = bar->addMenu(QStringLiteral("&Area's"));
   AddCommand(areasMenu_, command::kChangeArea, "&Change Area");
   AddCommand(areasMenu_, command::kNewMailAreas, "&New Mail Area's");
+  AddCommand(areasMenu_, command::kNewMailFirst, "New Mail Areas &First")->setCheckable(true);
+  areasMenu_->addSeparator();
+  AddCommand(areasMenu_, command::kTossAndScan, "&Toss and Scan\tCtrl+T");
+  AddCommand(areasMenu_, command::kRefresh, "&Refresh\tF5");
   areasMenu_->addSeparator();
 
   QMenu* messages = bar->addMenu(QStringLiteral("&Message's"));
@@ -128,6 +135,8 @@ void MainWindow::BuildMenu() {
   QMenu* config = bar->addMenu(QStringLiteral("C&onfig"));
   AddCommand(config, command::kTossing, "&Tossing On/Off")->setCheckable(true);
   AddCommand(config, command::kSound, "&Sound\tAlt+S")->setCheckable(true);
+  AddCommand(config, command::kArrivalNotice, "New Mail &Notice")->setCheckable(true);
+  AddCommand(config, command::kArrivalSound, "New Mail So&und")->setCheckable(true);
   config->addSeparator();
   AddCommand(config, command::kHeaderFont, "&Header Font");
   AddCommand(config, command::kBodyFont, "&Body Font");
@@ -236,6 +245,12 @@ void MainWindow::ApplyFont(FontRole role, const LogFont& font, std::uint32_t col
 
 void MainWindow::RequestClose() { close(); }
 
+void MainWindow::CountsChanged() { client_->update(); }
+
+void MainWindow::ShowNotice(const std::string& text) {
+  statusBar()->showMessage(QString::fromStdString(text), kNoticeMs);
+}
+
 // --- Keys, clock, close -----------------------------------------------------------
 
 Key MainWindow::KeyFor(int qtKey, Qt::KeyboardModifiers modifiers) {
@@ -247,6 +262,7 @@ Key MainWindow::KeyFor(int qtKey, Qt::KeyboardModifiers modifiers) {
       case Qt::Key_End: return Key::CtrlEnd;
       case Qt::Key_N: return Key::CtrlN;
       case Qt::Key_F: return Key::CtrlF;
+      case Qt::Key_T: return Key::CtrlT;
       default: return Key::Other;
     }
   }
@@ -264,6 +280,7 @@ Key MainWindow::KeyFor(int qtKey, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_Plus: return keypad ? Key::NumPadPlus : Key::Plus;
     case Qt::Key_Minus: return keypad ? Key::NumPadMinus : Key::Minus;
     case Qt::Key_F1: return Key::F1;
+    case Qt::Key_F5: return Key::F5;
     case Qt::Key_Space: return Key::Space;
     case Qt::Key_A: return Key::A;
     case Qt::Key_C: return Key::C;

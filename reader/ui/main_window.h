@@ -36,6 +36,8 @@ class MainWindow : public QMainWindow, public ReaderView, public ReaderClock {
 
  public:
   static constexpr int kClockPeriodMs = 10000;
+  // How long a notice of new mail stays in the status bar.
+  static constexpr int kNoticeMs = 10 * 60 * 1000;
 
   MainWindow();
   ~MainWindow() override;
@@ -67,6 +69,8 @@ class MainWindow : public QMainWindow, public ReaderView, public ReaderClock {
   void SetTitle(const std::string& title) override;
   void ApplyFont(FontRole role, const LogFont& font, std::uint32_t colour) override;
   void RequestClose() override;
+  void CountsChanged() override;
+  void ShowNotice(const std::string& text) override;
 
   // ReaderClock: the clock stands still while the editor runs.
   void StopClock() override { clock_.stop(); }

@@ -2,6 +2,8 @@
 // its ports (no display), each set beside a floor measured in the same run:
 //   StartupScan  start-up with the new-mail scan over 200 areas (40 of each
 //                format) of 2,000 messages; vs_20: against 200 areas of 20;
+//   CountAreas   the unread and all messages of those 200 areas counted again
+//                (F5); vs_20: against the 200 areas of 20;
 //   OpenArea     changing to an area and showing its last-read message in a
 //                large area; vs_1000: against a 1,000-message area;
 //   MessageList  the message list of the large area with every row read;
@@ -306,6 +308,43 @@ void BM_StartupScan(benchmark::State& state) {
   state.counters["floor_ms"] = Median(smallTimes) * 1e3;
 }
 
+// --- Counting every area again (F5) ----------------------------------------------------
+
+// The unread and all messages of the scan's 200 areas counted again, as F5,
+// live arrival after a toss and the area list count them: from each base's
+// index, so that it costs per area, not per message.
+void BM_CountAreas(benchmark::State& state) {
+  ReaderHome home;
+  const std::vector<areas::AreaRecord> small = ScanAreas(kScanSmall);
+  const std::vector<areas::AreaRecord> large = ScanAreas(kScanLarge);
+  if (small.empty() || large.empty()) {
+    state.SkipWithError("cannot make the scan's bases ready");
+    return;
+  }
+  std::vector<double> largeTimes, smallTimes;
+  std::uint64_t unread = 0;
+  const auto countOn = [&](const std::string& set, const std::vector<areas::AreaRecord>& records) {
+    if (!home.UseAreas(set, records)) state.SkipWithError("an area's path is too long for the area file");
+    ReaderRun run;
+    if (!run.Start()) state.SkipWithError("the reader ended at start-up");
+    const double seconds = Timed([&] { run.reader.Command(reader::command::kRefresh); });
+    unread = 0;
+    for (const reader::AreaCounts& c : run.reader.State().counts) unread += c.unread;
+    return seconds;
+  };
+  for (auto _ : state) {
+    largeTimes.push_back(countOn("count-large", large));
+    state.PauseTiming();
+    smallTimes.push_back(countOn("count-small", small));
+    state.ResumeTiming();
+    if (!NoBoxes(home, state)) return;
+  }
+  state.counters["areas"] = static_cast<double>(large.size());
+  state.counters["unread"] = static_cast<double>(unread);
+  state.counters["vs_20"] = Median(largeTimes) / Median(smallTimes);
+  state.counters["floor_ms"] = Median(smallTimes) * 1e3;
+}
+
 // --- Opening an area -------------------------------------------------------------------
 
 // The last-read message of an area: the middle one.
@@ -554,6 +593,7 @@ void BM_Search(benchmark::State& state, char letter) {
 
 void RegisterAll() {
   benchmark::RegisterBenchmark("StartupScan/200areas", BM_StartupScan)->Unit(benchmark::kMillisecond)->Iterations(5);
+  benchmark::RegisterBenchmark("CountAreas/200areas", BM_CountAreas)->Unit(benchmark::kMillisecond)->Iterations(5);
   std::size_t count = 0;
   const Format* formats = bench::AllFormats(count);
   for (std::size_t f = 0; f < count; ++f) {

@@ -31,6 +31,7 @@
 #include "platform/profile.h"
 #include "tests/config/config_fixture.h"
 #include "tests/support/test_support.h"
+#include "tests/support/modal_answers.h"
 
 using namespace config;
 using namespace config::ui;
@@ -48,24 +49,11 @@ class ConfigDialogsTest : public QObject {
 
  private:
   // Calls `answer` with the modal dialog once it is up.
-  void WhenModal(const std::function<void(QWidget*)>& answer) {
-    auto* poll = new QTimer(this);
-    poll->setInterval(10);
-    connect(poll, &QTimer::timeout, this, [poll, answer] {
-      if (QWidget* modal = QApplication::activeModalWidget()) {
-        poll->stop();
-        poll->deleteLater();
-        answer(modal);
-        if (auto* dialog = qobject_cast<QDialog*>(modal); dialog != nullptr && dialog->isVisible()) dialog->reject();
-      }
-    });
-    poll->start();
-    pollers_ << poll;
-  }
+  void WhenModal(std::function<void(QWidget*)> answer) { modal_.WhenModal(std::move(answer)); }
 
   std::unique_ptr<configtest::ConfigHome> home_;
   std::unique_ptr<platform::ScriptedMessageBoxes> boxes_;
-  QList<QPointer<QTimer>> pollers_;
+  testsupport::ModalAnswers modal_{this};
 
  private slots:
   void init() {
@@ -73,8 +61,7 @@ class ConfigDialogsTest : public QObject {
     boxes_ = std::make_unique<platform::ScriptedMessageBoxes>();
   }
   void cleanup() {
-    for (const auto& p : pollers_) delete p.data();
-    pollers_.clear();
+    modal_.Clear();
     boxes_.reset();
     home_.reset();
   }

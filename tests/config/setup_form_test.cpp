@@ -91,6 +91,26 @@ TEST_F(SetupFormTest, ATabInTheNameRefusesOkAndWritesNothing) {
   EXPECT_FALSE(testsupport::PathExists(home_.WindowsDir() + "WRMR.ini"));
 }
 
+// The reader runs the tosser's command line as its words, without a shell:
+// one that cannot be split so is refused at OK with the reason.
+TEST_F(SetupFormTest, ATosserCommandLineThatNeedsAShellRefusesOk) {
+  SetupForm form(FormId::Tosser);
+  form.Values()[0] = "/home/point/fido/";
+  form.Values()[1] = "crashmail TOSS && crashmail SCAN";
+  EXPECT_FALSE(form.Confirm(nullptr));
+  EXPECT_EQ(form.BadField(), 1u);
+  ASSERT_EQ(boxes_.Shown().size(), 1u);
+  EXPECT_EQ(boxes_.Shown()[0].caption, "Your Tosser");
+  EXPECT_EQ(boxes_.Shown()[0].text.rfind("The reader cannot run this command line as it stands: it holds & outside "
+                                         "quotes", 0),
+            0u)
+      << boxes_.Shown()[0].text;
+  EXPECT_FALSE(testsupport::PathExists(home_.WindowsDir() + "WRMR.ini"));
+  form.Values()[1] = "sh -c 'crashmail TOSS && crashmail SCAN'";
+  EXPECT_TRUE(form.Confirm(nullptr));
+  EXPECT_EQ(Ini("Tossing", "Tosparam"), "sh -c 'crashmail TOSS && crashmail SCAN'");
+}
+
 TEST_F(SetupFormTest, OriginLinesAreCutAt78AndAllEightAreWritten) {
   settings::Write({"WRMR Writer Section", "Origin2"}, std::string(100, 'o'));
   settings::Write({"WRMR Writer Section", "Origin5"}, "Somewhere on the moor");

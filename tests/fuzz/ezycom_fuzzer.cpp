@@ -71,6 +71,8 @@ void ReadEverything(msgbase::MessageBase& base) {
   for (int i = 0; i < 5 && base.FoundTo(); ++i) base.FindNextTo();
   (void)base.CountMessages();
   (void)base.GetLastRead(0);
+  base.SeekFirst(1);
+  Check(fuzzsupport::CountsAboveHold(base), "the counts above a number follow the index");
 }
 
 // Stores a message made of `bytes` and reads it back.

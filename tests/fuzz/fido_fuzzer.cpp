@@ -62,6 +62,8 @@ void ReadEverything(const std::string& widths) {
   auto base = Open();
   (void)base->CountMessages();
   (void)base->GetHighestNumber();
+  base->SeekFirst(1);
+  Check(fuzzsupport::CountsAboveHold(*base));
   int messages = 0;
   for (base->SeekFirst(1); base->SeekFound(); base->SeekNext()) {
     Check(++messages <= 5);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -97,6 +98,27 @@ inline int ReadEveryHeaderField(msgbase::MessageBase& base) {
 inline bool NumberIsPosition(msgbase::MessageBase& base) {
   const msgbase::MessageNumber number = base.GetMessageNumber();
   return number >= 1 && base.GetDisplayNumber() == number && base.GetPosition() == static_cast<std::uint32_t>(number);
+}
+
+// The counts a reader shows come from the index: fewer (or as many) above a
+// higher number, none above the largest number there is, and asking never
+// moves the current message. False when one of them does not hold.
+inline bool CountsAboveHold(msgbase::MessageBase& base) {
+  const bool positioned = base.SeekFound();
+  const msgbase::MessageNumber current = positioned ? base.GetMessageNumber() : 0;
+  const std::int64_t highest = base.GetHighestNumber();
+  std::vector<std::int64_t> probes = {-1, 0, 1, 2, highest / 2, highest - 1, highest, highest + 1, INT32_MAX};
+  std::sort(probes.begin(), probes.end());
+  std::uint32_t previous = UINT32_MAX;
+  for (const std::int64_t probe : probes) {
+    const auto n = static_cast<msgbase::MessageNumber>(std::clamp<std::int64_t>(probe, -1, INT32_MAX));
+    const std::uint32_t above = base.CountMessagesAbove(n);
+    if (above > previous) return false;
+    previous = above;
+  }
+  (void)base.MessageFiles();
+  (void)base.LockedByWriter();
+  return !positioned || (base.SeekFound() && base.GetMessageNumber() == current);
 }
 
 }  // namespace fuzzsupport

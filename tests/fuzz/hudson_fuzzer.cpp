@@ -86,6 +86,8 @@ void ReadEverything(msgbase::MessageBase& base) {
   for (base.FindFirstTo("All", "Sysop"); base.FoundTo() && ++guard < 128; base.FindNextTo()) {
   }
   (void)(base.CountMessages() + base.GetHighestNumber() + base.GetLastRead(0) + base.GetLastRead(1));
+  base.SeekFirst(1);
+  Check(fuzzsupport::CountsAboveHold(base), "the counts above a number follow the index");
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ void ReadEverything(std::uint16_t width) {
   if (!msgbase::OpenArea("J" + Location(), base)) return;
   (void)base->CountMessages();
   (void)base->GetHighestNumber();
+  base->SeekFirst(0);
+  Check(fuzzsupport::CountsAboveHold(*base));
   int messages = 0;
   for (base->SeekFirst(0); base->SeekFound() && messages < 64; base->SeekNext(), ++messages) {
     Check(fuzzsupport::ReadEveryHeaderField(*base) <= 13);

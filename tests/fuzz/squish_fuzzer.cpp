@@ -53,6 +53,8 @@ void ReadEverything(msgbase::MessageBase& base) {
   (void)base.GetLastRead(0);
   (void)base.CountMessages();
   if (base.GetHighestNumber() < 0) std::abort();
+  base.SeekFirst(1);
+  if (!fuzzsupport::CountsAboveHold(base)) std::abort();
 }
 
 // Check and repair of whatever the bytes are: the repair leaves a base that

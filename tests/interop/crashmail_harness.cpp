@@ -1,19 +1,15 @@
 #include "tests/interop/crashmail_harness.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "tests/support/process_run.h"
 
 namespace interop {
 namespace fs = std::filesystem;
@@ -92,56 +88,13 @@ std::string CrashmailHarness::DropInbound(const std::string& packetBytes) {
 }
 
 CrashmailRun CrashmailHarness::Run(const std::vector<std::string>& arguments, int timeoutSeconds) const {
+  std::vector<std::string> words = {"SETTINGS", ConfigPath()};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  const testsupport::ProgramRun program = testsupport::RunProgram(kCrashmailPath, words, root_, timeoutSeconds);
   CrashmailRun run;
-  std::vector<std::string> args = {kCrashmailPath, "SETTINGS", ConfigPath()};
-  args.insert(args.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  int pipeFds[2];
-  if (::pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    ::close(pipeFds[0]);
-    ::close(pipeFds[1]);
-    throw std::runtime_error("fork failed");
-  }
-  if (pid == 0) {
-    // Only async-signal-safe calls between fork and exec.
-    const int devNull = ::open("/dev/null", O_RDONLY);
-    if (devNull >= 0) ::dup2(devNull, 0);
-    ::dup2(pipeFds[1], 1);
-    ::dup2(pipeFds[1], 2);
-    if (::chdir(root_.c_str()) != 0) ::_exit(126);
-    ::execv(kCrashmailPath, argv.data());
-    ::_exit(127);
-  }
-  ::close(pipeFds[1]);
-
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-  char buffer[4096];
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      run.timedOut = true;
-      ::kill(pid, SIGKILL);
-      break;
-    }
-    pollfd p{pipeFds[0], POLLIN, 0};
-    const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) continue;
-    const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    run.output.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(pipeFds[0]);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.exitCode = program.started ? program.exitCode : -1;
+  run.output = program.started ? program.output : "cannot start " + std::string(kCrashmailPath) + ": " + program.error;
+  run.timedOut = program.timedOut;
   return run;
 }
 

@@ -7,6 +7,7 @@
 #include "convert/core/console_run.h"
 #include "convert/tosser/tosser_conversion.h"
 
+#include "tests/interop/crashmail_areas.h"
 #include "tests/interop/crashmail_harness.h"
 #include "tests/interop/packet.h"
 #include "tests/interop/scenario.h"
@@ -35,18 +36,7 @@ TEST_F(ReaderOnCrashmailAreas, ScanAndReadEveryTossedMessage) {
   const interop::CrashmailRun run = harness_->Toss();
   ASSERT_EQ(run.exitCode, 0) << run.Describe();
 
-  areas::AreaRecord netmail;
-  netmail.AreaName = "NETMAIL";
-  netmail.Path = harness_->NetmailDir();
-  netmail.MailType = areas::kNetmail;
-  netmail.MsgbaseStyle = areas::kStyleFido;
-  areas::AreaRecord jam;
-  jam.AreaName = interop::CrashmailHarness::kJamEchoTag;
-  jam.Path = harness_->JamDir() + "/";
-  jam.BoardName = "jamecho";
-  jam.MailType = areas::kEchoMail;
-  jam.MsgbaseStyle = areas::kStyleJam;
-  WriteAreas({netmail, jam});
+  WriteAreas(interop::NetmailAndJamAreas(*harness_));
   Ini("Main", "Name", interop::CrashmailHarness::kSysopName);
   Ini("Main", "Newmail", "Yes");
 

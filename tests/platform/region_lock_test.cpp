@@ -46,6 +46,50 @@ int ClassicLockRefusedInChild(const std::string& path, off_t offset) {
   });
 }
 
+// Another program holding a classic write lock on one byte of `path` until it
+// is told to let go (Release, or the object's end).
+class LockingChild {
+ public:
+  LockingChild(const std::string& path, off_t offset) {
+    if (::pipe(toChild_) != 0 || ::pipe(fromChild_) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const int fd = ::open(path.c_str(), O_RDWR);
+      char c = fd >= 0 && ClassicLock(fd, F_WRLCK, offset) == 0 ? 'L' : 'F';
+      (void)::write(fromChild_[1], &c, 1);
+      (void)::read(toChild_[0], &c, 1);  // hold the lock until told to let go
+      ::_exit(0);                        // the lock goes with the process
+    }
+    char answer = 0;
+    holds_ = pid_ > 0 && ::read(fromChild_[0], &answer, 1) == 1 && answer == 'L';
+  }
+  ~LockingChild() {
+    Release();
+    for (const int fd : {toChild_[0], toChild_[1], fromChild_[0], fromChild_[1]}) {
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  LockingChild(const LockingChild&) = delete;
+  LockingChild& operator=(const LockingChild&) = delete;
+
+  bool Holds() const { return holds_; }
+  // The child lets go and has ended when this returns.
+  void Release() {
+    if (pid_ <= 0) return;
+    const char go = 'g';
+    (void)::write(toChild_[1], &go, 1);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+
+ private:
+  int toChild_[2] = {-1, -1};
+  int fromChild_[2] = {-1, -1};
+  pid_t pid_ = -1;
+  bool holds_ = false;
+};
+
 class RegionLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -67,38 +111,37 @@ class RegionLockTest : public ::testing::Test {
 };
 
 TEST_F(RegionLockTest, RetryWaitsWhileAnotherProgramHoldsTheByteThenSucceeds) {
-  int toChild[2];
-  int fromChild[2];
-  ASSERT_EQ(::pipe(toChild), 0);
-  ASSERT_EQ(::pipe(fromChild), 0);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int fd = ::open(path_.c_str(), O_RDWR);
-    char c = ClassicLock(fd, F_WRLCK, 407) == 0 ? 'L' : 'F';
-    (void)::write(fromChild[1], &c, 1);
-    (void)::read(toChild[0], &c, 1);  // hold the lock until told to let go
-    ClassicLock(fd, F_UNLCK, 407);
-    ::_exit(0);
-  }
-  char answer = 0;
-  ASSERT_EQ(::read(fromChild[0], &answer, 1), 1);
-  ASSERT_EQ(answer, 'L');
-
+  LockingChild other(path_, 407);
+  ASSERT_TRUE(other.Holds());
   File file;
   ASSERT_EQ(file.Open(path_, platform::OpenMode::ReadWrite), platform::kDosOk);
   EXPECT_EQ(platform::LockRegion(file, 407, 1), platform::kDosLockViolation);
   CountWaits([&](int waits) {
-    if (waits == 3) {
-      const char go = 'g';
-      (void)::write(toChild[1], &go, 1);
-      int status = 0;
-      ::waitpid(pid, &status, 0);  // the child has released the byte when it is gone
-    }
+    if (waits == 3) other.Release();  // the byte is free once the child is gone
   });
   EXPECT_EQ(platform::LockRegionRetry(file, 407, 1), platform::kDosOk);
   EXPECT_EQ(waits_, 3);
   EXPECT_EQ(ClassicLockRefusedInChild(path_, 407), 0);  // now we hold it
-  for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) ::close(fd);
+}
+
+// A reader asks whether a tosser is at work: the tosser's classic lock is
+// seen, a region beside it is free, and the question itself locks nothing.
+TEST_F(RegionLockTest, AnotherProgramsLockIsSeenWithoutTakingOne) {
+  LockingChild other(path_, 407);
+  ASSERT_TRUE(other.Holds());
+  File file;
+  ASSERT_EQ(file.Open(path_, platform::OpenMode::ReadOnly), platform::kDosOk);
+  bool locked = false;
+  EXPECT_EQ(platform::RegionLockedByOther(file, 407, 1, &locked), platform::kDosOk);
+  EXPECT_TRUE(locked);
+  EXPECT_EQ(platform::RegionLockedByOther(file, 406, 1, &locked), platform::kDosOk);
+  EXPECT_FALSE(locked);
+  EXPECT_EQ(platform::RegionLockedByOther(file, 406, 2, &locked), platform::kDosOk);
+  EXPECT_TRUE(locked);
+  other.Release();
+  EXPECT_EQ(platform::RegionLockedByOther(file, 407, 1, &locked), platform::kDosOk);
+  EXPECT_FALSE(locked);
+  EXPECT_EQ(ClassicLockRefusedInChild(path_, 407), 1);  // having asked, we hold nothing
 }
 
 TEST_F(RegionLockTest, RetryGivesUpAfterTheRetryCount) {

@@ -134,7 +134,7 @@ TEST_F(DemoSetup, CharsetsRepliesLastReadAndTheLongMessage) {
   }
   // The sounds are PCM WAV files the player can take.
   const std::string soundDir = platform::ReadProfileString("Main", "SoundPath", "", 80, "WRMR.ini");
-  for (const char* name : {"Startup.wav", "Next.wav", "Prev.wav", "Nomore.wav"}) {
+  for (const char* name : {"Startup.wav", "Next.wav", "Prev.wav", "Nomore.wav", "Newmail.wav"}) {
     const std::string wav = testsupport::ReadFileBytes(soundDir + name);
     ASSERT_GT(wav.size(), 44u) << name;
     EXPECT_EQ(wav.substr(0, 4), "RIFF");

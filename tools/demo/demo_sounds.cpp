@@ -66,6 +66,7 @@ bool WriteDemoSounds(const std::string& directory) {
       {"Next.wav", {880.0}, 60},
       {"Prev.wav", {660.0}, 60},
       {"Nomore.wav", {392.0, 261.63}, 160},
+      {"Newmail.wav", {783.99, 1046.5, 783.99, 1046.5}, 70},  // mail has come in while the reader runs
   };
   for (const auto& sound : kSounds) {
     const std::vector<std::uint8_t> bytes = Wav(Tones(sound.notes, sound.milliseconds));

@@ -14,6 +14,8 @@
 #include "platform/profile.h"
 #include "platform/program_exit.h"
 #include "shared/area_record.h"
+#include "shared/command_line.h"
+#include "shared/settings.h"
 #include "tests/shared/area_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -134,6 +136,54 @@ TEST_F(TosserConverter, ThePathPromptNamesAFileThatMustExist) {
     testsupport::ScopedEnv env("FIDOCONFIG", prefs.c_str());
     EXPECT_EQ(PathPrompt(FidoconfigProfile()).Text(), prefs);
   }
+}
+
+// The reader's Toss and Scan gets the tosser of the configuration read, when
+// no tosser command is set yet; one that is set stays, and the report says
+// what the command would be.
+TEST_F(TosserConverter, TheTosserCommandIsOfferedToTheReader) {
+  const std::string config = WriteFidoconfig();
+  {
+    TosserConversion conversion = TosserConversion::Fidoconfig();
+    std::ostringstream out;
+    ASSERT_EQ(RunWithoutWindow(conversion, config, out), 0);
+    EXPECT_EQ(settings::Read(settings::reader::Tosparam), "hpt -c fidoconfig toss scan");
+    EXPECT_EQ(settings::Read(settings::reader::TossDirectory), std::string(home_.Dir().Path()));
+    EXPECT_NE(out.str().find("Toss and Scan (Ctrl+T) now runs: hpt -c fidoconfig toss scan (in " +
+                             std::string(home_.Dir().Path()) + ")."),
+              std::string::npos)
+        << out.str();
+  }
+  ASSERT_TRUE(platform::WriteProfileString("Tossing", "Tosparam", "mytosser --all", "WRMR.ini"));
+  const std::string prefs = home_.Dir() / "crashmail.prefs";
+  testsupport::WriteFileBytes(prefs, "SYSOP \"Joe\"\nNETMAIL \"NETMAIL\" 2:280/1.7 MSG \"" + base_ + "/netmail\"\n");
+  TosserConversion conversion = TosserConversion::Crashmail();
+  std::ostringstream out;
+  ASSERT_EQ(RunWithoutWindow(conversion, prefs, out), 0);
+  EXPECT_EQ(settings::Read(settings::reader::Tosparam), "mytosser --all");
+  EXPECT_NE(out.str().find("keeps your tosser command: mytosser --all"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("it would be: crashmail SETTINGS crashmail.prefs TOSS SCAN (in " +
+                           std::string(home_.Dir().Path()) + ")"),
+            std::string::npos)
+      << out.str();
+}
+
+TEST(TosserCommand, NamesTheConfigurationSoThatTheReaderSplitsItBack) {
+  const std::optional<TosserCommand> plain = CrashmailCommand("/home/point/fido/crashmail.prefs");
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->directory, "/home/point/fido/");
+  EXPECT_EQ(plain->commandLine, "crashmail SETTINGS crashmail.prefs TOSS SCAN");
+  const std::optional<TosserCommand> spaced = HptCommand("/home/point/my fido/it's config");
+  ASSERT_TRUE(spaced);
+  EXPECT_EQ(spaced->directory, "/home/point/my fido/");
+  EXPECT_EQ(spaced->commandLine, R"(hpt -c 'it'\''s config' toss scan)");
+  std::string why;
+  EXPECT_EQ(commandline::SplitWords(spaced->commandLine, "/home/point", &why),
+            (std::vector<std::string>{"hpt", "-c", "it's config", "toss", "scan"}));
+  // Longer than the 78 characters of a setting: nothing is offered.
+  EXPECT_FALSE(CrashmailCommand("/" + std::string(78, 'd') + "/c.prefs"));
+  EXPECT_FALSE(HptCommand("/fido/" + std::string(62, 'c')));  // 79 characters
+  EXPECT_TRUE(HptCommand("/fido/" + std::string(61, 'c')));
 }
 
 // The window program: a conversion with a report keeps the window open on it

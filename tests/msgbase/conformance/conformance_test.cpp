@@ -3,15 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "msgbase/format_registry.h"
 #include "msgbase/open_area.h"
+#include "platform/file.h"
+#include "platform/file_system.h"
+#include "platform/region_lock.h"
 #include "tests/msgbase/conformance/format_traits.h"
 #include "tests/support/test_support.h"
 
@@ -634,6 +640,100 @@ TEST_P(Conformance, PositionOfAMessageComesBack) {
   base_->ReadHeader();
   EXPECT_EQ(base_->GetMessageNumber(), a);
   EXPECT_EQ(base_->GetSubject(), "a");
+}
+
+// What the reader's unread counts are made of: the messages above a last-read
+// number, whatever was deleted, counted without moving the current message.
+TEST_P(Conformance, CountsTheMessagesAboveANumberWithoutMovingTheCurrentOne) {
+  std::vector<MessageNumber> stored;
+  for (int i = 1; i <= 6; ++i) stored.push_back(Store(*base_, Echomail("message " + std::to_string(i))));
+  for (const MessageNumber gone : {stored[1], stored[4]}) {
+    Select(gone);
+    EXPECT_EQ(base_->DeleteMessage(), 0);
+  }
+  Reopen();
+  const std::vector<MessageNumber> living = ForwardNumbers();
+  ASSERT_EQ(living.size(), 4u);
+  Select(living[1]);
+  std::vector<MessageNumber> probes = {-1, 0, stored.back() + 1, stored.back() + 1000};
+  for (const MessageNumber n : stored) {
+    probes.push_back(n);
+    probes.push_back(n - 1);
+  }
+  for (const MessageNumber n : probes) {
+    const auto expected = static_cast<std::uint32_t>(
+        std::count_if(living.begin(), living.end(), [n](MessageNumber m) { return m > n; }));
+    EXPECT_EQ(base_->CountMessagesAbove(n), expected) << "above " << n;
+  }
+  ASSERT_TRUE(base_->SeekFound());
+  EXPECT_EQ(base_->GetMessageNumber(), living[1]);
+  base_->SeekNext();
+  ASSERT_TRUE(base_->SeekFound());
+  EXPECT_EQ(base_->GetMessageNumber(), living[2]);
+
+  // Another program's store is counted by the object that has the base open.
+  std::unique_ptr<MessageBase> other;
+  ASSERT_TRUE(msgbase::OpenArea(id_, other));
+  const MessageNumber added = Store(*other, Echomail("from elsewhere"));
+  ASSERT_TRUE(msgbase::CloseArea(other));
+  EXPECT_EQ(base_->CountMessagesAbove(living.back()), 1u);
+  EXPECT_EQ(base_->CountMessagesAbove(added), 0u);
+}
+
+// What a watcher looks at: files whose change means mail came or went; the
+// reader's own last-read writes, made as it reads, change none of them.
+TEST_P(Conformance, MessageFilesChangeWithMessagesNotWithTheLastRead) {
+  const MessageNumber first = Store(*base_, Echomail("first"));
+  base_->SetLastRead(0, first);
+  const std::vector<std::string> all = base_->BaseFiles();
+  const std::vector<std::string> watched = base_->MessageFiles();
+  ASSERT_FALSE(watched.empty());
+  for (const std::string& file : watched) {
+    EXPECT_NE(std::find(all.begin(), all.end(), file), all.end()) << file << " is not one of the base's files";
+  }
+  const auto signatures = [&watched] {
+    std::vector<std::optional<platform::FileSignature>> s;
+    s.reserve(watched.size());
+    for (const std::string& file : watched) s.push_back(platform::SignatureOf(file));
+    return s;
+  };
+  const auto before = signatures();
+  base_->SetLastRead(0, first + 1);
+  base_->SetLastRead(2, first);
+  EXPECT_EQ(signatures(), before) << "a last-read write changed a watched file";
+  // A directory's time moves in clock ticks of a few milliseconds: the store
+  // comes in a later one.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  Store(*base_, Echomail("second"));
+  EXPECT_NE(signatures(), before) << "a stored message changed no watched file";
+}
+
+// A tosser at work holds the writers' lock: the look sees it without taking it.
+TEST_P(Conformance, AWriterHoldingTheLockIsSeenWithoutTheLookTakingIt) {
+  Store(*base_, Echomail("there"));
+  EXPECT_FALSE(base_->LockedByWriter());
+  const FormatTraits& t = GetParam();
+  if (t.lockFileEnd.empty()) return;  // a format without a lock: nobody is ever seen holding one
+  std::string lockFile;
+  for (const std::string& file : base_->BaseFiles()) {
+    std::string lower = file;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower.size() >= t.lockFileEnd.size() && lower.ends_with(t.lockFileEnd)) lockFile = file;
+  }
+  ASSERT_FALSE(lockFile.empty()) << "no base file ends with " << t.lockFileEnd;
+  platform::File tosser;
+  ASSERT_EQ(tosser.Open(lockFile, platform::OpenMode::ReadWrite), 0);
+  ASSERT_EQ(platform::LockRegion(tosser, t.lockByte, 1), 0);
+  EXPECT_TRUE(base_->LockedByWriter());
+  std::unique_ptr<MessageBase> closed = msgbase::CreateMessageBase(t.letter);
+  closed->SetBasePath(id_.substr(1));
+  EXPECT_TRUE(closed->LockedByWriter()) << "an object that is not open";
+  ASSERT_EQ(platform::UnlockRegion(tosser, t.lockByte, 1), 0);
+  EXPECT_FALSE(base_->LockedByWriter());
+  // Having looked, the reader holds nothing a writer would wait for.
+  EXPECT_EQ(platform::LockRegion(tosser, t.lockByte, 1), 0);
+  EXPECT_EQ(platform::UnlockRegion(tosser, t.lockByte, 1), 0);
+  EXPECT_EQ(tosser.Close(), 0);
 }
 
 // The suite runs on every registered format: one without traits fails the build,

@@ -25,6 +25,10 @@ FormatTraits EzycomTraits() {
   t.nameWidth = 35;
   t.subjectWidth = 72;
   t.secondsStep = 2;
+  // Our Ezycom writers (Ezycom itself locks nothing) lock the last byte a 32-bit
+  // offset names in the area's header file.
+  t.lockFileEnd = "msgh012.bbs";
+  t.lockByte = 0x7FFFFFFF;
   return t;
 }
 

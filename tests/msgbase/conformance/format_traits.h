@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -35,6 +36,11 @@ struct FormatTraits {
   // ReadLeadingKludges gives the kludges the header keeps, not those written
   // at the top of the text.
   bool leadingKludgesOfHeaderOnly = false;
+  // Where another program takes the writers' lock: the end of the name of one
+  // of BaseFiles (without case) and the byte in it. Empty for a format
+  // without a lock.
+  std::string lockFileEnd;
+  std::uint64_t lockByte = 0;
 };
 
 // gtest prints a parameter with this: the name, not the object's bytes.

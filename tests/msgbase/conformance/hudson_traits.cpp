@@ -21,6 +21,9 @@ FormatTraits HudsonTraits() {
   t.unsentReadBack = true;
   t.secondsStep = 0;
   t.invalidDateKept = true;
+  // The other Hudson tossers and readers lock the byte behind the info record.
+  t.lockFileEnd = "msginfo.bbs";
+  t.lockByte = 407;
   return t;
 }
 

@@ -22,6 +22,9 @@ FormatTraits JamTraits() {
   t.unsentReadBack = false;
   t.rebuiltKludges = {"INTL", "FMPT", "TOPT"};
   t.leadingKludgesOfHeaderOnly = true;
+  // JAM programs lock byte 0 of .JHR.
+  t.lockFileEnd = ".jhr";
+  t.lockByte = 0;
   return t;
 }
 

@@ -17,6 +17,9 @@ FormatTraits SquishTraits() {
   // has nowhere to go and GetCost answers 0.
   t.costReadBack = false;
   t.secondsStep = 2;
+  // Every Squish program locks byte 0 of .SQD.
+  t.lockFileEnd = ".sqd";
+  t.lockByte = 0;
   return t;
 }
 

@@ -4,6 +4,7 @@
 // they hold no test assertions: a test checks what they recorded.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "reader/core/ports.h"
 
 namespace readertest {
@@ -46,6 +48,10 @@ struct FakeView : reader::ReaderView {
     fonts.emplace_back(role, font);
   }
   void RequestClose() override { ++closeRequests; }
+  int countRepaints = 0;
+  std::vector<std::string> notices;
+  void CountsChanged() override { ++countRepaints; }
+  void ShowNotice(const std::string& text) override { notices.push_back(text); }
 };
 
 struct FieldRecorder : reader::ScanDisplay {
@@ -125,6 +131,55 @@ struct FakeWait : reader::WaitWindows {
   void MakeStrWindow(const std::string& a, const std::string& b) override { calls.push_back("str:" + a + "|" + b); }
   void MakeTmpWindow(int n) override { calls.push_back("tmp:" + std::to_string(n)); }
   void TmpGedaan() override { calls.emplace_back("done"); }
+};
+
+// Live arrival's watcher: records what the reader watches and the timer it
+// asks for, keeps a clock the test moves, and Poll finds the watched paths
+// whose files changed since it last looked (a polling watcher, as a file
+// system without change notices has to be watched).
+struct FakeWatcher : reader::FileWatcher {
+  std::vector<std::string> watched;
+  int watchLists = 0;
+  std::optional<std::int64_t> dueAt;  // when the timer pending fires, on this clock
+  std::int64_t now = 1000000;
+  std::map<std::string, std::optional<platform::FileSignature>> looked;
+
+  void Watch(const std::vector<std::string>& paths) override {
+    watched = paths;
+    ++watchLists;
+    for (const std::string& p : paths) {
+      if (looked.count(p) == 0) looked[p] = platform::SignatureOf(p);
+    }
+  }
+  void StartTimer(int milliseconds) override { dueAt = now + milliseconds; }
+  std::int64_t NowMs() override { return now; }
+
+  std::vector<std::string> Poll() {
+    std::vector<std::string> changed;
+    for (const std::string& p : watched) {
+      const std::optional<platform::FileSignature> signature = platform::SignatureOf(p);
+      if (looked[p] != signature) changed.push_back(p);
+      looked[p] = signature;
+    }
+    return changed;
+  }
+};
+
+// The tosser's window: records each job and the lines shown once it ended.
+// `run` is what running the job does; without it the job ends at once with
+// exit status 0.
+struct FakeTosserWindow : reader::TosserWindow {
+  std::vector<reader::TosserJob> jobs;
+  std::vector<std::vector<std::string>> shown;
+  std::function<reader::TosserEnd(const reader::TosserJob&)> run;
+
+  void Run(const reader::TosserJob& job, const reader::TosserFinished& finished) override {
+    jobs.push_back(job);
+    reader::TosserEnd end;
+    end.started = true;
+    if (run) end = run(job);
+    shown.push_back(finished(end));
+  }
 };
 
 }  // namespace readertest

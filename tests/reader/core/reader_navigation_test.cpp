@@ -302,10 +302,12 @@ TEST_F(NavigationTest, ChangeAreaOpensTheChosenAreaAtItsLastRead) {
   dialogs_.pickAnswers.push_back("ECHO");
   R().Command(reader::command::kChangeArea);
   ASSERT_EQ(dialogs_.pickRows.size(), 1u);
-  // Sorted rows: name padded to 25, then the description; the current area preselected.
-  EXPECT_EQ(dialogs_.pickRows[0],
-            (std::vector<std::string>{"ECHO                     Area ECHO", "EMPTY                    Area EMPTY",
-                                      "NETMAIL                  Area NETMAIL"}));
+  // Sorted rows: name padded to 25, the "(NEW)" column, unread and all
+  // messages right-aligned, then the description; the current area preselected.
+  EXPECT_EQ(dialogs_.pickRows[0], (std::vector<std::string>{
+                                      "ECHO                                       0/2  Area ECHO",
+                                      "EMPTY                                      0/0  Area EMPTY",
+                                      "NETMAIL                                    2/3  Area NETMAIL"}));
   EXPECT_EQ(dialogs_.preselections[0], 2u);
   EXPECT_EQ(R().CurrentArea(), 2u);
   EXPECT_EQ(Subject(), "Message 2");
@@ -396,7 +398,7 @@ TEST_F(NavigationTest, NewMailAreasListsOnlyMarkedAreasOrSaysThereAreNone) {
   dialogs_.pickAnswers.push_back("ECHO");
   R().Command(reader::command::kNewMailAreas);
   ASSERT_EQ(dialogs_.pickRows.size(), 1u);
-  EXPECT_EQ(dialogs_.pickRows[0], (std::vector<std::string>{"ECHO                     (NEW) Area ECHO"}));
+  EXPECT_EQ(dialogs_.pickRows[0], (std::vector<std::string>{"ECHO                     (NEW)             1/2  Area ECHO"}));
   EXPECT_EQ(dialogs_.preselections[0], 0u);
   EXPECT_EQ(R().CurrentArea(), 2u);
   EXPECT_EQ(Subject(), "Message 1");

@@ -23,6 +23,7 @@
 #include "reader/ui/font_mapping.h"
 #include "reader/ui/sound_player.h"
 #include "reader/ui/toolbar_bitmaps.h"
+#include "tests/support/modal_answers.h"
 
 using namespace reader::ui;
 
@@ -31,22 +32,7 @@ class DialogsTest : public QObject {
 
  private:
   // Calls `answer` with the modal dialog once it is up.
-  void WhenModal(std::function<void(QWidget*)> answer) {
-    auto* poll = new QTimer(this);
-    poll->setInterval(10);
-    connect(poll, &QTimer::timeout, this, [poll, answer] {
-      if (QWidget* modal = QApplication::activeModalWidget()) {
-        poll->stop();
-        poll->deleteLater();
-        answer(modal);
-        // A failed check inside `answer` returns early: never leave the test
-        // hanging on an open dialog.
-        if (auto* dialog = qobject_cast<QDialog*>(modal); dialog != nullptr && dialog->isVisible()) dialog->reject();
-      }
-    });
-    poll->start();
-    pollers_ << poll;
-  }
+  void WhenModal(std::function<void(QWidget*)> answer) { modal_.WhenModal(std::move(answer)); }
   static QStringList ButtonTexts(QWidget* dialog) {
     QStringList texts;
     for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
@@ -56,12 +42,11 @@ class DialogsTest : public QObject {
   }
 
   QWidget owner_;
-  QList<QPointer<QTimer>> pollers_;
+  testsupport::ModalAnswers modal_{this};
 
  private slots:
   void cleanup() {
-    for (const auto& p : pollers_) delete p.data();
-    pollers_.clear();
+    modal_.Clear();
   }
 
   void areaPickPreselectsAndDoubleClickChooses() {
@@ -357,7 +342,7 @@ class DialogsTest : public QObject {
     QCOMPARE(help->Browser()->source(), kHelpIndex);
     QVERIFY2(help->Browser()->toPlainText().contains("Wrenmoor Help"), qPrintable(help->Browser()->toPlainText().left(200)));
     QCOMPARE(help->Browser()->documentTitle(), QString("Wrenmoor Help - Index"));
-    const QStringList pages = {"reading.html", "areas.html", "messages.html", "setup.html",
+    const QStringList pages = {"reading.html", "areas.html", "arrival.html", "messages.html", "setup.html",
                                "keys.html",    "find.html",  "threads.html"};
     for (const QString& page : pages) {
       QFile file(QFileInfo(kHelpIndex.toLocalFile()).dir().filePath(page));

@@ -147,7 +147,8 @@ class MainWindowTest : public QObject {
                           "1025 Printer &Configure", "-", "1011 E&xit\tAlt+x", "-"}));
     // After start-up the netmail area is the first recent area.
     QCOMPARE(Describe(titles[1]->menu()),
-             QStringList({"401 &Change Area", "906 &New Mail Area's", "-", "801 &1. NETMAIL"}));
+             QStringList({"401 &Change Area", "906 &New Mail Area's", "1104 New Mail Areas &First", "-",
+                          "1100 &Toss and Scan\tCtrl+T", "1101 &Refresh\tF5", "-", "801 &1. NETMAIL"}));
     QCOMPARE(Describe(titles[2]->menu()),
              QStringList({"500 &List Message's\tAlt+L", "1120 F&ind...\tCtrl+F", "1121 Find Ne&xt\tF3", "-",
                           "108 &Next Message\tRight Arrow",
@@ -159,15 +160,20 @@ class MainWindowTest : public QObject {
                           "1143 &Delete", "1144 &Write To File", "1145 &Print", "1146 &Forward To Area",
                           "1147 Mark As &Read", "-", "1148 &Unmark All", "<"}));
     QCOMPARE(Describe(titles[3]->menu()),
-             QStringList({"905 &Tossing On/Off", "902 &Sound\tAlt+S", "-", "903 &Header Font", "904 &Body Font"}));
+             QStringList({"905 &Tossing On/Off", "902 &Sound\tAlt+S", "1102 New Mail &Notice", "1103 New Mail So&und",
+                          "-", "903 &Header Font", "904 &Body Font"}));
     // Help stands at the right end of the bar.
     auto* help = qobject_cast<QToolButton*>(window_->menuBar()->cornerWidget(Qt::TopRightCorner));
     QVERIFY(help != nullptr);
     QCOMPARE(help->text(), QString("&Help"));
     QCOMPARE(Describe(help->menu()), QStringList({"1001 &Index\tF1", "1002 &Keys", "-", "1010 &About..."}));
-    // Sound is off in the settings, tossing on by default.
+    // Sound is off in the settings, tossing on by default; the new-mail notice
+    // on, its sound off, the area list in name order.
     QVERIFY(!window_->ActionFor(902)->isChecked());
     QVERIFY(window_->ActionFor(905)->isChecked());
+    QVERIFY(window_->ActionFor(1102)->isChecked());
+    QVERIFY(!window_->ActionFor(1103)->isChecked());
+    QVERIFY(!window_->ActionFor(1104)->isChecked());
   }
 
   void menuItemsReachTheCore() {

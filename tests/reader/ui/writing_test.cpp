@@ -27,6 +27,7 @@
 #include "reader/ui/writing_dialogs.h"
 #include "tests/reader/counting_headers.h"
 #include "ui_setup.h"
+#include "tests/support/modal_answers.h"
 
 using namespace reader;
 using namespace reader::ui;
@@ -46,20 +47,7 @@ class WritingWindowsTest : public QObject {
   Q_OBJECT
 
  private:
-  void WhenModal(std::function<void(QWidget*)> answer) {
-    auto* poll = new QTimer(this);
-    poll->setInterval(10);
-    connect(poll, &QTimer::timeout, this, [poll, answer] {
-      if (QWidget* modal = QApplication::activeModalWidget()) {
-        poll->stop();
-        poll->deleteLater();
-        answer(modal);
-        if (auto* dialog = qobject_cast<QDialog*>(modal); dialog != nullptr && dialog->isVisible()) dialog->reject();
-      }
-    });
-    poll->start();
-    pollers_ << poll;
-  }
+  void WhenModal(std::function<void(QWidget*)> answer) { modal_.WhenModal(std::move(answer)); }
 
   std::unique_ptr<EditorSession> Session(std::int16_t mailType, reader::EditorStart start = {},
                                          const std::string& toName = "") {
@@ -92,12 +80,11 @@ class WritingWindowsTest : public QObject {
   areas::AreaEntry area_;
   NoOrigin origin_;
   NoFile files_;
-  QList<QPointer<QTimer>> pollers_;
+  testsupport::ModalAnswers modal_{this};
 
  private slots:
   void cleanup() {
-    for (const auto& p : pollers_) delete p.data();
-    pollers_.clear();
+    modal_.Clear();
   }
 
   void editorShowsTheSessionAndItsBoxesByTarget() {

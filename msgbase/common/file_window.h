@@ -21,6 +21,20 @@ namespace msgbase {
 // looks at once, to see what a tosser appended.
 inline constexpr int kRecheckMs = 250;
 
+// The moment of a look at the files, on the coarse monotonic clock. A walk asks
+// at every step whether its last look is recent, and the coarse clock answers in
+// a tenth of the time of the fine one; its resolution of a few milliseconds is
+// nothing beside kRecheckMs. A LookTime never set is not recent.
+class LookTime {
+ public:
+  static LookTime Now();
+  // Less than kRecheckMs (and at most a tick of the clock more) before now.
+  bool Recent() const;
+
+ private:
+  std::int64_t ms_ = -1;
+};
+
 struct FileStamp {
   std::uint64_t size = 0;
   std::int64_t modifiedNs = 0;

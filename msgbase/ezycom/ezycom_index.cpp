@@ -13,11 +13,8 @@ inline constexpr std::size_t kBlockRecords = 512;
 }  // namespace
 
 Status HeaderIndex::Refresh(platform::File& headers, Check check) {
-  const auto time = std::chrono::steady_clock::now();
-  if (check == Check::Recent && valid_ && time - checked_ < std::chrono::milliseconds(kRecheckMs)) {
-    return platform::kDosOk;
-  }
-  checked_ = time;
+  if (check == Check::Recent && valid_ && checked_.Recent()) return platform::kDosOk;
+  checked_ = LookTime::Now();
   FileStamp now;
   if (StampOf(headers, &now) != platform::kDosOk) {
     valid_ = false;

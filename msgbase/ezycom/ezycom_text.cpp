@@ -31,9 +31,8 @@ void EzycomBase::ClearText() {
 }
 
 Status EzycomBase::TextFileSize(bool now, std::uint64_t* size) {
-  const auto time = std::chrono::steady_clock::now();
-  if (now || !textStamp_.valid || textGeneration_ != index_.Generation() ||
-      time - textLooked_ >= std::chrono::milliseconds(kRecheckMs)) {
+  if (now || !textStamp_.valid || textGeneration_ != index_.Generation() || !textLooked_.Recent()) {
+    const LookTime time = LookTime::Now();
     FileStamp stamp;
     if (const Status status = StampOf(texts_, &stamp); status != kDosOk) {
       textStamp_ = {};

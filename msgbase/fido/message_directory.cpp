@@ -136,11 +136,8 @@ DosStatus MessageDirectory::List(std::vector<Entry>* entries, std::vector<std::s
 }
 
 DosStatus MessageDirectory::Refresh(Look look) {
-  const auto time = std::chrono::steady_clock::now();
-  if (look == Look::Recent && valid_ && !racy_ && time - looked_ < std::chrono::milliseconds(kRecheckMs)) {
-    return kDosOk;
-  }
-  looked_ = time;
+  if (look == Look::Recent && valid_ && !racy_ && looked_.Recent()) return kDosOk;
+  looked_ = LookTime::Now();
   Stamp now;
   DosStatus status = StatDirectory(&now);
   if (status != kDosOk) {
@@ -199,7 +196,7 @@ void MessageDirectory::NoteOwnChange() {
     return;
   }
   stamp_ = after;
-  looked_ = std::chrono::steady_clock::now();
+  looked_ = LookTime::Now();
   // The directory's time is now, as after any change: this state is taken as
   // settled, or storing would list the directory again for every message.
   racy_ = false;

@@ -16,7 +16,6 @@
 // moment of ours is seen with the directory's next change.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -92,7 +91,7 @@ class MessageDirectory {
   std::vector<Entry> entries_;
   std::vector<std::string> tempNames_;
   Stamp stamp_;
-  std::chrono::steady_clock::time_point looked_;  // when stamp_ was compared last
+  LookTime looked_;  // when stamp_ was compared last
   bool valid_ = false;
   bool racy_ = false;
 };

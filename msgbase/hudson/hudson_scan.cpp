@@ -101,9 +101,9 @@ bool HudsonBase::RefreshIndex(Check check) {
     index_.clear();
     return false;
   }
-  const auto now = std::chrono::steady_clock::now();
   const bool cached = indexStamp_.valid;
-  if (check == Check::Recent && cached && now - checkedAt_ < std::chrono::milliseconds(kRecheckMs)) return true;
+  if (check == Check::Recent && cached && checkedAt_.Recent()) return true;
+  const LookTime now = LookTime::Now();
   RefreshInfo();
   const FileStamp indexStamp = CurrentStamp(indexFile_);
   const FileStamp headerStamp = CurrentStamp(headerFile_);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/file.h"
@@ -68,11 +69,17 @@ class BlockReader {
   // Reads `count` bytes at `offset` through the window; kDosReadFault when the
   // file ends before.
   [[nodiscard]] platform::DosStatus Read(platform::File& file, std::uint64_t offset, void* buffer, std::size_t count);
+  // The same bytes where they lie in the window, without a copy: a header is
+  // decoded in place. `bytes` stays valid until the next View, Read or
+  // Invalidate; a piece longer than a window gets a buffer of its own.
+  [[nodiscard]] platform::DosStatus View(platform::File& file, std::uint64_t offset, std::size_t count,
+                                         std::span<const std::uint8_t>& bytes);
 
  private:
   std::size_t blockSize_;
   Start startKind_;
   std::vector<std::uint8_t> block_;
+  std::vector<std::uint8_t> large_;  // a piece longer than the window
   std::uint64_t start_ = 0;
   std::size_t fill_ = 0;
 };

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "msgbase/common/file_window.h"
@@ -27,7 +28,7 @@
 namespace msgbase::fido_detail {
 
 // The message number of a file name, or 0 when the name is not a message's.
-std::uint32_t MessageNumberOfName(const std::string& name);
+std::uint32_t MessageNumberOfName(std::string_view name);
 // The name a new message gets: lower case, the only spelling Linux tossers
 // (crashmail) open.
 std::string NewMessageName(std::uint32_t number);
@@ -85,7 +86,9 @@ class MessageDirectory {
     bool operator==(const Stamp&) const = default;
   };
   [[nodiscard]] platform::DosStatus StatDirectory(Stamp* stamp) const;
-  [[nodiscard]] platform::DosStatus List(std::vector<Entry>* entries, std::vector<std::string>* temps) const;
+  // `directoryBytes`: the directory's size, for the room the list takes.
+  [[nodiscard]] platform::DosStatus List(std::uint64_t directoryBytes, std::vector<Entry>* entries,
+                                         std::vector<std::string>* temps) const;
 
   std::string directory_;
   std::vector<Entry> entries_;

@@ -186,14 +186,17 @@ Status HudsonBase::ReadHeaderRecord(std::uint64_t record, HeaderRecord& out, boo
   if (fresh) headerChunk_.clear();
   const std::uint64_t inChunk = headerChunk_.size() / hdr::kSize;
   if (record < headerChunkFirst_ || record >= headerChunkFirst_ + inChunk) {
-    headerChunk_.clear();
     const FileStamp stamp = CurrentStamp(headerFile_);
-    if (!stamp.valid) return platform::kDosInvalidHandle;
     const std::uint64_t records = stamp.size / hdr::kSize;
-    if (record >= records) return platform::kDosReadFault;
+    if (!stamp.valid || record >= records) {
+      headerChunk_.clear();
+      return stamp.valid ? platform::kDosReadFault : platform::kDosInvalidHandle;
+    }
     const std::uint64_t first = record - record % kHeaderRun;
     const std::uint64_t count = std::min(kHeaderRun, records - first);
-    headerChunk_.resize(count * hdr::kSize);  // the run's buffer is kept from run to run
+    // The run's buffer is kept from run to run, its bytes read over (not
+    // cleared first: that would write a run's worth of zeros every run).
+    headerChunk_.resize(count * hdr::kSize);
     std::size_t got = 0;
     Status status = headerFile_.Seek(first * hdr::kSize);
     if (status == kDosOk) status = headerFile_.Read(headerChunk_.data(), headerChunk_.size(), &got);

@@ -193,7 +193,7 @@ bool JamBase::IsDeletedAt(std::int64_t number) {
 
 void JamBase::ClearHeader() {
   header_ = FixedHeader{};
-  headerAsRead_ = header_;
+  headerAsRead_ = FixedHeader{};
   headerLoaded_ = false;
   headerDamaged_ = false;
   headerOffset_ = 0;

@@ -4,28 +4,10 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
-#include <time.h>
 
 #include "platform/syscalls.h"
 
 namespace msgbase {
-namespace {
-
-std::int64_t CoarseNowMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
-  return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
-}  // namespace
-
-LookTime LookTime::Now() {
-  LookTime t;
-  t.ms_ = CoarseNowMs();
-  return t;
-}
-
-bool LookTime::Recent() const { return ms_ >= 0 && CoarseNowMs() - ms_ < kRecheckMs; }
 
 platform::DosStatus StampOf(const platform::File& file, FileStamp* stamp) {
   *stamp = FileStamp{};

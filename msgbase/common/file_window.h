@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstddef>
+#include <time.h>
+
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -28,11 +30,20 @@ inline constexpr int kRecheckMs = 250;
 // nothing beside kRecheckMs. A LookTime never set is not recent.
 class LookTime {
  public:
-  static LookTime Now();
+  static LookTime Now() {
+    LookTime t;
+    t.ms_ = ClockMs();
+    return t;
+  }
   // Less than kRecheckMs (and at most a tick of the clock more) before now.
-  bool Recent() const;
+  bool Recent() const { return ms_ >= 0 && ClockMs() - ms_ < kRecheckMs; }
 
  private:
+  static std::int64_t ClockMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+  }
   std::int64_t ms_ = -1;
 };
 

@@ -209,6 +209,8 @@ class HudsonBase final : public MessageBase {
   // read that goes to the disk anyway, compares now.
   enum class Check { Now, Recent };
   bool RefreshIndex(Check check = Check::Now);
+  // RefreshIndex's comparison of the stamps, and what follows from it.
+  bool CompareStamps();
   // Before reading the current message's header or text: the seek that landed
   // on it checked for this read already, or a recent check will do.
   bool RefreshForRead(std::uint8_t reader);

@@ -97,12 +97,16 @@ void HudsonBase::KeepIndexStamps(const FileStamp& index, const FileStamp& header
 // of the stamps also drops the header run and the text window when their files
 // changed.
 bool HudsonBase::RefreshIndex(Check check) {
+  // A step of a walk within the recheck interval looks at nothing.
+  if (check == Check::Recent && open_ && indexStamp_.valid && checkedAt_.Recent()) return true;
+  return CompareStamps();
+}
+
+bool HudsonBase::CompareStamps() {
   if (!open_) {
     index_.clear();
     return false;
   }
-  const bool cached = indexStamp_.valid;
-  if (check == Check::Recent && cached && checkedAt_.Recent()) return true;
   const LookTime now = LookTime::Now();
   RefreshInfo();
   const FileStamp indexStamp = CurrentStamp(indexFile_);
@@ -307,7 +311,6 @@ void HudsonBase::SetPosition(std::uint32_t position) {
 
 void HudsonBase::ReadHeader() {
   status_ = kDosOk;
-  HeaderRecord record{};
   Status status = kStatusNoCurrentMessage;
   if (open_ && currentRecord_ >= 0) {
     const auto wanted = static_cast<std::uint64_t>(currentRecord_);
@@ -316,7 +319,7 @@ void HudsonBase::ReadHeader() {
                        wanted < headerChunkFirst_ + headerChunk_.size() / hdr::kSize;
     if (!inRun) (void)RefreshIndex(Check::Now);
     status_ = kDosOk;  // the header record's own read answers
-    status = ReadHeaderRecord(wanted, record);
+    status = ReadHeaderRecord(wanted, header_);  // which writes it only when the record is there whole
   }
   if (status != kDosOk) {
     ClearHeader();
@@ -324,7 +327,6 @@ void HudsonBase::ReadHeader() {
     status_ = status;
     return;
   }
-  header_ = record;
   headerRecord_ = currentRecord_;
   destPoint_ = origPoint_ = 0;
   // The export bits say whether the tosser has still to send the message.

@@ -91,7 +91,7 @@ void HudsonBase::StartText() {
 
 // Moves past exhausted blocks; false when no character is left. Never moves
 // beyond the last block, so a position always fits its 16-bit halves.
-bool HudsonBase::NormaliseTextPosition() {
+inline bool HudsonBase::NormaliseTextPosition() {
   const std::size_t blocks = blockLengths_.size();
   if (textBlock_ < 1) textBlock_ = 1;
   if (textPos_ < 1) textPos_ = 1;
@@ -104,11 +104,11 @@ bool HudsonBase::NormaliseTextPosition() {
 }
 
 // Only for a normalised position (one inside a block).
-std::size_t HudsonBase::TextOffset() const { return blockStarts_[textBlock_ - 1] + textPos_ - 1; }
+inline std::size_t HudsonBase::TextOffset() const { return blockStarts_[textBlock_ - 1] + textPos_ - 1; }
 
 // Just behind the character at offset - 1: in that character's block, as
 // GetChar leaves the position after reading it.
-void HudsonBase::SetTextOffset(std::size_t offset) {
+inline void HudsonBase::SetTextOffset(std::size_t offset) {
   if (offset == 0) return;
   // The last block starting at or before offset - 1 with characters in it. A
   // line read moves forward, mostly within its block: the search starts there.

@@ -187,8 +187,7 @@ bool JamBase::IsDeletedAt(std::int64_t number) {
   std::span<const std::uint8_t> bytes;
   if (record.hdrOffset < kBaseHeaderSize) return false;
   if (headerReader_.View(jhr_, record.hdrOffset, kFixedHeaderSize, bytes) != kDosOk) return false;
-  const std::optional<FixedHeader> fixed = DecodeFixedHeader(bytes);
-  return fixed && fixed->signatureOk && (fixed->attribute & attr::kDeleted) != 0;
+  return FixedHeaderMarksDeleted(bytes);
 }
 
 void JamBase::ClearHeader() {

@@ -88,6 +88,24 @@ TEST(JamLayout, FixedHeaderFieldsSitAtTheirOffsets) {
   EXPECT_EQ(std::string(out.begin(), out.end()), bytes);
 }
 
+// A seek asks only whether a header is signed and marked deleted; the answer
+// is the one the whole decode gives, a header cut short being none.
+TEST(JamLayout, TheDeletedMarkAsTheWholeDecodeReadsIt) {
+  for (const std::uint32_t attribute : {0u, jd::attr::kDeleted, jd::attr::kDeleted | jd::attr::kLocal, 0x7FFFFFFFu}) {
+    Header h;
+    h.attribute = attribute;
+    std::string bytes = MessageHeader(h);
+    for (const bool signedHeader : {true, false}) {
+      if (!signedHeader) bytes[2] = 'X';
+      const std::optional<jd::FixedHeader> whole = jd::DecodeFixedHeader(U8(bytes));
+      const bool deleted = whole && whole->signatureOk && (whole->attribute & jd::attr::kDeleted) != 0;
+      EXPECT_EQ(jd::FixedHeaderMarksDeleted(U8(bytes)), deleted) << attribute << " signed " << signedHeader;
+      EXPECT_EQ(deleted, signedHeader && (attribute & jd::attr::kDeleted) != 0);
+      EXPECT_FALSE(jd::FixedHeaderMarksDeleted(U8(bytes.substr(0, jd::kFixedHeaderSize - 1))));
+    }
+  }
+}
+
 TEST(JamLayout, IndexAndLastReadRecords) {
   const std::string index = IndexRecord(0xC4E78E22, 1024);
   EXPECT_EQ(jd::DecodeIndexRecord(U8(index)), (jd::IndexRecord{0xC4E78E22, 1024}));

@@ -6,9 +6,9 @@
 // area reads every file about once while a change on disk is seen at the next step.
 #pragma once
 
-#include <cstddef>
 #include <time.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>

@@ -35,8 +35,6 @@ std::int64_t NowNs() {
 
 bool NumberLess(const MessageDirectory::Entry& e, std::uint32_t n) { return e.number < n; }
 
-}  // namespace
-
 // "<digits>.msg" in any case: how nearly every message file is named, read
 // without the general rule's copies (a directory of 100,000 messages is listed
 // for every open). 0 for any other name, and for one the digits overflow.
@@ -56,6 +54,8 @@ std::uint32_t PlainMessageNumber(std::string_view name) {
   }
   return value > 0x7FFFFFFF ? 0 : static_cast<std::uint32_t>(value);
 }
+
+}  // namespace
 
 std::uint32_t MessageNumberOfName(std::string_view name) {
   if (const std::uint32_t number = PlainMessageNumber(name); number != 0) return number;
@@ -105,7 +105,9 @@ DosStatus MessageDirectory::List(std::uint64_t directoryBytes, std::vector<Entry
   // says it holds: a directory entry of a message file takes about 20 bytes
   // (tmpfs counts 20 a name, ext4 about as much for "12345.msg"), and growing
   // a list of 100,000 names step by step costs more than the listing itself.
-  constexpr std::uint64_t kEntryBytes = 20, kMostReserved = 1u << 22;
+  // An ext4 directory keeps the size it once had: room far beyond what was
+  // found is given back below.
+  constexpr std::uint64_t kEntryBytes = 20, kMostReserved = 1u << 18;
   entries->reserve(static_cast<std::size_t>(
       std::max<std::uint64_t>(entries_.size(), std::min(directoryBytes / kEntryBytes, kMostReserved))));
   DIR* handle = platform::sys::OpenDir(directory_.c_str());
@@ -173,6 +175,7 @@ DosStatus MessageDirectory::List(std::uint64_t directoryBytes, std::vector<Entry
     }
   }
   entries->resize(kept);
+  if (entries->capacity() > 2 * kept + 1024) entries->shrink_to_fit();
   return kDosOk;
 }
 

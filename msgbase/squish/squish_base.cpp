@@ -215,7 +215,10 @@ Status SquishBase::LoadIndex() {
     if (status == kDosOk) AppendIndexEntries(std::span(block).first(got), fileIndex_);
     done += entries;
   }
-  if (status != kDosOk) return status;
+  if (status != kDosOk) {
+    fileIndex_.clear();
+    return status;
+  }
   indexStamp_ = StampOf(sqi_);
 
   // The header's first and last frame are not asked for here: an index whose

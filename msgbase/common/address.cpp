@@ -11,7 +11,7 @@ std::uint16_t Word(const std::string& text) { return static_cast<std::uint16_t>(
 
 // "zone:net/node" or "zone:net/node.point", digits only, as tossers store them
 // in every header of a base: read without the general parse's string copies.
-bool ParsePlainAddress(const std::string& text, MessageAddress& result) {
+bool ParsePlainAddress(std::string_view text, MessageAddress& result) {
   std::uint32_t parts[4] = {0, 0, 0, 0};
   const char separators[] = {':', '/', '.'};
   std::size_t part = 0, digits = 0;
@@ -84,9 +84,9 @@ std::string AddressToText(const MessageAddress& address) {
   return text;
 }
 
-bool ParseAddress(const std::string& text, const MessageAddress& defaults, MessageAddress& result) {
+bool ParseAddress(std::string_view text, const MessageAddress& defaults, MessageAddress& result) {
   if (ParsePlainAddress(text, result)) return true;
-  std::string rest = TrimBoth(UpperText(text), ' ');
+  std::string rest = TrimBoth(UpperText(std::string(text)), ' ');
   bool ok = true;
   result = defaults;
   result.point = 0;

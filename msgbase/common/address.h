@@ -24,7 +24,7 @@ std::string AddressToText(const MessageAddress& address);
 // net or node is not a decimal number; `result` is filled either way.
 // Tolerant, for addresses read from stored messages: a tosser's odd text still
 // gives what it can.
-bool ParseAddress(const std::string& text, const MessageAddress& defaults, MessageAddress& result);
+bool ParseAddress(std::string_view text, const MessageAddress& defaults, MessageAddress& result);
 
 // --- Addresses a user types -----------------------------------------------------------
 //

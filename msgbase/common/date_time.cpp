@@ -24,9 +24,17 @@ std::string Filled(const std::string& text, std::size_t width) {
   return std::string(width - text.size(), '0') + text;
 }
 
-std::string TwoDigitText(unsigned value) {
+// The value modulo 100 as two digits at `at`.
+void PutTwoDigits(char* at, unsigned value) {
   value %= 100;
-  return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+  at[0] = static_cast<char>('0' + value / 10);
+  at[1] = static_cast<char>('0' + value % 10);
+}
+
+std::string TwoDigitText(unsigned value) {
+  char text[2];
+  PutTwoDigits(text, value);
+  return std::string(text, sizeof text);
 }
 
 }  // namespace
@@ -74,16 +82,24 @@ std::optional<DateTime> ParseDateTimeTexts(const std::string& mmddyy, const std:
   return dt;
 }
 
+// A listing asks for the date and the time of every header: the texts are
+// made in place, not from pieces.
 std::string DateText(const DateTime& dt) {
   if (dt.year == 0 && dt.month == 0 && dt.day == 0) return {};
-  return TwoDigitText(dt.month) + "-" + TwoDigitText(dt.day) + "-" + TwoDigitText(dt.year);
+  char text[8] = {0, 0, '-', 0, 0, '-', 0, 0};
+  PutTwoDigits(text, dt.month);
+  PutTwoDigits(text + 3, dt.day);
+  PutTwoDigits(text + 6, dt.year);
+  return std::string(text, sizeof text);
 }
 
 std::string TimeText(const DateTime& dt, bool withSeconds) {
   if (dt == DateTime{}) return {};
-  std::string text = TwoDigitText(dt.hour) + ":" + TwoDigitText(dt.minute);
-  if (withSeconds) text += ":" + TwoDigitText(dt.second);
-  return text;
+  char text[8] = {0, 0, ':', 0, 0, ':', 0, 0};
+  PutTwoDigits(text, dt.hour);
+  PutTwoDigits(text + 3, dt.minute);
+  PutTwoDigits(text + 6, dt.second);
+  return std::string(text, withSeconds ? 8 : 5);
 }
 
 std::string IsoDateText(const DateTime& dt) {

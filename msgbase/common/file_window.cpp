@@ -40,6 +40,22 @@ platform::DosStatus WriteAt(platform::File& file, std::uint64_t offset, const vo
 platform::DosStatus BlockReader::Read(platform::File& file, std::uint64_t offset, void* buffer, std::size_t count) {
   if (count == 0) return platform::kDosOk;
   if (count > blockSize_) return ReadAt(file, offset, buffer, count);
+  std::span<const std::uint8_t> bytes;
+  const platform::DosStatus status = View(file, offset, count, bytes);
+  if (status == platform::kDosOk) std::memcpy(buffer, bytes.data(), count);
+  return status;
+}
+
+platform::DosStatus BlockReader::View(platform::File& file, std::uint64_t offset, std::size_t count,
+                                      std::span<const std::uint8_t>& bytes) {
+  bytes = {};
+  if (count == 0) return platform::kDosOk;
+  if (count > blockSize_) {
+    large_.resize(count);
+    const platform::DosStatus status = ReadAt(file, offset, large_.data(), count);
+    if (status == platform::kDosOk) bytes = large_;
+    return status;
+  }
   if (fill_ == 0 || offset < start_ || offset + count > start_ + fill_) {
     block_.resize(blockSize_);
     fill_ = 0;
@@ -53,7 +69,7 @@ platform::DosStatus BlockReader::Read(platform::File& file, std::uint64_t offset
     fill_ = got;
     if (from + got < offset + count) return platform::kDosReadFault;
   }
-  std::memcpy(buffer, block_.data() + (offset - start_), count);
+  bytes = std::span<const std::uint8_t>(block_).subspan(static_cast<std::size_t>(offset - start_), count);
   return platform::kDosOk;
 }
 

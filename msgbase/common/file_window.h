@@ -6,8 +6,11 @@
 // area reads every file about once while a change on disk is seen at the next step.
 #pragma once
 
+#include <time.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/file.h"
@@ -20,6 +23,29 @@ namespace msgbase {
 // should cost about one read of its files. A step that finds no further message
 // looks at once, to see what a tosser appended.
 inline constexpr int kRecheckMs = 250;
+
+// The moment of a look at the files, on the coarse monotonic clock. A walk asks
+// at every step whether its last look is recent, and the coarse clock answers in
+// a tenth of the time of the fine one; its resolution of a few milliseconds is
+// nothing beside kRecheckMs. A LookTime never set is not recent.
+class LookTime {
+ public:
+  static LookTime Now() {
+    LookTime t;
+    t.ms_ = ClockMs();
+    return t;
+  }
+  // Less than kRecheckMs (and at most a tick of the clock more) before now.
+  bool Recent() const { return ms_ >= 0 && ClockMs() - ms_ < kRecheckMs; }
+
+ private:
+  static std::int64_t ClockMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+  }
+  std::int64_t ms_ = -1;
+};
 
 struct FileStamp {
   std::uint64_t size = 0;
@@ -54,11 +80,17 @@ class BlockReader {
   // Reads `count` bytes at `offset` through the window; kDosReadFault when the
   // file ends before.
   [[nodiscard]] platform::DosStatus Read(platform::File& file, std::uint64_t offset, void* buffer, std::size_t count);
+  // The same bytes where they lie in the window, without a copy: a header is
+  // decoded in place. `bytes` stays valid until the next View, Read or
+  // Invalidate; a piece longer than a window gets a buffer of its own.
+  [[nodiscard]] platform::DosStatus View(platform::File& file, std::uint64_t offset, std::size_t count,
+                                         std::span<const std::uint8_t>& bytes);
 
  private:
   std::size_t blockSize_;
   Start startKind_;
   std::vector<std::uint8_t> block_;
+  std::vector<std::uint8_t> large_;  // a piece longer than the window
   std::uint64_t start_ = 0;
   std::size_t fill_ = 0;
 };

@@ -23,15 +23,17 @@ std::uint64_t MayHoldZero(std::uint64_t word) { return (word - kOnes) & ~word & 
 // lines of every message, and the plain characters are nearly all.
 std::size_t RunEnd(const char* text, std::size_t at, std::size_t limit) {
 #if defined(__SSE2__)
-  const __m128i returns = _mm_set1_epi8('\r');
-  const __m128i feeds = _mm_set1_epi8('\n');
-  const __m128i nuls = _mm_setzero_si128();
+  // The three are the only bytes below 14 a text holds but for the odd tab or
+  // Ctrl-A: one unsigned comparison finds every such byte, and one that is
+  // none of the three is stepped over.
+  const __m128i low = _mm_set1_epi8('\r');
   while (limit - at >= 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, returns), _mm_cmpeq_epi8(chunk, feeds)),
-                                      _mm_cmpeq_epi8(chunk, nuls));
-    const int mask = _mm_movemask_epi8(hits);
-    if (mask != 0) return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(chunk, low), chunk)));
+    for (; mask != 0; mask &= mask - 1) {
+      const std::size_t hit = at + static_cast<std::size_t>(__builtin_ctz(mask));
+      if (EndsRun(text[hit])) return hit;
+    }
     at += 16;
   }
 #endif
@@ -52,6 +54,18 @@ void CutScreenLine(std::string_view text, std::size_t& position, std::uint16_t m
   line.clear();
   ranOut = false;
   if (maxLength == 0) return;
+  // Nearly every line of a text: plain characters and its carriage return
+  // within the width, taken in one step.
+  if (position < text.size() && !(lastLineWrapped && text[position] == ' ')) {
+    const std::size_t limit = std::min(text.size(), position + maxLength);
+    const std::size_t end = RunEnd(text.data(), position, limit);
+    if (end < limit && text[end] == '\r') {
+      line.append(text.data() + position, end - position);
+      lastLineWrapped = false;
+      position = end + 1;
+      return;
+    }
+  }
   bool continuation = lastLineWrapped;
   lastLineWrapped = true;
   bool haveBreak = false;

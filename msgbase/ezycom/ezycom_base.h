@@ -179,7 +179,7 @@ class EzycomBase final : public MessageBase {
   // than a look at the file, a seek and a read per message.
   BlockReader textWindow_{64 * 1024};
   FileStamp textStamp_;
-  std::chrono::steady_clock::time_point textLooked_;
+  LookTime textLooked_;
   std::uint64_t textGeneration_ = 0;
   HeaderIndex index_;
   // Header records read together, so that listing an area costs one read per

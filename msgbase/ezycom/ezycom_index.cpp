@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "msgbase/ezycom/ezycom_records.h"
-#include "platform/clock.h"
 
 namespace msgbase::ezycom_detail {
 namespace {
@@ -14,11 +13,8 @@ inline constexpr std::size_t kBlockRecords = 512;
 }  // namespace
 
 Status HeaderIndex::Refresh(platform::File& headers, Check check) {
-  const auto time = platform::CoarseSteadyNow();
-  if (check == Check::Recent && valid_ && time - checked_ < std::chrono::milliseconds(kRecheckMs)) {
-    return platform::kDosOk;
-  }
-  checked_ = time;
+  if (check == Check::Recent && valid_ && checked_.Recent()) return platform::kDosOk;
+  checked_ = LookTime::Now();
   FileStamp now;
   if (StampOf(headers, &now) != platform::kDosOk) {
     valid_ = false;

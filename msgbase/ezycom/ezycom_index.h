@@ -14,7 +14,6 @@
 // checks again at once, to see what a tosser appended.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -59,7 +58,7 @@ class HeaderIndex {
   std::vector<std::uint8_t> attributes_;
   std::uint32_t living_ = 0;
   FileStamp stamp_;
-  std::chrono::steady_clock::time_point checked_;
+  LookTime checked_;
   bool valid_ = false;
   std::uint64_t generation_ = 1;
 };

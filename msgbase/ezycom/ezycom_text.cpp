@@ -10,7 +10,6 @@
 #include "msgbase/common/screen_line.h"
 #include "msgbase/common/text_helpers.h"
 #include "msgbase/ezycom/ezycom_base.h"
-#include "platform/clock.h"
 
 namespace msgbase::ezycom_detail {
 namespace {
@@ -32,9 +31,8 @@ void EzycomBase::ClearText() {
 }
 
 Status EzycomBase::TextFileSize(bool now, std::uint64_t* size) {
-  const auto time = platform::CoarseSteadyNow();
-  if (now || !textStamp_.valid || textGeneration_ != index_.Generation() ||
-      time - textLooked_ >= std::chrono::milliseconds(kRecheckMs)) {
+  if (now || !textStamp_.valid || textGeneration_ != index_.Generation() || !textLooked_.Recent()) {
+    const LookTime time = LookTime::Now();
     FileStamp stamp;
     if (const Status status = StampOf(texts_, &stamp); status != kDosOk) {
       textStamp_ = {};

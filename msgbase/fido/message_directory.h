@@ -16,10 +16,10 @@
 // moment of ours is seen with the directory's next change.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "msgbase/common/file_window.h"
@@ -29,7 +29,7 @@
 namespace msgbase::fido_detail {
 
 // The message number of a file name, or 0 when the name is not a message's.
-std::uint32_t MessageNumberOfName(const std::string& name);
+std::uint32_t MessageNumberOfName(std::string_view name);
 // The name a new message gets: lower case, the only spelling Linux tossers
 // (crashmail) open.
 std::string NewMessageName(std::uint32_t number);
@@ -83,13 +83,15 @@ class MessageDirectory {
   // The directory's modification and change times, size, inode and device.
   using Stamp = platform::FileSignature;
   [[nodiscard]] platform::DosStatus StatDirectory(Stamp* stamp) const;
-  [[nodiscard]] platform::DosStatus List(std::vector<Entry>* entries, std::vector<std::string>* temps) const;
+  // `directoryBytes`: the directory's size, for the room the list takes.
+  [[nodiscard]] platform::DosStatus List(std::uint64_t directoryBytes, std::vector<Entry>* entries,
+                                         std::vector<std::string>* temps) const;
 
   std::string directory_;
   std::vector<Entry> entries_;
   std::vector<std::string> tempNames_;
   Stamp stamp_;
-  std::chrono::steady_clock::time_point looked_;  // when stamp_ was compared last
+  LookTime looked_;  // when stamp_ was compared last
   bool valid_ = false;
   bool racy_ = false;
 };

@@ -18,7 +18,6 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -42,7 +41,6 @@ FileStamp CurrentStamp(const platform::File& file);
 
 class HudsonBase final : public MessageBase {
  public:
-  static constexpr int kRecheckMs = 250;
   static constexpr std::uint8_t kForHeader = 1, kForText = 2;
   // Texts are short and stored one after the other: one read serves many.
   static constexpr std::size_t kTextWindow = 256 * 1024;
@@ -215,6 +213,8 @@ class HudsonBase final : public MessageBase {
   // read that goes to the disk anyway, compares now.
   enum class Check { Now, Recent };
   bool RefreshIndex(Check check = Check::Now);
+  // RefreshIndex's comparison of the stamps, and what follows from it.
+  bool CompareStamps();
   // Before reading the current message's header or text: the seek that landed
   // on it checked for this read already, or a recent check will do.
   bool RefreshForRead(std::uint8_t reader);
@@ -280,7 +280,7 @@ class HudsonBase final : public MessageBase {
   bool assessedInfoWhole_ = true;
   // When the stamps were last compared, and which reads of the current message
   // that comparison still serves (kForHeader, kForText).
-  std::chrono::steady_clock::time_point checkedAt_;
+  LookTime checkedAt_;
   std::uint8_t checkServes_ = 0;
   // The header and index files as VerifyHeaders last found them agreeing.
   FileStamp verifiedHeaderStamp_, verifiedIndexStamp_;

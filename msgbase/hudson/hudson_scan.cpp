@@ -11,7 +11,6 @@
 
 #include "msgbase/common/text_helpers.h"
 #include "msgbase/hudson/hudson_base.h"
-#include "platform/clock.h"
 
 namespace msgbase::hudson {
 namespace {
@@ -98,13 +97,17 @@ void HudsonBase::KeepIndexStamps(const FileStamp& index, const FileStamp& header
 // of the stamps also drops the header run and the text window when their files
 // changed.
 bool HudsonBase::RefreshIndex(Check check) {
+  // A step of a walk within the recheck interval looks at nothing.
+  if (check == Check::Recent && open_ && indexStamp_.valid && checkedAt_.Recent()) return true;
+  return CompareStamps();
+}
+
+bool HudsonBase::CompareStamps() {
   if (!open_) {
     index_.clear();
     return false;
   }
-  const auto now = platform::CoarseSteadyNow();
-  const bool cached = indexStamp_.valid;
-  if (check == Check::Recent && cached && now - checkedAt_ < std::chrono::milliseconds(kRecheckMs)) return true;
+  const LookTime now = LookTime::Now();
   RefreshInfo();
   const FileStamp indexStamp = CurrentStamp(indexFile_);
   const FileStamp headerStamp = CurrentStamp(headerFile_);
@@ -187,14 +190,17 @@ Status HudsonBase::ReadHeaderRecord(std::uint64_t record, HeaderRecord& out, boo
   if (fresh) headerChunk_.clear();
   const std::uint64_t inChunk = headerChunk_.size() / hdr::kSize;
   if (record < headerChunkFirst_ || record >= headerChunkFirst_ + inChunk) {
-    headerChunk_.clear();
     const FileStamp stamp = CurrentStamp(headerFile_);
-    if (!stamp.valid) return platform::kDosInvalidHandle;
     const std::uint64_t records = stamp.size / hdr::kSize;
-    if (record >= records) return platform::kDosReadFault;
+    if (!stamp.valid || record >= records) {
+      headerChunk_.clear();
+      return stamp.valid ? platform::kDosReadFault : platform::kDosInvalidHandle;
+    }
     const std::uint64_t first = record - record % kHeaderRun;
     const std::uint64_t count = std::min(kHeaderRun, records - first);
-    headerChunk_.resize(count * hdr::kSize);  // the run's buffer is kept from run to run
+    // The run's buffer is kept from run to run, its bytes read over (not
+    // cleared first: that would write a run's worth of zeros every run).
+    headerChunk_.resize(count * hdr::kSize);
     std::size_t got = 0;
     Status status = headerFile_.Seek(first * hdr::kSize);
     if (status == kDosOk) status = headerFile_.Read(headerChunk_.data(), headerChunk_.size(), &got);
@@ -305,7 +311,6 @@ void HudsonBase::SetPosition(std::uint32_t position) {
 
 void HudsonBase::ReadHeader() {
   status_ = kDosOk;
-  HeaderRecord record{};
   Status status = kStatusNoCurrentMessage;
   if (open_ && currentRecord_ >= 0) {
     const auto wanted = static_cast<std::uint64_t>(currentRecord_);
@@ -314,7 +319,7 @@ void HudsonBase::ReadHeader() {
                        wanted < headerChunkFirst_ + headerChunk_.size() / hdr::kSize;
     if (!inRun) (void)RefreshIndex(Check::Now);
     status_ = kDosOk;  // the header record's own read answers
-    status = ReadHeaderRecord(wanted, record);
+    status = ReadHeaderRecord(wanted, header_);  // which writes it only when the record is there whole
   }
   if (status != kDosOk) {
     ClearHeader();
@@ -322,7 +327,6 @@ void HudsonBase::ReadHeader() {
     status_ = status;
     return;
   }
-  header_ = record;
   headerRecord_ = currentRecord_;
   destPoint_ = origPoint_ = 0;
   // The export bits say whether the tosser has still to send the message.

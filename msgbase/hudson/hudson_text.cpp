@@ -61,16 +61,18 @@ void HudsonBase::LoadTextBlocks(std::uint64_t limit) {
   }
   // A header naming blocks past the end of MSGTXT.BBS gets what is there.
   const std::uint64_t wanted = std::min(count, blocksInFile - first);
-  std::vector<std::uint8_t>& blocks = textBlocks_;  // kept from text to text
-  blocks.resize(wanted * txt::kSize);
+  // The blocks are taken where they lie in the window.
+  std::span<const std::uint8_t> blocks;
   std::uint64_t whole = wanted;
-  Status status = textWindow_.Read(textFile_, first * txt::kSize, blocks.data(), blocks.size());
+  Status status = textWindow_.View(textFile_, first * txt::kSize, wanted * txt::kSize, blocks);
   if (status == platform::kDosReadFault) {
     // The file is shorter now than at the check: what is there of the text.
+    textBlocks_.resize(wanted * txt::kSize);  // kept from text to text
     std::size_t got = 0;
     status = textFile_.Seek(first * txt::kSize);
-    if (status == kDosOk) status = textFile_.Read(blocks.data(), blocks.size(), &got);
+    if (status == kDosOk) status = textFile_.Read(textBlocks_.data(), textBlocks_.size(), &got);
     whole = got / txt::kSize;
+    blocks = std::span<const std::uint8_t>(textBlocks_).first(status == kDosOk ? whole * txt::kSize : 0);
   }
   if (status != kDosOk) {
     status_ = status;
@@ -101,7 +103,7 @@ void HudsonBase::LoadTextBlocks(std::uint64_t limit) {
 
 // Moves past exhausted blocks; false when no character is left. Never moves
 // beyond the last block, so a position always fits its 16-bit halves.
-bool HudsonBase::NormaliseTextPosition() {
+inline bool HudsonBase::NormaliseTextPosition() {
   const std::size_t blocks = blockLengths_.size();
   if (textBlock_ < 1) textBlock_ = 1;
   if (textPos_ < 1) textPos_ = 1;
@@ -114,14 +116,21 @@ bool HudsonBase::NormaliseTextPosition() {
 }
 
 // Only for a normalised position (one inside a block).
-std::size_t HudsonBase::TextOffset() const { return blockStarts_[textBlock_ - 1] + textPos_ - 1; }
+inline std::size_t HudsonBase::TextOffset() const { return blockStarts_[textBlock_ - 1] + textPos_ - 1; }
 
 // Just behind the character at offset - 1: in that character's block, as
 // GetChar leaves the position after reading it.
-void HudsonBase::SetTextOffset(std::size_t offset) {
+inline void HudsonBase::SetTextOffset(std::size_t offset) {
   if (offset == 0) return;
-  // The last block starting at or before offset - 1 with characters in it.
-  const auto after = std::upper_bound(blockStarts_.begin(), blockStarts_.end() - 1, offset - 1);
+  // The last block starting at or before offset - 1 with characters in it. A
+  // line read moves forward, mostly within its block: the search starts there.
+  const auto last = blockStarts_.end() - 1;
+  auto after = blockStarts_.begin() + static_cast<std::ptrdiff_t>(std::min(textBlock_, blockStarts_.size() - 1));
+  if (textBlock_ < 1 || after == blockStarts_.begin() || *(after - 1) > offset - 1) {
+    after = std::upper_bound(blockStarts_.begin(), last, offset - 1);
+  } else {
+    while (after != last && *after <= offset - 1) ++after;
+  }
   const auto block = static_cast<std::size_t>(after - blockStarts_.begin());  // 1-based
   textBlock_ = block;
   textPos_ = offset - blockStarts_[block - 1] + 1;

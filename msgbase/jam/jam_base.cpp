@@ -184,16 +184,15 @@ bool JamBase::IsDeletedAt(std::int64_t number) {
   if (IndexRecordPointsNowhere(record)) return true;
   // Other programs mark the stored header; the receiver CRC may or may not be
   // 0xFFFFFFFF then.
-  std::uint8_t bytes[kFixedHeaderSize];
+  std::span<const std::uint8_t> bytes;
   if (record.hdrOffset < kBaseHeaderSize) return false;
-  if (headerReader_.Read(jhr_, record.hdrOffset, bytes, sizeof bytes) != kDosOk) return false;
-  const std::optional<FixedHeader> fixed = DecodeFixedHeader(bytes);
-  return fixed && fixed->signatureOk && (fixed->attribute & attr::kDeleted) != 0;
+  if (headerReader_.View(jhr_, record.hdrOffset, kFixedHeaderSize, bytes) != kDosOk) return false;
+  return FixedHeaderMarksDeleted(bytes);
 }
 
 void JamBase::ClearHeader() {
   header_ = FixedHeader{};
-  headerAsRead_ = header_;
+  headerAsRead_ = FixedHeader{};
   headerLoaded_ = false;
   headerDamaged_ = false;
   headerOffset_ = 0;
@@ -232,8 +231,9 @@ Status JamBase::LoadHeader(std::int64_t number) {
   if (record.hdrOffset < kBaseHeaderSize || pastEnd()) {
     return NoteDamage(kDamaged, FileName(kIndexExt), at * kIndexRecordSize);
   }
-  std::uint8_t fixedBytes[kFixedHeaderSize];
-  if (const Status status = headerReader_.Read(jhr_, record.hdrOffset, fixedBytes, sizeof fixedBytes);
+  // The header is decoded where it lies in the read window.
+  std::span<const std::uint8_t> fixedBytes;
+  if (const Status status = headerReader_.View(jhr_, record.hdrOffset, kFixedHeaderSize, fixedBytes);
       status != kDosOk) {
     return status;
   }
@@ -247,25 +247,28 @@ Status JamBase::LoadHeader(std::int64_t number) {
   }
   const std::uint64_t available = stamp.size - record.hdrOffset - kFixedHeaderSize;
   std::uint64_t length = std::min<std::uint64_t>({fixed.subfieldLen, available, kMaxSubfieldBytes});
-  std::vector<std::uint8_t> subfields(static_cast<std::size_t>(length));
+  std::span<const std::uint8_t> subfields;
   if (const Status status =
-          headerReader_.Read(jhr_, record.hdrOffset + kFixedHeaderSize, subfields.data(), subfields.size());
+          headerReader_.View(jhr_, record.hdrOffset + kFixedHeaderSize, static_cast<std::size_t>(length), subfields);
       status != kDosOk) {
     return status;
   }
-  DecodedTexts texts = DecodeSubfields(subfields, fixed.attribute);
+  // Decoded into strings kept from header to header, then swapped in: the
+  // texts of the header before are the room the next one is decoded into.
+  DecodedTexts& texts = decoded_;
+  DecodeSubfieldsInto(subfields, fixed.attribute, texts);
   header_ = fixed;
   headerAsRead_ = fixed;
   headerOffset_ = record.hdrOffset;
   headerLoaded_ = true;
-  fromName_ = std::move(texts.fromName);
-  toName_ = std::move(texts.toName);
-  subject_ = std::move(texts.subject);
+  fromName_.swap(texts.fromName);
+  toName_.swap(texts.toName);
+  subject_.swap(texts.subject);
   orig_ = texts.orig;
   dest_ = texts.dest;
   isReceipt_ = texts.isReceipt;
-  kludgeText_ = std::move(texts.kludgeText);
-  trailerText_ = std::move(texts.trailerText);
+  kludgeText_.swap(texts.kludgeText);
+  trailerText_.swap(texts.trailerText);
   // Local time as the writer saw it: no time zone is applied.
   written_ = UnixTimeToDateTime(fixed.dateWritten);
   headerDamaged_ = length < fixed.subfieldLen || !texts.complete;
@@ -376,9 +379,11 @@ void JamBase::ReadHeader() {
   status_ = 0;
   ForgetDamage();
   lastLineWrapped_ = false;
-  ClearHeader();
-  if (!SeekFound()) return;
-  status_ = LoadHeader(current_);
+  if (!SeekFound()) {
+    ClearHeader();
+    return;
+  }
+  status_ = LoadHeader(current_);  // which clears the header first
   if (status_ != kDosOk && !headerLoaded_) ClearHeader();
 }
 

@@ -30,6 +30,7 @@
 #include "msgbase/common/write_transaction.h"
 #include "msgbase/common/file_window.h"
 #include "msgbase/jam/jam_layout.h"
+#include "msgbase/jam/jam_subfields.h"
 #include "msgbase/jam/jam_trailing_lines.h"
 #include "msgbase/message_base.h"
 #include "platform/file.h"
@@ -237,6 +238,7 @@ class JamBase final : public MessageBase {
   bool isReceipt_ = false;
   std::string kludgeText_;
   std::string trailerText_;  // SEEN-BY, PATH and Via lines from the subfields, for behind the text
+  DecodedTexts decoded_;     // the room LoadHeader decodes into
   std::uint8_t mailKind_ = kMailLocal;
 
   // Building.

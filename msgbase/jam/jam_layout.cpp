@@ -107,6 +107,12 @@ std::optional<FixedHeader> DecodeFixedHeader(std::span<const std::uint8_t> bytes
   return h;
 }
 
+bool FixedHeaderMarksDeleted(std::span<const std::uint8_t> bytes, std::size_t at) {
+  ByteReader in(bytes);
+  if (!in.Has(at, kFixedHeaderSize)) return false;
+  return HasSignature(in, at + msg_field::kSignature) && (in.U32(at + msg_field::kAttribute) & attr::kDeleted) != 0;
+}
+
 std::array<std::uint8_t, kFixedHeaderSize> EncodeFixedHeader(const FixedHeader& h) {
   using namespace msg_field;
   std::array<std::uint8_t, kFixedHeaderSize> out{};

@@ -119,6 +119,9 @@ struct FixedHeader {
   bool operator==(const FixedHeader&) const = default;
 };
 std::optional<FixedHeader> DecodeFixedHeader(std::span<const std::uint8_t> bytes, std::size_t at = 0);
+// The fixed header at `at` is whole, signed and marked deleted: what a seek
+// asks of each header it steps over, without decoding the rest.
+bool FixedHeaderMarksDeleted(std::span<const std::uint8_t> bytes, std::size_t at = 0);
 // Always writes the signature.
 std::array<std::uint8_t, kFixedHeaderSize> EncodeFixedHeader(const FixedHeader& header);
 

@@ -63,19 +63,45 @@ std::string Cut(std::string text, std::size_t width) {
 // A carriage return would end the line early and let a value forge the lines
 // after it; line feeds and NULs vanish in reading; a Ctrl-A would look like the
 // start of a kludge to a reader that splits at line feeds. Each becomes a space.
-std::string Harmless(std::string_view value) {
-  std::string out(value);
-  for (char& c : out) {
-    if (c == '\r' || c == '\n' || c == '\0' || c == kCtrlA) c = ' ';
+void AppendHarmless(std::string& lines, std::string_view value) {
+  const std::size_t from = lines.size();
+  lines += value;
+  for (std::size_t i = from; i < lines.size(); ++i) {
+    const char c = lines[i];
+    if (c == '\r' || c == '\n' || c == '\0' || c == kCtrlA) lines[i] = ' ';
   }
-  return out;
 }
 
-void AddLine(std::string& lines, std::string_view prefix, std::string_view value, bool ctrlA = true) {
+// One line "[^A]<prefix><separator><value>" and its carriage return.
+void AddLine(std::string& lines, std::string_view prefix, std::string_view value, bool ctrlA = true,
+             std::string_view separator = {}) {
   if (ctrlA) lines += kCtrlA;
   lines += prefix;
-  lines += Harmless(value);
+  lines += separator;
+  AppendHarmless(lines, value);
   lines += '\r';
+}
+
+// "^A<keyword><separator><value>", the line of a subfield with a form of its own.
+void AddFormLine(std::string& lines, const LineForm& form, std::string_view value) {
+  AddLine(lines, form.keyword, value, true, form.separator);
+}
+
+// Calls visit(id, value) for each subfield in stored order, as far as they lie
+// whole in the area; false when one runs past it (the rest is not looked at).
+template <typename Visit>
+bool ForEachSubfield(std::span<const std::uint8_t> subfields, Visit visit) {
+  ByteReader in(subfields);
+  std::size_t at = 0;
+  while (at < in.Size()) {
+    const std::uint16_t id = in.U16(at + sub_field::kLoId);
+    const std::uint32_t datLen = in.U32(at + sub_field::kDatLen);
+    const std::span<const std::uint8_t> data = in.Bytes(at + kSubfieldHeaderSize, datLen);
+    if (in.Short()) return false;
+    visit(id, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    at += kSubfieldHeaderSize + datLen;
+  }
+  return true;
 }
 
 // The words of a FLAGS value, stored with or without the colon depending on the
@@ -229,91 +255,117 @@ int TrailingLineRank(std::uint16_t id) {
 
 DecodedTexts DecodeSubfields(std::span<const std::uint8_t> subfields, std::uint32_t attribute) {
   DecodedTexts out;
-  // First the subfields as stored, then their meaning: whether file names stand
-  // in for the subject depends on what the whole header holds.
-  std::vector<std::pair<std::uint16_t, std::string_view>> fields;
-  ByteReader in(subfields);
-  std::size_t at = 0;
-  while (at < in.Size()) {
-    const std::uint16_t id = in.U16(at + sub_field::kLoId);
-    const std::uint32_t datLen = in.U32(at + sub_field::kDatLen);
-    const std::span<const std::uint8_t> data = in.Bytes(at + kSubfieldHeaderSize, datLen);
-    if (in.Short()) {
-      out.complete = false;
-      break;
-    }
-    fields.emplace_back(id, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
-    at += kSubfieldHeaderSize + datLen;
-  }
+  DecodeSubfieldsInto(subfields, attribute, out);
+  return out;
+}
+
+// Listing a large area decodes every header: the subfields are walked in place
+// (once for what decides their meaning, once for the texts, and once more for
+// each kind of trailer line a header holds) and the texts are written into
+// `out`'s strings, whose room is kept from header to header.
+void DecodeSubfieldsInto(std::span<const std::uint8_t> subfields, std::uint32_t attribute, DecodedTexts& out) {
+  out.fromName.clear();
+  out.toName.clear();
+  out.subject.clear();
+  out.orig = out.dest = MessageAddress{};
+  out.kludgeText.clear();
+  out.trailerText.clear();
+  out.isReceipt = false;
 
   bool anyRequest = false, anyFile = false;
-  for (const auto& [id, value] : fields) {
+  out.complete = ForEachSubfield(subfields, [&](std::uint16_t id, std::string_view) {
     anyRequest = anyRequest || id == sub_id::kEnclosedFreq;
     anyFile = anyFile || id == sub_id::kEnclosedFile;
-  }
+  });
   // The requested files are the subject of a file request, the attached ones
   // that of a file attach; those subfields then reach the reader as the
   // subject, the others as hidden lines.
   const bool requestsAreSubject = (attribute & attr::kFileRequest) && anyRequest;
   const bool filesAreSubject = !requestsAreSubject && (attribute & attr::kFileAttach) && anyFile;
 
-  std::string subject, fileNames, seenBy, path, via;
+  // Behind the text the SEEN-BY lines come first (they go straight to the
+  // trailer), then the PATH lines, then the Via lines, each kind in stored
+  // order; a kind the header holds is gathered by a walk of its own.
+  const auto kindOf = [](std::uint16_t id, std::string_view value) {
+    if (id == sub_id::kSeenBy) return 0;
+    if (id == sub_id::kPath) return 1;
+    if (id == sub_id::kTrace) return 2;
+    // Some tossers keep SEEN-BY, PATH and Via as plain kludges: they still
+    // belong behind the text.
+    if (id == sub_id::kFtsKludge) {
+      if (StartsWithKeyword(value, "SEEN-BY")) return 0;
+      if (StartsWithKeyword(value, "PATH")) return 1;
+      if (StartsWithKeyword(value, "Via")) return 2;
+    }
+    return -1;
+  };
+  const auto addTrailerLine = [&](std::uint16_t id, std::string_view value) {
+    switch (id) {
+      case sub_id::kSeenBy: AddLine(out.trailerText, "SEEN-BY: ", value, false); break;
+      case sub_id::kPath: AddLine(out.trailerText, "PATH: ", value); break;
+      case sub_id::kTrace: AddLine(out.trailerText, "Via ", value); break;
+      default: AddLine(out.trailerText, "", value, id != sub_id::kFtsKludge || !StartsWithKeyword(value, "SEEN-BY"));
+    }
+  };
+
+  std::string fileNames;  // of a file attach or request, its subject
+  bool anyPath = false, anyVia = false;
   std::uint32_t namedBits = 0;
   const MessageAddress noDefaults{};
-  for (const auto& [id, value] : fields) {
+  ForEachSubfield(subfields, [&](std::uint16_t id, std::string_view value) {
+    if (const int kind = kindOf(id, value); kind >= 0) {
+      if (kind == 0) addTrailerLine(id, value);
+      anyPath = anyPath || kind == 1;
+      anyVia = anyVia || kind == 2;
+      return;
+    }
     switch (id) {
-      case sub_id::kOrigAddress: ParseAddress(std::string(value), noDefaults, out.orig); break;
-      case sub_id::kDestAddress: ParseAddress(std::string(value), noDefaults, out.dest); break;
-      case sub_id::kSenderName: out.fromName = Cut(std::string(value), kNameWidth); break;
-      case sub_id::kReceiverName: out.toName = Cut(std::string(value), kNameWidth); break;
-      case sub_id::kSubject: subject = std::string(value); break;
+      case sub_id::kOrigAddress: ParseAddress(value, noDefaults, out.orig); break;
+      case sub_id::kDestAddress: ParseAddress(value, noDefaults, out.dest); break;
+      case sub_id::kSenderName: out.fromName.assign(value.substr(0, kNameWidth)); break;
+      case sub_id::kReceiverName: out.toName.assign(value.substr(0, kNameWidth)); break;
+      case sub_id::kSubject: out.subject.assign(value); break;
       case sub_id::kEnclosedFile:
       case sub_id::kEnclosedFreq:
         if ((id == sub_id::kEnclosedFile && filesAreSubject) || (id == sub_id::kEnclosedFreq && requestsAreSubject)) {
           if (!fileNames.empty()) fileNames += ' ';
           fileNames += value;
         } else {
-          const LineForm& form = *FormOf(id);
-          AddLine(out.kludgeText, std::string(form.keyword) + std::string(form.separator), value);
+          AddFormLine(out.kludgeText, *FormOf(id), value);
         }
         break;
-      case sub_id::kSeenBy: AddLine(seenBy, "SEEN-BY: ", value, false); break;
-      case sub_id::kPath: AddLine(path, "PATH: ", value); break;
-      case sub_id::kTrace: AddLine(via, "Via ", value); break;
       case sub_id::kEmbinDat:
         // Binary: never shown, only named with its size.
-        AddLine(out.kludgeText, std::string(kEmbeddedDataKeyword) + ": ", std::to_string(value.size()) + " bytes");
+        AddLine(out.kludgeText, kEmbeddedDataKeyword, std::to_string(value.size()) + " bytes", true, ": ");
         break;
       case sub_id::kFtsKludge:
-        // Some tossers keep SEEN-BY, PATH and Via as plain kludges: they still
-        // belong behind the text.
-        if (StartsWithKeyword(value, "SEEN-BY")) {
-          AddLine(seenBy, "", value, false);
-        } else if (StartsWithKeyword(value, "PATH")) {
-          AddLine(path, "", value);
-        } else if (StartsWithKeyword(value, "Via")) {
-          AddLine(via, "", value);
-        } else {
-          namedBits |= FlagsBitsNamedBy(Subfield{id, std::string(value)}, &out.isReceipt);
-          AddLine(out.kludgeText, "", value);
+        if (const std::optional<std::string_view> flags = FlagsValueOf(id, value)) {
+          namedBits |= BitsOfWords(FlagsWords(*flags), &out.isReceipt);
         }
+        AddLine(out.kludgeText, "", value);
         break;
       case sub_id::kFlags: {
         // Given back in the form of a packet's FLAGS kludge.
-        namedBits |= FlagsBitsNamedBy(Subfield{id, std::string(value)}, &out.isReceipt);
+        namedBits |= BitsOfWords(FlagsWords(value), &out.isReceipt);
         const std::string flags = TrimBoth(TrimLeading(TrimBoth(std::string(value), ' '), ':'), ' ');
         AddLine(out.kludgeText, "FLAGS ", flags);
         break;
       }
       default:
         if (const LineForm* form = FormOf(id); form != nullptr) {
-          AddLine(out.kludgeText, std::string(form->keyword) + std::string(form->separator), value);
+          AddFormLine(out.kludgeText, *form, value);
         } else {
           AddLine(out.kludgeText, std::string(kUnknownSubfieldKeyword) + " " + std::to_string(id) + ": ",
                   EscapeUnknownValue(value));
         }
         break;
     }
+  });
+  for (const int kind : {1, 2}) {
+    if ((kind == 1 && !anyPath) || (kind == 2 && !anyVia)) continue;
+    ForEachSubfield(subfields, [&](std::uint16_t id, std::string_view value) {
+      if (kindOf(id, value) == kind) addTrailerLine(id, value);
+    });
   }
   // Routing bits that no FLAGS line names: one more FLAGS line names them.
   std::string missing;
@@ -324,10 +376,8 @@ DecodedTexts DecodeSubfields(std::span<const std::uint8_t> subfields, std::uint3
     }
   }
   if (!missing.empty()) AddLine(out.kludgeText, "FLAGS ", missing);
-
-  out.subject = Cut(fileNames.empty() ? subject : fileNames, kSubjectWidth);
-  out.trailerText = seenBy + path + via;
-  return out;
+  if (!fileNames.empty()) out.subject = std::move(fileNames);
+  if (out.subject.size() > kSubjectWidth) out.subject.resize(kSubjectWidth);
 }
 
 }  // namespace msgbase::jam_detail

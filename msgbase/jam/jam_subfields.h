@@ -109,5 +109,7 @@ struct DecodedTexts {
 // requested file names stand in for the subject, and which routing words the
 // header holds as bits.
 DecodedTexts DecodeSubfields(std::span<const std::uint8_t> subfields, std::uint32_t attribute);
+// The same into `out`, whose strings keep their room (a walk decodes every header).
+void DecodeSubfieldsInto(std::span<const std::uint8_t> subfields, std::uint32_t attribute, DecodedTexts& out);
 
 }  // namespace msgbase::jam_detail

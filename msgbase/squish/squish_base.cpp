@@ -201,30 +201,41 @@ Status SquishBase::LoadIndex() {
   indexComplete_ = fileEntries_ >= header_.numMsg;
   const auto count =
       static_cast<std::size_t>(std::min<std::uint64_t>(fileEntries_, std::uint64_t{header_.numMsg} + 2));
-  std::vector<std::uint8_t> bytes(count * index_entry::kSize);
-  if (count > 0) status = ReadAt(sqi_, 0, bytes.data(), bytes.size());
-  if (status != kDosOk) return status;
+  // Read in blocks and decoded as they come: the index of 100,000 messages is
+  // 1.2 MB, and opening the area should not hold it twice.
+  constexpr std::size_t kBlockEntries = 4096;
+  std::vector<std::uint8_t> block(std::min(count, kBlockEntries) * index_entry::kSize);
   fileIndex_.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::optional<IndexEntry> entry = DecodeIndexEntry(bytes, i * index_entry::kSize);
-    if (!entry) return Damaged(kIndexMismatch, FileName("SQI"), i * index_entry::kSize);
-    fileIndex_.push_back(*entry);
+  if (count > 0) status = sqi_.Seek(0);
+  for (std::size_t done = 0; status == kDosOk && done < count;) {
+    const std::size_t entries = std::min(count - done, kBlockEntries);
+    std::size_t got = 0;
+    status = sqi_.Read(block.data(), entries * index_entry::kSize, &got);
+    if (status == kDosOk && got != entries * index_entry::kSize) status = platform::kDosReadFault;
+    if (status == kDosOk) AppendIndexEntries(std::span(block).first(got), fileIndex_);
+    done += entries;
+  }
+  if (status != kDosOk) {
+    fileIndex_.clear();
+    return status;
   }
   indexStamp_ = StampOf(sqi_);
 
   // The header's first and last frame are not asked for here: an index whose
   // own entries hold together is read as it is (a store checks the ends).
-  std::vector<IndexEntry> view;
+  std::vector<IndexEntry> withoutDeleted;
+  std::span<const IndexEntry> view;
   if (ClassifyLeftover() == Leftover::kDelete) {
     // Another writer is half way through a deletion (or was stopped there): the
     // message it takes out is gone already.
-    view = WithoutDeleted();
+    withoutDeleted = WithoutDeleted();
+    view = withoutDeleted;
   } else if (indexComplete_) {
-    view.assign(fileIndex_.begin(), fileIndex_.begin() + header_.numMsg);
+    view = std::span(fileIndex_).first(header_.numMsg);
   }
   indexAgrees_ = indexComplete_ && IndexAgrees(view, false);
   if (indexAgrees_) {
-    index_ = std::move(view);
+    index_.assign(view.begin(), view.end());
   } else {
     indexFromFrames_ = true;
     status = IndexFromChain(index_);
@@ -240,7 +251,7 @@ Status SquishBase::LoadIndex() {
   return 0;
 }
 
-bool SquishBase::IndexAgrees(const std::vector<IndexEntry>& view, bool ends) const {
+bool SquishBase::IndexAgrees(std::span<const IndexEntry> view, bool ends) const {
   const std::uint64_t smallest = std::uint64_t{header_.frameHeaderSize} + mh::kSize;
   std::uint32_t previous = 0;
   // Frames written one behind the other lie in the order of their numbers:
@@ -263,7 +274,7 @@ bool SquishBase::IndexAgrees(const std::vector<IndexEntry>& view, bool ends) con
   return !ends || EndsAgree(view);
 }
 
-bool SquishBase::EndsAgree(const std::vector<IndexEntry>& view) const {
+bool SquishBase::EndsAgree(std::span<const IndexEntry> view) const {
   if (view.empty()) return header_.beginFrame == 0 && header_.lastFrame == 0;
   return view.front().offset == header_.beginFrame && view.back().offset == header_.lastFrame;
 }

@@ -191,8 +191,8 @@ class SquishBase final : public MessageBase {
   // Whether `view` can stand for the frames without reading them: UMSGIDs
   // ascending within 1..2^31-1, offsets distinct and inside the frames' space,
   // and (with `ends`) the first and last the header's first and last frame.
-  bool IndexAgrees(const std::vector<IndexEntry>& view, bool ends) const;
-  bool EndsAgree(const std::vector<IndexEntry>& view) const;
+  bool IndexAgrees(std::span<const IndexEntry> view, bool ends) const;
+  bool EndsAgree(std::span<const IndexEntry> view) const;
   // The messages as the message chain gives them, numbered by the index where
   // its numbers fit, else by the frame's own UMSGID, else one above the one
   // before.

@@ -112,6 +112,14 @@ std::optional<IndexEntry> DecodeIndexEntry(std::span<const std::uint8_t> bytes, 
   return entry;
 }
 
+void AppendIndexEntries(std::span<const std::uint8_t> bytes, std::vector<IndexEntry>& out) {
+  ByteReader in(bytes);
+  for (std::size_t at = 0; at + index_entry::kSize <= bytes.size(); at += index_entry::kSize) {
+    out.push_back({in.U32(at + index_entry::kOffset), in.U32(at + index_entry::kUmsgid),
+                   in.U32(at + index_entry::kHash)});
+  }
+}
+
 std::array<std::uint8_t, index_entry::kSize> EncodeIndexEntry(const IndexEntry& entry) {
   std::array<std::uint8_t, index_entry::kSize> bytes{};
   ByteWriter out(bytes);

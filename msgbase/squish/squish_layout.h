@@ -192,6 +192,8 @@ struct IndexEntry {
 };
 
 std::optional<IndexEntry> DecodeIndexEntry(std::span<const std::uint8_t> bytes, std::size_t at = 0);
+// Every whole entry of `bytes`, appended to `out` (an index is read in blocks).
+void AppendIndexEntries(std::span<const std::uint8_t> bytes, std::vector<IndexEntry>& out);
 std::array<std::uint8_t, index_entry::kSize> EncodeIndexEntry(const IndexEntry& entry);
 
 // Whether entry i of the first `count` entries holds a number at or above the

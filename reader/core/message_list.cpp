@@ -1,6 +1,8 @@
 #include "reader/core/message_list.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "platform/wait.h"
@@ -16,8 +18,17 @@ namespace {
 constexpr int kGettingInfoWindow = 501;
 constexpr unsigned kWaitWindowPaint = 50;
 
+// Eight bytes a step: a list of a large area looks at every name and subject.
 bool IsAscii(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  std::uint64_t bits = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    bits |= word;
+  }
+  for (; i < text.size(); ++i) bits |= static_cast<unsigned char>(text[i]);
+  return (bits & 0x8080808080808080ull) == 0;
 }
 
 // Whether `charset` decodes each of the 128 ASCII bytes to itself, as every set
@@ -147,7 +158,7 @@ void MessageList::ReadRow(std::size_t i, MessageListRow& row) {
 const MessageListRow& MessageList::MessageRow(std::size_t i) {
   const bool read = read_.at(i);
   std::unique_ptr<Block>& block = blocks_[i / kBlockRows];
-  if (!block) block = std::make_unique<Block>();
+  if (!block) block = std::make_unique_for_overwrite<Block>();  // its rows are made empty, not zeroed first
   MessageListRow& row = (*block)[i % kBlockRows];
   if (!read) ReadRow(i, row);
   return row;
@@ -430,7 +441,10 @@ std::string MessageList::Text(std::size_t i) {
   const MessageListRow& r = Row(i);
   std::string text;
   text.reserve(kListNumberWidth + 2 * kListNameWidth + kListSubjectWidth);
-  text += PadColumn(std::to_string(r.number), kListNumberWidth);
+  // The number is ASCII digits: a byte is a character, and no decoding is needed.
+  const std::string number = std::to_string(r.number);
+  text.append(number, 0, kListNumberWidth);
+  text.append(kListNumberWidth - std::min(number.size(), kListNumberWidth), ' ');
   AppendColumn(text, r.fromName, kListNameWidth);
   AppendColumn(text, r.toName, kListNameWidth);
   AppendColumn(text, r.subject, kListSubjectWidth);

@@ -7,7 +7,10 @@
 #include "msgbase/common/address.h"
 #include "msgbase/common/date_time.h"
 #include "msgbase/common/file_helpers.h"
+#include "msgbase/common/file_window.h"
 #include "msgbase/common/text_helpers.h"
+#include "platform/file.h"
+#include "platform/syscalls.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -300,6 +303,69 @@ TEST(FileHelpers, NamedBlocksAndExtending) {
   EXPECT_EQ(msgbase::ExtendFile(dir / "big", 10), 0);  // never shrinks
   EXPECT_EQ(msgbase::GetFileSize(dir / "BIG"), 20000);
   EXPECT_EQ(msgbase::GetFileSize(dir / "none"), -1);
+}
+
+// A read window lends the bytes it holds (View) or copies them (Read), the
+// same bytes either way, and goes to the file only for what it does not hold:
+// pieces inside one window, across its end, longer than a window, at and past
+// the end of the file, with the window starting at the piece or on a block.
+TEST(FileWindow, ViewAndReadGiveTheFilesBytesAndReadOnlyWhatTheWindowLacks) {
+  testsupport::TempDir dir;
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes += static_cast<char>('a' + i % 26 + (i / 26) % 3);
+  testsupport::WriteFileBytes(dir / "data", bytes);
+  platform::File file;
+  ASSERT_EQ(file.Open(dir / "data", platform::OpenMode::ReadOnly), 0);
+  int reads = 0;
+  const platform::sys::FaultHook previous = platform::sys::SetFaultHook([&](platform::sys::Call call) {
+    if (call == platform::sys::Call::Read) ++reads;
+    return 0;
+  });
+  struct Piece {
+    std::uint64_t offset;
+    std::size_t count;
+    int readsAtPiece, readsAligned;  // the file reads it takes after the piece before
+  };
+  // Windows of 64 bytes; the first piece fills one, the next pieces follow it.
+  const Piece pieces[] = {
+      {100, 10, 1, 1},   // the aligned window is 64..127
+      {110, 20, 0, 1},   // across the aligned block's end: that window starts at the piece
+      {150, 20, 1, 0},
+      {120, 4, 1, 0},    // behind the window that starts at a piece
+      {600, 200, 1, 1},  // longer than a window: read apart, the window stays
+      {130, 4, 0, 0},
+      {990, 10, 2, 2},   // the file's last bytes: a second read finds its end
+      {995, 10, 0, 0},   // runs past the end of the file
+      {1000, 0, 0, 0},
+  };
+  for (const auto start : {msgbase::BlockReader::AtPiece, msgbase::BlockReader::Aligned}) {
+    msgbase::BlockReader window(64, start);
+    for (const Piece& p : pieces) {
+      reads = 0;
+      std::span<const std::uint8_t> view;
+      const platform::DosStatus status = window.View(file, p.offset, p.count, view);
+      const std::string name = std::to_string(p.offset) + "+" + std::to_string(p.count) + (start ? " aligned" : "");
+      if (p.offset + p.count > bytes.size()) {
+        EXPECT_EQ(status, platform::kDosReadFault) << name;
+        EXPECT_TRUE(view.empty()) << name;
+        continue;
+      }
+      ASSERT_EQ(status, 0) << name;
+      EXPECT_EQ(reads, start == msgbase::BlockReader::Aligned ? p.readsAligned : p.readsAtPiece) << name;
+      EXPECT_EQ(std::string(view.begin(), view.end()), bytes.substr(p.offset, p.count)) << name;
+      std::string copy(p.count, '?');
+      ASSERT_EQ(window.Read(file, p.offset, copy.data(), copy.size()), 0) << name;
+      EXPECT_EQ(copy, bytes.substr(p.offset, p.count)) << name;
+    }
+  }
+  platform::sys::SetFaultHook(previous);
+}
+
+// A look never made is not recent; one made now is (the formats' tests of
+// their walks show one growing old past the recheck interval).
+TEST(FileWindow, ALookIsRecentFromWhenItIsMade) {
+  EXPECT_FALSE(msgbase::LookTime{}.Recent());
+  EXPECT_TRUE(msgbase::LookTime::Now().Recent());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <thread>
 
 #include "platform/syscalls.h"
@@ -113,6 +114,47 @@ TEST(FidoNumbering, OnlyNumberedMsgFilesCountAndEachNumberOnce) {
   base->SeekFirst(12);
   base->ReadHeader();
   EXPECT_EQ(base->GetSubject(), "12.MSG");  // of two spellings, the first in byte order
+}
+
+// A directory lists its names in an order of its own (tmpfs the newest first,
+// ext4 by a hash of the name), and the listing sorts only where the numbers do
+// not already run up or down: files made in ascending, descending and mixed
+// order, some numbers spelled twice, give the same numbers and the same chosen
+// names. Run in the scratch folder and again on tmpfs, where the making order
+// is the listing order, so that each way through the listing is taken.
+TEST(FidoNumbering, EveryListingOrderGivesTheNumbersInOrderAndTheSameSpellings) {
+  const std::vector<std::vector<std::string>> makingOrders = {
+      {"1.msg", "2.msg", "3.msg", "10.msg", "0011.MSG", "11.msg", "250.msg"},
+      {"250.msg", "11.msg", "0011.MSG", "10.msg", "3.msg", "2.msg", "1.msg"},
+      {"10.msg", "1.msg", "250.msg", "0011.MSG", "3.msg", "11.msg", "2.msg"},
+      {"0011.MSG", "011.msg", "250.msg", "3.msg", "2.msg", "1.msg", "10.msg"},
+  };
+  const std::vector<MessageNumber> numbers = {1, 2, 3, 10, 11, 250};
+  std::vector<std::string> scratchFolders = {""};
+  if (std::filesystem::is_directory("/dev/shm")) scratchFolders.emplace_back("/dev/shm");
+  for (const std::string& folder : scratchFolders) {
+    std::optional<testsupport::ScopedEnv> tmp;
+    if (!folder.empty()) tmp.emplace("TMPDIR", folder);
+    for (std::size_t k = 0; k < makingOrders.size(); ++k) {
+      testsupport::TempDir dir;
+      MakeMessages(dir, makingOrders[k]);
+      auto base = OpenFido(dir.Path());
+      std::vector<MessageNumber> walked;
+      std::vector<std::string> subjects;
+      for (base->SeekFirst(1); base->SeekFound(); base->SeekNext()) {
+        walked.push_back(base->GetMessageNumber());
+        base->ReadHeader();
+        subjects.push_back(base->GetSubject());
+      }
+      EXPECT_EQ(walked, numbers) << "order " << k << " in " << dir.Path();
+      // Of several spellings the one a new message would get, else the first in byte order.
+      const std::string eleven = k == 3 ? "0011.MSG" : "11.msg";
+      EXPECT_EQ(subjects, (std::vector<std::string>{"1.msg", "2.msg", "3.msg", "10.msg", eleven, "250.msg"}))
+          << "order " << k << " in " << dir.Path();
+      EXPECT_EQ(base->CountMessages(), numbers.size());
+      EXPECT_EQ(base->GetHighestNumber(), 250);
+    }
+  }
 }
 
 TEST(FidoNumbering, DeletingOneOfTwoSpellingsLeavesTheOther) {

@@ -88,6 +88,24 @@ TEST(JamLayout, FixedHeaderFieldsSitAtTheirOffsets) {
   EXPECT_EQ(std::string(out.begin(), out.end()), bytes);
 }
 
+// A seek asks only whether a header is signed and marked deleted; the answer
+// is the one the whole decode gives, a header cut short being none.
+TEST(JamLayout, TheDeletedMarkAsTheWholeDecodeReadsIt) {
+  for (const std::uint32_t attribute : {0u, jd::attr::kDeleted, jd::attr::kDeleted | jd::attr::kLocal, 0x7FFFFFFFu}) {
+    Header h;
+    h.attribute = attribute;
+    std::string bytes = MessageHeader(h);
+    for (const bool signedHeader : {true, false}) {
+      if (!signedHeader) bytes[2] = 'X';
+      const std::optional<jd::FixedHeader> whole = jd::DecodeFixedHeader(U8(bytes));
+      const bool deleted = whole && whole->signatureOk && (whole->attribute & jd::attr::kDeleted) != 0;
+      EXPECT_EQ(jd::FixedHeaderMarksDeleted(U8(bytes)), deleted) << attribute << " signed " << signedHeader;
+      EXPECT_EQ(deleted, signedHeader && (attribute & jd::attr::kDeleted) != 0);
+      EXPECT_FALSE(jd::FixedHeaderMarksDeleted(U8(bytes.substr(0, jd::kFixedHeaderSize - 1))));
+    }
+  }
+}
+
 TEST(JamLayout, IndexAndLastReadRecords) {
   const std::string index = IndexRecord(0xC4E78E22, 1024);
   EXPECT_EQ(jd::DecodeIndexRecord(U8(index)), (jd::IndexRecord{0xC4E78E22, 1024}));
@@ -153,6 +171,50 @@ TEST(JamLayout, EveryRecordCutShortDecodesToNothing) {
     EXPECT_EQ(texts.fromName, length >= 11 ? "Jan" : "") << "cut at " << length;
     EXPECT_EQ(texts.subject, "") << "cut at " << length;
   }
+}
+
+bool SameTexts(const jd::DecodedTexts& a, const jd::DecodedTexts& b) {
+  return a.fromName == b.fromName && a.toName == b.toName && a.subject == b.subject && a.orig == b.orig &&
+         a.dest == b.dest && a.kludgeText == b.kludgeText && a.trailerText == b.trailerText &&
+         a.isReceipt == b.isReceipt && a.complete == b.complete;
+}
+
+// A walk decodes every header into the same texts: each decode gives what a
+// fresh one gives, whatever the header before it held.
+TEST(JamSubfields, DecodingIntoUsedTextsGivesWhatAFreshDecodeGives) {
+  using namespace jd::sub_id;
+  const std::uint32_t attach = jd::attr::kFileAttach | jd::attr::kHold;
+  const struct {
+    std::string subfields;
+    std::uint32_t attribute;
+  } headers[] = {
+      {Subfield(kOrigAddress, "2:280/1") + Subfield(kDestAddress, "2:280/2.3") + Subfield(kSenderName, "Jan") +
+           Subfield(kReceiverName, "Piet") + Subfield(kSubject, "ignored") + Subfield(kEnclosedFile, "A.ZIP") +
+           Subfield(kEnclosedFile, "B.ZIP") + Subfield(kMsgId, "2:280/1 1") + Subfield(kFlags, "IRR") +
+           Subfield(kFtsKludge, "PATH: 280/9") + Subfield(kSeenBy, "280/1") + Subfield(kTrace, "2:280/1 x") +
+           Subfield(kPath, "280/1") + Subfield(kFtsKludge, "SEEN-BY: 280/2") + Subfield(4711, "odd"),
+       attach},
+      {Subfield(kSubject, "plain"), 0},
+      {"", 0},
+      {Subfield(kSenderName, "Cut") + Subfield(kSubject, "Hello").substr(0, 9), 0},
+      {Subfield(kEnclosedFile, "") + Subfield(kEnclosedFile, "C.ZIP") + Subfield(kSubject, "kept"), attach},
+  };
+  jd::DecodedTexts used;
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& h : headers) {
+      const jd::DecodedTexts fresh = jd::DecodeSubfields(U8(h.subfields), h.attribute);
+      jd::DecodeSubfieldsInto(U8(h.subfields), h.attribute, used);
+      EXPECT_TRUE(SameTexts(used, fresh)) << "subject " << fresh.subject;
+    }
+  }
+  // The rich header reads as a reader expects it: file names for the subject,
+  // kludges in stored order, the trailer as SEEN-BY, PATH, Via.
+  const jd::DecodedTexts rich = jd::DecodeSubfields(U8(headers[0].subfields), attach);
+  EXPECT_EQ(rich.subject, "A.ZIP B.ZIP");
+  EXPECT_EQ(rich.kludgeText, "\x01MSGID: 2:280/1 1\r\x01" "FLAGS IRR\r\x01JAM-SUBFIELD 4711: odd\r\x01" "FLAGS HLD\r");
+  EXPECT_EQ(rich.trailerText, "SEEN-BY: 280/1\rSEEN-BY: 280/2\r\x01PATH: 280/9\r\x01PATH: 280/1\r\x01Via 2:280/1 x\r");
+  EXPECT_TRUE(rich.isReceipt);
+  EXPECT_EQ(jd::DecodeSubfields(U8(headers[4].subfields), attach).subject, "C.ZIP");
 }
 
 TEST(JamSubfields, KludgeLinesBecomeSubfields) {

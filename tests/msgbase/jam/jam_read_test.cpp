@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <tuple>
 
 #include "msgbase/jam/jam_layout.h"
@@ -190,6 +191,46 @@ TEST_F(JamRead, FileNamesStandInForTheSubjectOfAnAttach) {
   base_->ReadHeader();
   EXPECT_TRUE(base_->IsFileAttach());
   EXPECT_EQ(base_->GetSubject(), "C:\\FILES\\A.ZIP B.ZIP");
+}
+
+// What a reader sees of a message: every header text, the addresses, the
+// flags that come from subfields and every line of the text.
+std::vector<std::string> Seen(msgbase::MessageBase& base) {
+  base.ReadHeader();
+  MessageAddress orig, dest;
+  base.GetOrigAddress(orig);
+  base.GetDestAddress(dest);
+  std::vector<std::string> seen = {base.GetFromName(), base.GetToName(), base.GetSubject(),
+                                   msgbase::AddressToText(orig), msgbase::AddressToText(dest),
+                                   base.IsReceipt() ? "receipt" : "-", base.IsDeleted() ? "deleted" : "-"};
+  for (const std::string& line : AllLines(base)) seen.push_back(line);
+  return seen;
+}
+
+// A walk decodes each header into the room the one before it used: a message
+// read after a richer one (and before it, stepping back) shows exactly what it
+// shows read alone, nothing of its neighbour's texts, kludges or trailer.
+TEST_F(JamRead, AWalkReadsEachMessageAsItReadsAlone) {
+  std::map<int, std::vector<std::string>> alone;
+  for (const int number : {5, 7, 8}) {
+    auto base = files_.New();
+    ASSERT_EQ(base->OpenBase(), 0);
+    base->SetPosition(static_cast<std::uint32_t>(number));
+    alone[number] = Seen(*base);
+  }
+  ASSERT_NE(alone[5], alone[8]);
+  for (const std::vector<int>& order : {std::vector<int>{5, 7, 8, 5, 8}, std::vector<int>{8, 7, 5, 8}}) {
+    for (const int number : order) {
+      base_->SetPosition(static_cast<std::uint32_t>(number));
+      EXPECT_EQ(Seen(*base_), alone[number]) << "message " << number;
+    }
+  }
+  std::vector<int> walked;
+  for (base_->SeekFirst(1); base_->SeekFound(); base_->SeekNext()) {
+    walked.push_back(base_->GetMessageNumber());
+    EXPECT_EQ(Seen(*base_), alone[base_->GetMessageNumber()]);
+  }
+  EXPECT_EQ(walked, (std::vector<int>{5, 8}));
 }
 
 TEST_F(JamRead, NameSearchDoesNotTrustTheIndexCrc) {

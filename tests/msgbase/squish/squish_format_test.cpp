@@ -672,9 +672,12 @@ TEST_F(SquishFormat, TwoOpenBasesKeepTheirOwnHeaderAndFrameSizes) {
 
 // --- A large area -----------------------------------------------------------------------
 
-TEST_F(SquishFormat, HundredThousandMessageArea) {
-  constexpr std::uint32_t kCount = 100000;
-  // Built directly: frames of 28 + 238 + 8 bytes, one after the other.
+constexpr std::uint32_t kLargeCount = 100000;
+
+// The files of a base of kLargeCount messages to All ("message N"), built
+// directly: frames of 28 + 238 + 8 bytes, one after the other.
+Files LargeAreaFiles() {
+  constexpr std::uint32_t kCount = kLargeCount;
   const std::string text = std::string("text 01") + '\0';
   const std::uint32_t frameSize = 28 + 238 + static_cast<std::uint32_t>(text.size());
   Header h;
@@ -698,7 +701,12 @@ TEST_F(SquishFormat, HundredThousandMessageArea) {
     files.sqd += squishtest::MessageFrame(f, m, "", text);
     files.sqi += squishtest::IndexBytes(at, i + 1, NameHash("All"));
   }
-  squishtest::WriteBase(Base(), files);
+  return files;
+}
+
+TEST_F(SquishFormat, HundredThousandMessageArea) {
+  constexpr std::uint32_t kCount = kLargeCount;
+  squishtest::WriteBase(Base(), LargeAreaFiles());
   auto base = Open();
   EXPECT_EQ(base->CountMessages(), kCount);
   std::uint32_t seen = 0;
@@ -717,6 +725,38 @@ TEST_F(SquishFormat, HundredThousandMessageArea) {
   EXPECT_EQ(Store(*base, "All", "one more\r"), static_cast<msgbase::MessageNumber>(kCount + 1));
   EXPECT_EQ(base->CountMessages(), kCount + 1);
   EXPECT_EQ(testsupport::ReadFileBytes(Base() + ".SQI").size(), (kCount + 1) * 12u);
+}
+
+// The index is read in blocks: an entry that disagrees with the others far
+// behind the first block (a number that is no number, one out of order, an
+// offset past the frames) is seen at the open all the same. The messages are
+// then read through the frame chain, every one of them, and nothing is stored.
+TEST_F(SquishFormat, DamageFarIntoALargeIndexIsFoundAtTheOpen) {
+  const std::uint32_t entries[] = {kLargeCount / 2, kLargeCount - 1};
+  for (const std::uint32_t entry : entries) {
+    for (const int damage : {0, 1, 2}) {
+      Files files = LargeAreaFiles();
+      const std::size_t at = std::size_t{entry} * 12;
+      if (damage == 0) squishtest::Put32(files.sqi, at + 4, 0);                  // UMSGID 0
+      if (damage == 1) squishtest::Put32(files.sqi, at + 4, entry - 5);          // below the one before
+      if (damage == 2) squishtest::Put32(files.sqi, at, 0x7FFFFFF0u);            // past the frames
+      squishtest::WriteBase(Base(), files);
+      const std::string sqdBefore = testsupport::ReadFileBytes(Base() + ".SQD");
+      auto base = Open();
+      std::uint32_t seen = 0;
+      for (base->SeekFirst(1); base->SeekFound(); base->SeekNext()) ++seen;
+      EXPECT_EQ(seen, kLargeCount) << "entry " << entry << " damage " << damage;
+      base->SeekFirst(static_cast<msgbase::MessageNumber>(entry + 1));
+      ASSERT_TRUE(base->SeekFound());
+      base->ReadHeader();
+      EXPECT_EQ(base->GetSubject(), "message " + std::to_string(entry + 1)) << "entry " << entry;
+      base->StartNewMessage();
+      base->SetToName("All");
+      base->PutText("refused\r");
+      EXPECT_NE(base->WriteMessage(), 0) << "entry " << entry << " damage " << damage;
+      EXPECT_EQ(testsupport::ReadFileBytes(Base() + ".SQD"), sqdBefore);
+    }
+  }
 }
 
 }  // namespace

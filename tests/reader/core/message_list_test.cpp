@@ -90,6 +90,10 @@ TEST(MessageListRows, ColumnsArePaddedAndCut) {
       {"8-bit names decoded, padded by characters",
        {7, "J\x94rg", "\x8e" "nne", ""},
        "7     J\xc3\xb6rg" + std::string(17, ' ') + "\xc3\x84nne" + std::string(17, ' ') + std::string(30, ' ')},
+      {"an 8-bit byte far into a name or subject is decoded too",
+       {9, "Sven Gr\x94nberg", "All", "Weather on the moor \x84"},
+       "9     Sven Gr\xc3\xb6nberg" + std::string(8, ' ') + "All" + std::string(18, ' ') + "Weather on the moor \xc3\xa4" +
+           std::string(9, ' ')},
       {"ASCII texts decoded where the set gives their bytes other letters (EBCDIC)",
        {8, "A", "", "\xC1\xC2"},
        "8     \xc2\xa0" + std::string(20, ' ') + std::string(21, ' ') + "AB" + std::string(28, ' '), "IBM037"},

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <thread>
 
 #include "msgbase/area_id.h"
 #include "platform/syscalls.h"
@@ -354,8 +355,11 @@ TEST_F(SearchOnBases, AJobWalksOnItsOwnThreadAndStopsPromptly) {
   std::atomic<reader::SearchJob*> running{nullptr};
   std::atomic<bool> stopped{false};
   reader::SearchJob job(SearchRequest{Query("needle"), areas, "CP437", 0}, [&] {
+    // The walk's first wake waits for the job to be known here: on a busy
+    // machine the walk could otherwise be over before the test can stop it.
+    while (running.load() == nullptr) std::this_thread::yield();
     reader::SearchJob* self = running;
-    if (stopped || self == nullptr) return;
+    if (stopped) return;
     const reader::SearchNews news = self->Take();  // a wake comes again only after a Take
     if (news.hits.empty()) return;
     searchedAtStop = news.progress.messagesSearched;
@@ -363,7 +367,6 @@ TEST_F(SearchOnBases, AJobWalksOnItsOwnThreadAndStopsPromptly) {
     stopped = true;
   });
   running = &job;
-  (void)job.Take();  // lets the first wake through, should it have come before `running` was set
   job.Wait();
   const reader::SearchNews news = job.Take();
   EXPECT_TRUE(news.finished);

@@ -24,7 +24,11 @@ namespace fuzzsupport {
 
 inline testsupport::TempDir* MakeScratch() {
   if (::access("/dev/shm", W_OK) == 0) ::setenv("TMPDIR", "/dev/shm", 1);
-  auto* scratch = new testsupport::TempDir();
+  // Made once and never freed while the target runs (the fuzzer calls in until
+  // it exits); removed when it exits, so runs leave no directories in memory.
+  static testsupport::TempDir* scratch = nullptr;
+  scratch = new testsupport::TempDir();
+  std::atexit([] { delete scratch; });
   ::setenv("XDG_CONFIG_HOME", (scratch->Path() + "config").c_str(), 1);
   ::setenv("XDG_DATA_HOME", (scratch->Path() + "data").c_str(), 1);
   return scratch;

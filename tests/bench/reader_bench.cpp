@@ -274,9 +274,12 @@ std::vector<areas::AreaRecord> ScanAreas(int messages) {
   return records;
 }
 
-void BM_StartupScan(benchmark::State& state) {
-  ReaderHome home;
-  ReaderHome::Ini("Newmail", "Yes");
+// Times `timeOn` (a set's name and its records: the seconds taken) on the
+// scan's 200 large areas against the same areas small, one after the other in
+// each iteration (only the large count as the benchmark's time): vs_20 and
+// the small set's floor_ms.
+template <typename TimeOn>
+void LargeAgainstSmall(benchmark::State& state, ReaderHome& home, const char* name, TimeOn timeOn) {
   const std::vector<areas::AreaRecord> small = ScanAreas(kScanSmall);
   const std::vector<areas::AreaRecord> large = ScanAreas(kScanLarge);
   if (small.empty() || large.empty()) {
@@ -284,8 +287,23 @@ void BM_StartupScan(benchmark::State& state) {
     return;
   }
   std::vector<double> largeTimes, smallTimes;
+  for (auto _ : state) {
+    largeTimes.push_back(timeOn(std::string(name) + "-large", large));
+    state.PauseTiming();
+    smallTimes.push_back(timeOn(std::string(name) + "-small", small));
+    state.ResumeTiming();
+    if (!NoBoxes(home, state)) return;
+  }
+  state.counters["areas"] = static_cast<double>(large.size());
+  state.counters["vs_20"] = Median(largeTimes) / Median(smallTimes);
+  state.counters["floor_ms"] = Median(smallTimes) * 1e3;
+}
+
+void BM_StartupScan(benchmark::State& state) {
+  ReaderHome home;
+  ReaderHome::Ini("Newmail", "Yes");
   std::size_t newAreas = 0;
-  const auto startOn = [&](const std::string& set, const std::vector<areas::AreaRecord>& records) {
+  LargeAgainstSmall(state, home, "scan", [&](const std::string& set, const std::vector<areas::AreaRecord>& records) {
     if (!home.UseAreas(set, records)) state.SkipWithError("an area's path is too long for the area file");
     ReaderRun run;
     bool started = false;
@@ -294,18 +312,8 @@ void BM_StartupScan(benchmark::State& state) {
     newAreas = 0;
     for (const areas::AreaEntry& a : run.reader.Areas().Entries()) newAreas += a.NewMail != 0 ? 1 : 0;
     return seconds;
-  };
-  for (auto _ : state) {
-    largeTimes.push_back(startOn("scan-large", large));
-    state.PauseTiming();
-    smallTimes.push_back(startOn("scan-small", small));
-    state.ResumeTiming();
-    if (!NoBoxes(home, state)) return;
-  }
-  state.counters["areas"] = static_cast<double>(large.size());
+  });
   state.counters["areas_new"] = static_cast<double>(newAreas);
-  state.counters["vs_20"] = Median(largeTimes) / Median(smallTimes);
-  state.counters["floor_ms"] = Median(smallTimes) * 1e3;
 }
 
 // --- Counting every area again (F5) ----------------------------------------------------
@@ -315,15 +323,8 @@ void BM_StartupScan(benchmark::State& state) {
 // index, so that it costs per area, not per message.
 void BM_CountAreas(benchmark::State& state) {
   ReaderHome home;
-  const std::vector<areas::AreaRecord> small = ScanAreas(kScanSmall);
-  const std::vector<areas::AreaRecord> large = ScanAreas(kScanLarge);
-  if (small.empty() || large.empty()) {
-    state.SkipWithError("cannot make the scan's bases ready");
-    return;
-  }
-  std::vector<double> largeTimes, smallTimes;
   std::uint64_t unread = 0;
-  const auto countOn = [&](const std::string& set, const std::vector<areas::AreaRecord>& records) {
+  LargeAgainstSmall(state, home, "count", [&](const std::string& set, const std::vector<areas::AreaRecord>& records) {
     if (!home.UseAreas(set, records)) state.SkipWithError("an area's path is too long for the area file");
     ReaderRun run;
     if (!run.Start()) state.SkipWithError("the reader ended at start-up");
@@ -331,18 +332,8 @@ void BM_CountAreas(benchmark::State& state) {
     unread = 0;
     for (const reader::AreaCounts& c : run.reader.State().counts) unread += c.unread;
     return seconds;
-  };
-  for (auto _ : state) {
-    largeTimes.push_back(countOn("count-large", large));
-    state.PauseTiming();
-    smallTimes.push_back(countOn("count-small", small));
-    state.ResumeTiming();
-    if (!NoBoxes(home, state)) return;
-  }
-  state.counters["areas"] = static_cast<double>(large.size());
+  });
   state.counters["unread"] = static_cast<double>(unread);
-  state.counters["vs_20"] = Median(largeTimes) / Median(smallTimes);
-  state.counters["floor_ms"] = Median(smallTimes) * 1e3;
 }
 
 // --- Opening an area -------------------------------------------------------------------

@@ -4,7 +4,13 @@
 #include <climits>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/profile.h"
@@ -73,9 +79,77 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+namespace {
+
+// What a directory listing found, kept so that the same name is not looked for
+// by listing the directory again: area ids upper-case their paths, so every
+// open of a base's file would list each directory from the root down (a 100,000-
+// file *.MSG directory among them). An entry holds while the directory is the
+// one it was (device, inode) and unchanged since: its change time, which every
+// change of its entries moves and which no program can set back. One is kept
+// only when the directory had not changed for a while when it was listed, since
+// a file system stamps changes with a coarse clock and a change made just after
+// the listing could keep the time it had.
+class ListingCache {
+ public:
+  std::optional<std::string> Find(const std::string& dir, std::string_view name, const struct stat& st) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = entries_.find(Key(dir, name));
+    if (it == entries_.end() || !Same(it->second, st)) return std::nullopt;
+    return it->second.found;
+  }
+  void Keep(const std::string& dir, std::string_view name, const struct stat& st, const std::string& found) {
+    struct timespec now {};
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return;
+    const long long sinceChange = (now.tv_sec - st.st_ctim.tv_sec) * 1000LL + (now.tv_nsec - st.st_ctim.tv_nsec) / 1000000;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (sinceChange < settle_.count()) return;
+    if (entries_.size() >= kMostEntries) entries_.clear();
+    entries_[Key(dir, name)] = Entry{st.st_dev, st.st_ino, st.st_ctim.tv_sec, st.st_ctim.tv_nsec, found};
+  }
+  void SetSettle(std::chrono::milliseconds settle) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    settle_ = settle;
+    entries_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kMostEntries = 4096;
+  struct Entry {
+    dev_t device;
+    ino_t inode;
+    time_t seconds;
+    long nanoseconds;
+    std::string found;
+  };
+  static std::string Key(const std::string& dir, std::string_view name) {
+    std::string key = dir;
+    key += '\0';
+    for (const char c : name) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+  }
+  static bool Same(const Entry& e, const struct stat& st) {
+    return e.device == st.st_dev && e.inode == st.st_ino && e.seconds == st.st_ctim.tv_sec &&
+           e.nanoseconds == st.st_ctim.tv_nsec;
+  }
+  std::mutex mutex_;
+  std::chrono::milliseconds settle_{2000};
+  std::unordered_map<std::string, Entry> entries_;
+};
+
+ListingCache& Listings() {
+  static ListingCache cache;
+  return cache;
+}
+
+}  // namespace
+
 std::string FindEntryIgnoringCase(const std::string& directory, std::string_view name) {
   const std::string dir = directory.empty() ? "." : directory;
   if (Exists(WithSlash(dir) + std::string(name))) return std::string(name);
+  struct stat st {};
+  if (sys::Stat(dir.c_str(), &st) != 0) return {};
+  if (std::optional<std::string> kept = Listings().Find(dir, name, st)) return *kept;
   DIR* handle = sys::OpenDir(dir.c_str());
   if (handle == nullptr) return {};
   std::string found;
@@ -89,8 +163,11 @@ std::string FindEntryIgnoringCase(const std::string& directory, std::string_view
     }
   }
   sys::CloseDir(handle);
+  if (!found.empty()) Listings().Keep(dir, name, st, found);
   return found;
 }
+
+void SetListingSettleTime(std::chrono::milliseconds settle) { Listings().SetSettle(settle); }
 
 std::string DriveDirectory(char letter) {
   const char key[2] = {static_cast<char>(std::toupper(static_cast<unsigned char>(letter))), '\0'};

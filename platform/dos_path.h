@@ -17,6 +17,7 @@
 // A trailing separator is kept ("C:\wrmr\" resolves to ".../wrmr/").
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,11 @@ std::string DriveDirectory(char letter);
 // The name of the entry in `directory` that equals `name` ignoring ASCII case
 // (exact spelling first); empty when there is none.
 std::string FindEntryIgnoringCase(const std::string& directory, std::string_view name);
+
+// What listing a directory found for a name is kept while the directory is
+// unchanged, once it had been unchanged for `settle` when it was listed (2 s).
+// Tests set a shorter time to see the keeping at work.
+void SetListingSettleTime(std::chrono::milliseconds settle);
 
 // ASCII-only case folding, as DOS compares names.
 bool EqualIgnoringCase(std::string_view a, std::string_view b);

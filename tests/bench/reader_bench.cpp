@@ -10,7 +10,7 @@
 //                rows_vs_headers: against listing the headers through the base;
 //                page_vs_headers: the list with only the page a dialog shows;
 //   NextPrev     1,000 steps with Right (then Left) through the large area;
-//                vs_show: against showing one message 1,000 times;
+//                vs_show: against showing a message in place of another 1,000 times;
 //   Search       Find over the large area, From, To, Subject and text, on the
 //                search's own thread until its end; vs_read: against reading
 //                every header and text of the base (msgbase_bench's ReadTexts).
@@ -503,15 +503,17 @@ void BM_NextPrev(benchmark::State& state, char letter) {
   }
   ReaderRun run;
   if (!Started(run, state)) return;
-  // The floor shows a message of the walk's median length.
+  // The floor shows a message of the walk's median length, in turn with the
+  // next longer one: each is shown in place of another, as a step shows it
+  // (its last-read mark stored), never the one already shown again.
   std::vector<std::pair<std::size_t, MessageNumber>> lengths;
   const MessageNumber first = run.Shown();
   for (int i = 0; i < kSteps; ++i) {
     lengths.emplace_back(run.reader.Body().size(), run.Shown());
     run.reader.KeyPressed(reader::Key::Right);
   }
-  std::nth_element(lengths.begin(), lengths.begin() + kSteps / 2, lengths.end());
-  const MessageNumber typical = lengths[kSteps / 2].second;
+  std::sort(lengths.begin(), lengths.end());
+  const MessageNumber typical[2] = {lengths[kSteps / 2].second, lengths[kSteps / 2 + 1].second};
   run.reader.GoToNumber(first);
 
   std::vector<double> stepTimes, showTimes;
@@ -525,7 +527,7 @@ void BM_NextPrev(benchmark::State& state, char letter) {
     state.PauseTiming();
     const MessageNumber reached = run.Shown();
     showTimes.push_back(Timed([&] {
-      for (int i = 0; i < kSteps; ++i) run.reader.GoToNumber(typical);
+      for (int i = 0; i < kSteps; ++i) run.reader.GoToNumber(typical[i % 2]);
     }));
     run.reader.GoToNumber(reached);
     state.ResumeTiming();

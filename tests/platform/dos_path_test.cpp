@@ -2,8 +2,17 @@
 // [Drives], components matched without case, new names kept as spelled.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+
 #include "platform/dos_path.h"
 #include "platform/profile.h"
+#include "platform/syscalls.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -73,6 +82,54 @@ TEST_F(DosPathTest, HomeDirectoryInSettings) {
   testsupport::ScopedEnv home("HOME", root_ + "FD");
   EXPECT_EQ(platform::ResolveDosPath("~/mail/12.MSG"), root_ + "FD/Mail/12.msg");
   EXPECT_EQ(platform::ResolveDosPath("~"), root_ + "FD");
+}
+
+// A name found by listing a directory is kept, and stands only while the
+// directory is unchanged: a rename, a new spelling that sorts first, or the
+// directory replaced whole are seen at the next resolution.
+TEST_F(DosPathTest, ANameFoundOnceFollowsTheDirectoryAsItChanges) {
+  // Kept at once here, where the tests' directories are all new; each change
+  // below comes a little after the listing before it, as changes by another
+  // program do, so that the directory's change time moves on.
+  platform::SetListingSettleTime(std::chrono::milliseconds(0));
+  const auto later = [] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); };
+  int listings = 0;
+  auto previous = platform::sys::SetFaultHook([&listings](platform::sys::Call call) {
+    if (call == platform::sys::Call::OpenDir) ++listings;
+    return 0;
+  });
+  const std::string dir = root_ + "Kept/";
+  MakeDir(dir + "Sub");
+  WriteFileBytes(dir + "Sub/Base.JHR", "x");
+  later();
+  EXPECT_EQ(platform::ResolveDosPath(dir + "SUB/BASE.JHR"), dir + "Sub/Base.JHR");
+  const int first = listings;
+  EXPECT_GT(first, 0);
+  EXPECT_EQ(platform::ResolveDosPath(dir + "SUB/BASE.JHR"), dir + "Sub/Base.JHR");
+  EXPECT_EQ(listings, first) << "the second resolution listed a directory again";
+
+  later();
+  ASSERT_EQ(::rename((dir + "Sub/Base.JHR").c_str(), (dir + "Sub/base.jhr").c_str()), 0);
+  later();
+  EXPECT_EQ(platform::ResolveDosPath(dir + "SUB/BASE.JHR"), dir + "Sub/base.jhr");
+  WriteFileBytes(dir + "Sub/BAse.jhr", "y");  // sorts before "base.jhr"
+  later();
+  EXPECT_EQ(platform::ResolveDosPath(dir + "SUB/BASE.JHR"), dir + "Sub/BAse.jhr");
+  // A time set back by hand (touch, tar) does not bring the old listing back.
+  struct timespec times[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (dir + "Sub").c_str(), times, 0), 0);
+  ASSERT_EQ(::unlink((dir + "Sub/BAse.jhr").c_str()), 0);
+  later();
+  EXPECT_EQ(platform::ResolveDosPath(dir + "SUB/BASE.JHR"), dir + "Sub/base.jhr");
+
+  // The directory replaced by another of the same name (a tosser's pack).
+  ASSERT_EQ(::rename((dir + "Sub").c_str(), (dir + "Old").c_str()), 0);
+  MakeDir(dir + "sub");
+  WriteFileBytes(dir + "sub/Base.jhr", "z");
+  later();
+  EXPECT_EQ(platform::ResolveDosPath(dir + "SUB/BASE.JHR"), dir + "sub/Base.jhr");
+  platform::sys::SetFaultHook(previous);
+  platform::SetListingSettleTime(std::chrono::milliseconds(2000));
 }
 
 TEST(DosPathNames, EqualIgnoringCaseIsAsciiOnly) {

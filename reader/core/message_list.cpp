@@ -19,7 +19,7 @@ constexpr int kGettingInfoWindow = 501;
 constexpr unsigned kWaitWindowPaint = 50;
 
 // Eight bytes a step: a list of a large area looks at every name and subject.
-bool IsAscii(const std::string& text) {
+bool IsAscii(std::string_view text) {
   std::uint64_t bits = 0;
   std::size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
@@ -37,17 +37,6 @@ bool KeepsAscii(const std::string& charset) {
   std::string ascii(0x80, '\0');
   for (std::size_t c = 0; c < ascii.size(); ++c) ascii[c] = static_cast<char>(c);
   return charset::DecodeToUtf8(ascii, charset) == ascii;
-}
-
-// The row's texts and flags from the header of the message `base` stands on.
-void FillRow(msgbase::MessageBase& b, MessageListRow& row) {
-  b.ReadHeader();
-  row.fromName = b.GetFromName();
-  row.toName = b.GetToName();
-  row.subject = b.GetSubject();
-  row.written = b.GetWritten();
-  row.isPrivate = b.IsPrivate();
-  row.sent = b.IsSent();
 }
 
 // A placeholder's row: nothing of the message is known.
@@ -76,8 +65,8 @@ bool BeginsWithFolded(const std::string& text, const std::string& prefix) {
 }
 
 // A sender or subject as it sorts: upper case; a subject without "Re:".
-std::string SortKey(const std::string& text, bool subject) {
-  std::string key = text;
+std::string SortKey(std::string_view text, bool subject) {
+  std::string key(text);
   if (subject) {
     for (bool cut = true; cut;) {
       cut = false;
@@ -121,6 +110,29 @@ std::string PadColumn(const std::string& text, std::size_t width) {
   return out;
 }
 
+std::string_view RowTexts::Keep(std::string_view text) {
+  if (text.empty()) return {};
+  if (text.size() > left_) {
+    // A text longer than a quarter chunk gets a chunk of its own; the newest
+    // chunk stays the one rows fill.
+    const std::size_t size = text.size() > kChunk / 4 ? text.size() : kChunk;
+    auto chunk = std::make_unique_for_overwrite<char[]>(size);
+    char* at = chunk.get();
+    chunks_.push_back(std::move(chunk));
+    if (size != kChunk) {
+      std::memcpy(at, text.data(), text.size());
+      return {at, text.size()};
+    }
+    free_ = at;
+    left_ = size;
+  }
+  char* at = free_;
+  std::memcpy(at, text.data(), text.size());
+  free_ += text.size();
+  left_ -= text.size();
+  return {at, text.size()};
+}
+
 MessageList::MessageList(msgbase::MessageBase& base, std::string charset)
     : base_(&base), charset_(std::move(charset)), asciiAsIs_(KeepsAscii(charset_)) {}
 
@@ -152,7 +164,18 @@ void MessageList::ReadRow(std::size_t i, MessageListRow& row) {
     return;
   }
   placed_ = i;
-  FillRow(b, row);
+  FillRow(row);
+}
+
+void MessageList::FillRow(MessageListRow& row) {
+  msgbase::MessageBase& b = *base_;
+  b.ReadHeader();
+  row.fromName = texts_.Keep(b.GetFromName());
+  row.toName = texts_.Keep(b.GetToName());
+  row.subject = texts_.Keep(b.GetSubject());
+  row.written = b.GetWritten();
+  row.isPrivate = b.IsPrivate();
+  row.sent = b.IsSent();
 }
 
 const MessageListRow& MessageList::MessageRow(std::size_t i) {
@@ -214,10 +237,10 @@ void MessageList::ReadAll(bool keys) {
       ReadThreadKludges(kludges, key);
     } else if (!read_[i]) {
       std::unique_ptr<Block>& block = blocks_[i / kBlockRows];
-      if (!block) block = std::make_unique<Block>();
+      if (!block) block = std::make_unique_for_overwrite<Block>();
       MessageListRow& row = (*block)[i % kBlockRows];
       row.number = number;
-      FillRow(b, row);
+      FillRow(row);
       read_[i] = true;
     }
     ++i;
@@ -355,8 +378,8 @@ void MessageList::ToggleMark(std::size_t i) {
   if (!marks_.erase(n)) marks_.insert(n);
 }
 
-std::string MessageList::Decoded(const std::string& stored) const {
-  if (asciiAsIs_ && IsAscii(stored)) return stored;
+std::string MessageList::Decoded(std::string_view stored) const {
+  if (asciiAsIs_ && IsAscii(stored)) return std::string(stored);
   return charset::DecodeToUtf8(stored, charset_);
 }
 
@@ -426,11 +449,11 @@ std::optional<std::size_t> TypeToFind::Back(MessageList& list, std::size_t curre
   return list.Find(text_, ColumnFor(list.Settings()), current);
 }
 
-void MessageList::AppendColumn(std::string& text, const std::string& stored, std::size_t width) const {
+void MessageList::AppendColumn(std::string& text, std::string_view stored, std::size_t width) const {
   // Names and subjects are mostly plain ASCII: then a byte is a character.
   if (asciiAsIs_ && IsAscii(stored)) {
     const std::size_t kept = std::min(stored.size(), width);
-    text.append(stored, 0, kept);
+    text.append(stored.substr(0, kept));
     text.append(width - kept, ' ');
     return;
   }

@@ -138,6 +138,10 @@ MessageList::MessageList(msgbase::MessageBase& base, std::string charset)
 
 MessageList MessageList::Build(msgbase::MessageBase& base, std::string charset) {
   MessageList list(base, std::move(charset));
+  // As many as the base counts (at most a few million: a damaged count is no
+  // reason to ask for gigabytes), so that the numbers are not copied and their
+  // memory not touched again as they grow.
+  list.numbers_.reserve(std::min<std::uint32_t>(base.CountMessages(), 1u << 22));
   for (base.SeekFirst(1); base.SeekFound(); base.SeekNext()) list.numbers_.push_back(base.GetMessageNumber());
   list.blocks_.resize((list.numbers_.size() + kBlockRows - 1) / kBlockRows);
   list.read_.resize(list.numbers_.size());

@@ -110,27 +110,28 @@ std::string PadColumn(const std::string& text, std::size_t width) {
   return out;
 }
 
-std::string_view RowTexts::Keep(std::string_view text) {
-  if (text.empty()) return {};
-  if (text.size() > left_) {
-    // A text longer than a quarter chunk gets a chunk of its own; the newest
+const char* RowTexts::Keep(std::string_view a, std::string_view b, std::string_view c) {
+  const std::size_t size = a.size() + b.size() + c.size();
+  char* at = nullptr;
+  if (size > left_) {
+    // Texts longer than a quarter chunk get a chunk of their own; the newest
     // chunk stays the one rows fill.
-    const std::size_t size = text.size() > kChunk / 4 ? text.size() : kChunk;
-    auto chunk = std::make_unique_for_overwrite<char[]>(size);
-    char* at = chunk.get();
-    chunks_.push_back(std::move(chunk));
-    if (size != kChunk) {
-      std::memcpy(at, text.data(), text.size());
-      return {at, text.size()};
+    const std::size_t chunkSize = size > kChunk / 4 ? size : kChunk;
+    chunks_.push_back(std::make_unique_for_overwrite<char[]>(chunkSize));
+    at = chunks_.back().get();
+    if (chunkSize == kChunk) {
+      free_ = at + size;
+      left_ = kChunk - size;
     }
-    free_ = at;
-    left_ = size;
+  } else {
+    at = free_;
+    free_ += size;
+    left_ -= size;
   }
-  char* at = free_;
-  std::memcpy(at, text.data(), text.size());
-  free_ += text.size();
-  left_ -= text.size();
-  return {at, text.size()};
+  std::memcpy(at, a.data(), a.size());
+  std::memcpy(at + a.size(), b.data(), b.size());
+  std::memcpy(at + a.size() + b.size(), c.data(), c.size());
+  return at;
 }
 
 MessageList::MessageList(msgbase::MessageBase& base, std::string charset)
@@ -174,9 +175,11 @@ void MessageList::ReadRow(std::size_t i, MessageListRow& row) {
 void MessageList::FillRow(MessageListRow& row) {
   msgbase::MessageBase& b = *base_;
   b.ReadHeader();
-  row.fromName = texts_.Keep(b.GetFromName());
-  row.toName = texts_.Keep(b.GetToName());
-  row.subject = texts_.Keep(b.GetSubject());
+  const std::string from = b.GetFromName(), to = b.GetToName(), subject = b.GetSubject();
+  row.texts = texts_.Keep(from, to, subject);
+  row.fromLength = static_cast<std::uint32_t>(from.size());
+  row.toLength = static_cast<std::uint32_t>(to.size());
+  row.subjectLength = static_cast<std::uint32_t>(subject.size());
   row.written = b.GetWritten();
   row.isPrivate = b.IsPrivate();
   row.sent = b.IsSent();
@@ -276,7 +279,7 @@ void MessageList::MakeView() {
   // The order of the messages (or of the threads, by their first message).
   const auto sortKeyOf = [this](std::uint32_t node) -> std::string {
     const MessageListRow& r = MessageRow(node);
-    return SortKey(settings_.sort == ListSort::From ? r.fromName : r.subject, settings_.sort == ListSort::Subject);
+    return SortKey(settings_.sort == ListSort::From ? r.FromName() : r.Subject(), settings_.sort == ListSort::Subject);
   };
   std::vector<std::string> keys;
   if (settings_.sort == ListSort::From || settings_.sort == ListSort::Subject) {
@@ -400,15 +403,15 @@ std::string MessageList::Cell(std::size_t i, ListColumn column) {
       return a;
     }
     case ListColumn::Date: return ListDateText(r.written, dateStyle_);
-    case ListColumn::From: return Decoded(r.fromName);
-    case ListColumn::To: return Decoded(r.toName);
+    case ListColumn::From: return Decoded(r.FromName());
+    case ListColumn::To: return Decoded(r.ToName());
     case ListColumn::Subject: {
       std::string text;
       if (settings_.threaded) {
         text.assign(2 * Depth(i), ' ');
         if (HasReplies(i)) text += Folded(i) ? "\u25b8 " : "\u25be ";
       }
-      return text + (r.placeholder ? "(not in this area)" : Decoded(r.subject));
+      return text + (r.placeholder ? "(not in this area)" : Decoded(r.Subject()));
     }
   }
   return {};
@@ -421,7 +424,7 @@ std::optional<std::size_t> MessageList::Find(const std::string& text, ListColumn
     const std::size_t i = (from + k) % size;
     const MessageListRow& r = Row(i);
     if (r.placeholder) continue;
-    const std::string shown = column == ListColumn::Subject ? SortKey(Decoded(r.subject), true) : Decoded(r.fromName);
+    const std::string shown = column == ListColumn::Subject ? SortKey(Decoded(r.Subject()), true) : Decoded(r.FromName());
     if (BeginsWithFolded(shown, text)) return i;
   }
   return std::nullopt;
@@ -472,9 +475,9 @@ std::string MessageList::Text(std::size_t i) {
   const std::string number = std::to_string(r.number);
   text.append(number, 0, kListNumberWidth);
   text.append(kListNumberWidth - std::min(number.size(), kListNumberWidth), ' ');
-  AppendColumn(text, r.fromName, kListNameWidth);
-  AppendColumn(text, r.toName, kListNameWidth);
-  AppendColumn(text, r.subject, kListSubjectWidth);
+  AppendColumn(text, r.FromName(), kListNameWidth);
+  AppendColumn(text, r.ToName(), kListNameWidth);
+  AppendColumn(text, r.Subject(), kListSubjectWidth);
   return text;
 }
 

@@ -39,17 +39,20 @@ class WaitWindows;
 // and the subject, each padded with spaces or cut to its width.
 inline constexpr std::size_t kListNumberWidth = 6, kListNameWidth = 21, kListSubjectWidth = 30;
 
-// A row's texts are views of the list's own copies (RowTexts), which live as
-// long as the list.
+// A row's texts are the list's own copies (RowTexts), sender, addressee and
+// subject one after the other, as stored; they live as long as the list. A
+// row is small: a list of 100,000 messages holds 100,000 of them.
 struct MessageListRow {
+  const char* texts = nullptr;
   msgbase::MessageNumber number = 0;
-  std::string_view fromName;  // as stored
-  std::string_view toName;
-  std::string_view subject;
+  std::uint32_t fromLength = 0, toLength = 0, subjectLength = 0;
   msgbase::DateTime written;
   bool isPrivate = false;
   bool sent = false;
   bool placeholder = false;  // a message of the thread that is not in the area
+  std::string_view FromName() const { return {texts, fromLength}; }
+  std::string_view ToName() const { return {texts + fromLength, toLength}; }
+  std::string_view Subject() const { return {texts + fromLength + toLength, subjectLength}; }
 };
 
 // The columns of the list, each shown on its own.
@@ -79,8 +82,8 @@ std::string PadColumn(const std::string& text, std::size_t width);
 // each to make and to free.
 class RowTexts {
  public:
-  // A copy of `text`, valid as long as this.
-  std::string_view Keep(std::string_view text);
+  // A copy of the texts one after the other, valid as long as this.
+  const char* Keep(std::string_view a, std::string_view b, std::string_view c);
 
  private:
   static constexpr std::size_t kChunk = 64 * 1024;

@@ -124,6 +124,22 @@ bool CutLeadingKludges(std::string_view text, bool whole, std::string& lines) {
   std::size_t position = 0;
   std::string line;
   while (position < text.size()) {
+    // Nearly every line: a kludge of plain characters and its carriage return,
+    // taken as it lies; and the first other line, which ends the kludges. A
+    // line feed or NUL (which a line drops) at a line's start leaves it to the
+    // cutter below.
+    const char first = text[position];
+    if (first == '\x01') {
+      const std::size_t limit = std::min(text.size(), position + UINT16_MAX);
+      const std::size_t end = RunEnd(text.data(), position, limit);
+      if (end < limit && text[end] == '\r') {
+        lines.append(text.data() + position, end + 1 - position);
+        position = end + 1;
+        continue;
+      }
+    } else if (first != '\0' && first != '\n') {
+      return true;
+    }
     bool wrapped = false, ranOut = false;
     CutScreenLine(text, position, UINT16_MAX, wrapped, ranOut, line);
     // A line the beginning cuts short is a kludge line or not by its first

@@ -30,4 +30,11 @@ void CutScreenLine(std::string_view text, std::size_t& position, std::uint16_t m
 // lines may go on past it (the caller then reads the whole text).
 bool CutLeadingKludges(std::string_view text, bool whole, std::string& lines);
 
+// How much of a text's start a format reads for CutLeadingKludges: the first
+// look holds the kludge lines of nearly every message (MSGID, REPLY, PID and a
+// few more are some hundred bytes); the second is made only when the first
+// ends inside a kludge line, and the whole text is read only when that one
+// does too. A thread build reads the start of every text of an area.
+inline constexpr std::size_t kKludgeLooks[] = {128, 4096};
+
 }  // namespace msgbase

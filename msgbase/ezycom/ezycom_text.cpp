@@ -94,29 +94,33 @@ void EzycomBase::StartText() {
   endOfText_ = false;
 }
 
-// The first bytes of the text hold its kludge lines; the whole text is read
-// only when they run on past them.
+// The first bytes of the text hold its kludge lines; they are cut where they
+// lie in the text file's window, and the whole text is read only when the
+// kludge lines run on past the looks.
 void EzycomBase::ReadLeadingKludges(std::string& lines) {
-  constexpr std::uint64_t kTextLook = 512;
   lines.clear();
   ClearText();
   endOfText_ = true;
   const std::uint64_t start = header_.TextStart();
   const std::uint64_t length = header_.TextLength();
-  std::uint64_t size = 0;
-  Status status = TextFileSize(false, &size);
-  const std::uint64_t wanted = std::min(length, kTextLook);
-  if (status == kDosOk && start + wanted > size) status = TextFileSize(true, &size);
-  if (status == kDosOk && start <= size) status = ReadText(start, wanted, size);
-  if (status != kDosOk || start > size) {
-    MessageBase::ReadLeadingKludges(lines);  // StartText says what is wrong
-    return;
+  for (const std::size_t look : kKludgeLooks) {
+    const std::uint64_t wanted = std::min<std::uint64_t>(length, look);
+    std::uint64_t size = 0;
+    Status status = TextFileSize(false, &size);
+    if (status == kDosOk && start + wanted > size) status = TextFileSize(true, &size);
+    if (status != kDosOk || start > size) break;  // StartText says what is wrong
+    // A text cut short by the file's end is read as far as it goes.
+    std::span<const std::uint8_t> bytes;
+    if (textWindow_.View(texts_, start, static_cast<std::size_t>(std::min(wanted, size - start)), bytes) != kDosOk) {
+      break;
+    }
+    std::string_view read(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::size_t nul = read.find('\0');
+    read = read.substr(0, nul);
+    if (CutLeadingKludges(read, wanted == length || nul != std::string_view::npos, lines)) return;
+    lines.clear();
   }
-  const std::size_t nul = text_.find('\0');
-  const std::string_view read = std::string_view(text_).substr(0, nul);
-  if (!CutLeadingKludges(read, wanted == length || nul != std::string::npos, lines)) {
-    MessageBase::ReadLeadingKludges(lines);
-  }
+  MessageBase::ReadLeadingKludges(lines);
   ClearText();
 }
 

@@ -82,10 +82,9 @@ void SquishBase::StartText() {
 }
 
 // The control information and the first bytes of the text, which hold the
-// kludge lines some writer left at its top; the whole text only when those
-// lines run on past them.
+// kludge lines some writer left at its top; more of the text only when those
+// lines run on past the first look, the whole text past the second.
 void SquishBase::ReadLeadingKludges(std::string& lines) {
-  constexpr std::size_t kTextLook = 512;
   lines.clear();
   text_.clear();
   textPos_ = 0;
@@ -95,22 +94,29 @@ void SquishBase::ReadLeadingKludges(std::string& lines) {
   status_ = ReadCurrentFrame(entry, frame);
   if (status_ != kDosOk) return;
   const std::size_t stored = frame.msgLength - mh::kSize;
-  const std::size_t wanted = std::min<std::size_t>(stored, std::size_t{frame.ctrlLength} + kTextLook);
-  stored_.resize(wanted);
-  if (wanted > 0) {
-    status_ = ReadData(std::uint64_t{entry.offset} + header_.frameHeaderSize + mh::kSize, stored_.data(), wanted);
-    if (status_ != kDosOk) return;
+  for (const std::size_t look : kKludgeLooks) {
+    const std::size_t wanted = std::min<std::size_t>(stored, std::size_t{frame.ctrlLength} + look);
+    stored_.resize(wanted);
+    if (wanted > 0) {
+      status_ = ReadData(std::uint64_t{entry.offset} + header_.frameHeaderSize + mh::kSize, stored_.data(), wanted);
+      if (status_ != kDosOk) return;
+    }
+    // The beginning of the stream StartText makes: the control information's
+    // lines, then the text's first bytes; cut as ReadLine cuts them (a kludge
+    // with a carriage return inside is two lines there too).
+    const std::string_view read(stored_);
+    text_.clear();
+    AppendKludgeLines(read.substr(0, frame.ctrlLength), text_);
+    std::string_view body = read.substr(std::min<std::size_t>(frame.ctrlLength, read.size()));
+    const std::size_t nul = body.find('\0');
+    text_ += body.substr(0, nul);
+    const bool whole = wanted == stored || nul != std::string_view::npos;
+    const bool cut = CutLeadingKludges(text_, whole, lines);
+    text_.clear();
+    if (cut) return;
+    lines.clear();
   }
-  // The beginning of the stream StartText makes: the control information's
-  // lines, then the text's first bytes; cut as ReadLine cuts them (a kludge
-  // with a carriage return inside is two lines there too).
-  const std::string_view read(stored_);
-  AppendKludgeLines(read.substr(0, frame.ctrlLength), text_);
-  std::string_view body = read.substr(std::min<std::size_t>(frame.ctrlLength, read.size()));
-  const std::size_t nul = body.find('\0');
-  text_ += body.substr(0, nul);
-  const bool whole = wanted == stored || nul != std::string_view::npos;
-  if (!CutLeadingKludges(text_, whole, lines)) MessageBase::ReadLeadingKludges(lines);
+  MessageBase::ReadLeadingKludges(lines);
   text_.clear();
   textEnd_ = true;
 }

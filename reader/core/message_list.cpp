@@ -19,7 +19,7 @@ constexpr int kGettingInfoWindow = 501;
 constexpr unsigned kWaitWindowPaint = 50;
 
 // Eight bytes a step: a list of a large area looks at every name and subject.
-bool IsAscii(const std::string& text) {
+bool IsAscii(std::string_view text) {
   std::uint64_t bits = 0;
   std::size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
@@ -37,17 +37,6 @@ bool KeepsAscii(const std::string& charset) {
   std::string ascii(0x80, '\0');
   for (std::size_t c = 0; c < ascii.size(); ++c) ascii[c] = static_cast<char>(c);
   return charset::DecodeToUtf8(ascii, charset) == ascii;
-}
-
-// The row's texts and flags from the header of the message `base` stands on.
-void FillRow(msgbase::MessageBase& b, MessageListRow& row) {
-  b.ReadHeader();
-  row.fromName = b.GetFromName();
-  row.toName = b.GetToName();
-  row.subject = b.GetSubject();
-  row.written = b.GetWritten();
-  row.isPrivate = b.IsPrivate();
-  row.sent = b.IsSent();
 }
 
 // A placeholder's row: nothing of the message is known.
@@ -76,8 +65,8 @@ bool BeginsWithFolded(const std::string& text, const std::string& prefix) {
 }
 
 // A sender or subject as it sorts: upper case; a subject without "Re:".
-std::string SortKey(const std::string& text, bool subject) {
-  std::string key = text;
+std::string SortKey(std::string_view text, bool subject) {
+  std::string key(text);
   if (subject) {
     for (bool cut = true; cut;) {
       cut = false;
@@ -121,11 +110,39 @@ std::string PadColumn(const std::string& text, std::size_t width) {
   return out;
 }
 
+const char* RowTexts::Keep(std::string_view a, std::string_view b, std::string_view c) {
+  const std::size_t size = a.size() + b.size() + c.size();
+  char* at = nullptr;
+  if (size > left_) {
+    // Texts longer than a quarter chunk get a chunk of their own; the newest
+    // chunk stays the one rows fill.
+    const std::size_t chunkSize = size > kChunk / 4 ? size : kChunk;
+    chunks_.push_back(std::make_unique_for_overwrite<char[]>(chunkSize));
+    at = chunks_.back().get();
+    if (chunkSize == kChunk) {
+      free_ = at + size;
+      left_ = kChunk - size;
+    }
+  } else {
+    at = free_;
+    free_ += size;
+    left_ -= size;
+  }
+  std::memcpy(at, a.data(), a.size());
+  std::memcpy(at + a.size(), b.data(), b.size());
+  std::memcpy(at + a.size() + b.size(), c.data(), c.size());
+  return at;
+}
+
 MessageList::MessageList(msgbase::MessageBase& base, std::string charset)
     : base_(&base), charset_(std::move(charset)), asciiAsIs_(KeepsAscii(charset_)) {}
 
 MessageList MessageList::Build(msgbase::MessageBase& base, std::string charset) {
   MessageList list(base, std::move(charset));
+  // As many as the base counts (at most a few million: a damaged count is no
+  // reason to ask for gigabytes), so that the numbers are not copied and their
+  // memory not touched again as they grow.
+  list.numbers_.reserve(std::min<std::uint32_t>(base.CountMessages(), 1u << 22));
   for (base.SeekFirst(1); base.SeekFound(); base.SeekNext()) list.numbers_.push_back(base.GetMessageNumber());
   list.blocks_.resize((list.numbers_.size() + kBlockRows - 1) / kBlockRows);
   list.read_.resize(list.numbers_.size());
@@ -152,7 +169,20 @@ void MessageList::ReadRow(std::size_t i, MessageListRow& row) {
     return;
   }
   placed_ = i;
-  FillRow(b, row);
+  FillRow(row);
+}
+
+void MessageList::FillRow(MessageListRow& row) {
+  msgbase::MessageBase& b = *base_;
+  b.ReadHeader();
+  const std::string from = b.GetFromName(), to = b.GetToName(), subject = b.GetSubject();
+  row.texts = texts_.Keep(from, to, subject);
+  row.fromLength = static_cast<std::uint32_t>(from.size());
+  row.toLength = static_cast<std::uint32_t>(to.size());
+  row.subjectLength = static_cast<std::uint32_t>(subject.size());
+  row.written = b.GetWritten();
+  row.isPrivate = b.IsPrivate();
+  row.sent = b.IsSent();
 }
 
 const MessageListRow& MessageList::MessageRow(std::size_t i) {
@@ -214,10 +244,10 @@ void MessageList::ReadAll(bool keys) {
       ReadThreadKludges(kludges, key);
     } else if (!read_[i]) {
       std::unique_ptr<Block>& block = blocks_[i / kBlockRows];
-      if (!block) block = std::make_unique<Block>();
+      if (!block) block = std::make_unique_for_overwrite<Block>();
       MessageListRow& row = (*block)[i % kBlockRows];
       row.number = number;
-      FillRow(b, row);
+      FillRow(row);
       read_[i] = true;
     }
     ++i;
@@ -249,7 +279,7 @@ void MessageList::MakeView() {
   // The order of the messages (or of the threads, by their first message).
   const auto sortKeyOf = [this](std::uint32_t node) -> std::string {
     const MessageListRow& r = MessageRow(node);
-    return SortKey(settings_.sort == ListSort::From ? r.fromName : r.subject, settings_.sort == ListSort::Subject);
+    return SortKey(settings_.sort == ListSort::From ? r.FromName() : r.Subject(), settings_.sort == ListSort::Subject);
   };
   std::vector<std::string> keys;
   if (settings_.sort == ListSort::From || settings_.sort == ListSort::Subject) {
@@ -355,8 +385,8 @@ void MessageList::ToggleMark(std::size_t i) {
   if (!marks_.erase(n)) marks_.insert(n);
 }
 
-std::string MessageList::Decoded(const std::string& stored) const {
-  if (asciiAsIs_ && IsAscii(stored)) return stored;
+std::string MessageList::Decoded(std::string_view stored) const {
+  if (asciiAsIs_ && IsAscii(stored)) return std::string(stored);
   return charset::DecodeToUtf8(stored, charset_);
 }
 
@@ -373,15 +403,15 @@ std::string MessageList::Cell(std::size_t i, ListColumn column) {
       return a;
     }
     case ListColumn::Date: return ListDateText(r.written, dateStyle_);
-    case ListColumn::From: return Decoded(r.fromName);
-    case ListColumn::To: return Decoded(r.toName);
+    case ListColumn::From: return Decoded(r.FromName());
+    case ListColumn::To: return Decoded(r.ToName());
     case ListColumn::Subject: {
       std::string text;
       if (settings_.threaded) {
         text.assign(2 * Depth(i), ' ');
         if (HasReplies(i)) text += Folded(i) ? "\u25b8 " : "\u25be ";
       }
-      return text + (r.placeholder ? "(not in this area)" : Decoded(r.subject));
+      return text + (r.placeholder ? "(not in this area)" : Decoded(r.Subject()));
     }
   }
   return {};
@@ -394,7 +424,7 @@ std::optional<std::size_t> MessageList::Find(const std::string& text, ListColumn
     const std::size_t i = (from + k) % size;
     const MessageListRow& r = Row(i);
     if (r.placeholder) continue;
-    const std::string shown = column == ListColumn::Subject ? SortKey(Decoded(r.subject), true) : Decoded(r.fromName);
+    const std::string shown = column == ListColumn::Subject ? SortKey(Decoded(r.Subject()), true) : Decoded(r.FromName());
     if (BeginsWithFolded(shown, text)) return i;
   }
   return std::nullopt;
@@ -426,11 +456,11 @@ std::optional<std::size_t> TypeToFind::Back(MessageList& list, std::size_t curre
   return list.Find(text_, ColumnFor(list.Settings()), current);
 }
 
-void MessageList::AppendColumn(std::string& text, const std::string& stored, std::size_t width) const {
+void MessageList::AppendColumn(std::string& text, std::string_view stored, std::size_t width) const {
   // Names and subjects are mostly plain ASCII: then a byte is a character.
   if (asciiAsIs_ && IsAscii(stored)) {
     const std::size_t kept = std::min(stored.size(), width);
-    text.append(stored, 0, kept);
+    text.append(stored.substr(0, kept));
     text.append(width - kept, ' ');
     return;
   }
@@ -445,9 +475,9 @@ std::string MessageList::Text(std::size_t i) {
   const std::string number = std::to_string(r.number);
   text.append(number, 0, kListNumberWidth);
   text.append(kListNumberWidth - std::min(number.size(), kListNumberWidth), ' ');
-  AppendColumn(text, r.fromName, kListNameWidth);
-  AppendColumn(text, r.toName, kListNameWidth);
-  AppendColumn(text, r.subject, kListSubjectWidth);
+  AppendColumn(text, r.FromName(), kListNameWidth);
+  AppendColumn(text, r.ToName(), kListNameWidth);
+  AppendColumn(text, r.Subject(), kListSubjectWidth);
   return text;
 }
 

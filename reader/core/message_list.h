@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "msgbase/message_base.h"
@@ -38,15 +39,20 @@ class WaitWindows;
 // and the subject, each padded with spaces or cut to its width.
 inline constexpr std::size_t kListNumberWidth = 6, kListNameWidth = 21, kListSubjectWidth = 30;
 
+// A row's texts are the list's own copies (RowTexts), sender, addressee and
+// subject one after the other, as stored; they live as long as the list. A
+// row is small: a list of 100,000 messages holds 100,000 of them.
 struct MessageListRow {
+  const char* texts = nullptr;
   msgbase::MessageNumber number = 0;
-  std::string fromName;  // as stored
-  std::string toName;
-  std::string subject;
+  std::uint32_t fromLength = 0, toLength = 0, subjectLength = 0;
   msgbase::DateTime written;
   bool isPrivate = false;
   bool sent = false;
   bool placeholder = false;  // a message of the thread that is not in the area
+  std::string_view FromName() const { return {texts, fromLength}; }
+  std::string_view ToName() const { return {texts + fromLength, toLength}; }
+  std::string_view Subject() const { return {texts + fromLength + toLength, subjectLength}; }
 };
 
 // The columns of the list, each shown on its own.
@@ -70,6 +76,21 @@ enum class TreeKey {
 
 // `text` (UTF-8) cut to or padded with spaces to `width` characters.
 std::string PadColumn(const std::string& text, std::size_t width);
+
+// The texts of the rows read, copied into chunks that never move, so that a
+// row holds views of them: 100,000 rows cost a few chunks, not three strings
+// each to make and to free.
+class RowTexts {
+ public:
+  // A copy of the texts one after the other, valid as long as this.
+  const char* Keep(std::string_view a, std::string_view b, std::string_view c);
+
+ private:
+  static constexpr std::size_t kChunk = 64 * 1024;
+  std::vector<std::unique_ptr<char[]>> chunks_;
+  char* free_ = nullptr;  // the room left in the newest chunk
+  std::size_t left_ = 0;
+};
 
 class MessageList {
  public:
@@ -138,8 +159,10 @@ class MessageList {
   std::uint32_t NodeAt(std::size_t i) const { return view_.empty() && plain_ ? static_cast<std::uint32_t>(i) : view_[i]; }
   void MakeView();
   // Appends a stored text decoded and padded or cut to `width`.
-  void AppendColumn(std::string& text, const std::string& stored, std::size_t width) const;
-  std::string Decoded(const std::string& stored) const;
+  void AppendColumn(std::string& text, std::string_view stored, std::size_t width) const;
+  std::string Decoded(std::string_view stored) const;
+  // The row's texts and flags from the header of the message the base stands on.
+  void FillRow(MessageListRow& row);
 
   // The rows read so far, in blocks made when a row of the block is first
   // read: a dialog that shows a page of a large area holds a block, not a row
@@ -152,6 +175,7 @@ class MessageList {
   bool asciiAsIs_;  // the set decodes the 128 ASCII bytes to themselves
   std::vector<msgbase::MessageNumber> numbers_;
   std::vector<std::unique_ptr<Block>> blocks_;
+  RowTexts texts_;  // the rows' names and subjects
   std::vector<bool> read_;             // message i's header is in its block
   std::optional<std::size_t> placed_;  // the message the base stands on
 

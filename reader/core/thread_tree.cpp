@@ -3,6 +3,7 @@
 #include "reader/core/thread_tree.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace reader {
 namespace {
@@ -45,14 +46,52 @@ std::size_t ReplyPrefix(std::string_view text) {
   return at < text.size() && text[at] == ':' ? at + 1 : 0;
 }
 
-// FNV-1a over the bytes, ASCII letters upper-cased when `fold`; never 0.
+template <typename Word>
+Word Load(const char* at) {
+  Word word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// The ASCII letters a to z of the eight bytes upper-cased, every other byte
+// (8-bit ones included) as it is.
+std::uint64_t UpperAsciiWord(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  const std::uint64_t low7 = word & ~kHigh;
+  const std::uint64_t fromA = low7 + (0x80 - 'a') * kOnes;     // high bit: at least 'a'
+  const std::uint64_t pastZ = low7 + (0x80 - 'z' - 1) * kOnes;  // high bit: past 'z'
+  const std::uint64_t lower = fromA & ~pastZ & ~word & kHigh;
+  return word ^ (lower >> 2);  // 0x80 >> 2 is the case bit 0x20
+}
+
+// A 64-bit hash of the bytes, ASCII letters upper-cased when `fold`; never 0.
+// Eight bytes a step, each mixed in by a multiplication and a shift, and the
+// whole mixed once more at the end: a thread build hashes a MSGID, a REPLY and
+// a subject of every message of an area. The words are loaded whole (the last
+// one overlapping the one before, a short text's bytes put together), never
+// byte by byte into memory, which would stall the load that follows.
 std::uint64_t HashOf(std::string_view text, bool fold = false) {
   if (text.empty()) return 0;
-  std::uint64_t hash = 14695981039346656037ull;
-  for (char c : text) {
-    if (fold && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  std::uint64_t hash = n * 0xC2B2AE3D27D4EB4Full;
+  const auto mix = [&hash, fold](std::uint64_t word) {
+    hash = (hash ^ (fold ? UpperAsciiWord(word) : word)) * kMultiplier;
+    hash ^= hash >> 32;
+  };
+  if (n >= 8) {
+    for (std::size_t at = 0; at + 8 < n; at += 8) mix(Load<std::uint64_t>(p + at));
+    mix(Load<std::uint64_t>(p + n - 8));
+  } else if (n >= 4) {
+    mix(Load<std::uint32_t>(p) | (std::uint64_t{Load<std::uint32_t>(p + n - 4)} << 32));
+  } else {
+    const auto byte = [p](std::size_t at) { return std::uint64_t{static_cast<unsigned char>(p[at])}; };
+    mix(byte(0) | (byte(n / 2) << 8) | (byte(n - 1) << 16));
   }
+  hash ^= hash >> 29;
+  hash *= 0xBF58476D1CE4E5B9ull;
+  hash ^= hash >> 32;
   return hash == 0 ? 1 : hash;
 }
 
@@ -60,6 +99,12 @@ std::uint64_t HashOf(std::string_view text, bool fold = false) {
 // full, so that 100,000 messages cost no allocation each.
 class FirstOfHash {
  public:
+  // Room for `expected` hashes without growing.
+  explicit FirstOfHash(std::size_t expected = 0) {
+    std::size_t size = 64;
+    while (size < 2 * expected + 2) size *= 2;
+    slots_.resize(size);
+  }
   // The node kept for `hash`, after keeping `node` for it when none was.
   std::uint32_t Keep(std::uint64_t hash, std::uint32_t node) {
     if (2 * (held_ + 1) > slots_.size()) Grow();
@@ -71,7 +116,6 @@ class FirstOfHash {
     return s.node;
   }
   std::uint32_t Get(std::uint64_t hash) {
-    if (slots_.empty()) return kNone;
     const Slot& s = Find(slots_, hash);
     return s.hash == 0 ? kNone : s.node;
   }
@@ -139,14 +183,17 @@ ThreadTree ThreadTree::Build(const std::vector<ThreadKey>& keys) {
 
   // The first message of each MSGID, of each subject, and the message whose
   // first-reply link names another.
-  FirstOfHash byMsgid, bySubject, bySubjectOriginal;
-  std::vector<std::uint32_t> linkedFrom(n, kNone);
+  // Nearly every message has a MSGID; subjects are shared by the messages of a thread.
+  FirstOfHash byMsgid(n), bySubject(n / 8), bySubjectOriginal(n / 8);
+  std::vector<std::uint32_t> linkedFrom;  // made at the first link: most bases keep none
   for (std::uint32_t i = 0; i < n; ++i) {
     const ThreadKey& k = keys[i];
     if (k.msgid != 0) (void)byMsgid.Keep(k.msgid, i);
     if (k.firstReply != 0) {
       const std::uint32_t child = tree.NodeOf(k.firstReply);
-      if (child != kNone && child != i && linkedFrom[child] == kNone) linkedFrom[child] = i;
+      if (child == kNone || child == i) continue;
+      if (linkedFrom.empty()) linkedFrom.assign(n, kNone);
+      if (linkedFrom[child] == kNone) linkedFrom[child] = i;
     }
   }
 
@@ -162,7 +209,7 @@ ThreadTree ThreadTree::Build(const std::vector<ThreadKey>& keys) {
     const ThreadKey& k = keys[i];
     std::uint32_t parent = k.reply != 0 ? byMsgid.Get(k.reply) : kNone;
     if (parent == kNone && k.replyTo != 0) parent = tree.NodeOf(k.replyTo);
-    if (parent == kNone) parent = linkedFrom[i];
+    if (parent == kNone && !linkedFrom.empty()) parent = linkedFrom[i];
     if (parent == kNone && k.reply != 0) parent = placeholder(missingMsgid, k.reply);
     if (parent == kNone && k.replyTo != 0 && k.replyTo != k.number) {
       // A number of 0 would read as "none": the hash of a number is never 0.
@@ -182,10 +229,14 @@ ThreadTree ThreadTree::Build(const std::vector<ThreadKey>& keys) {
   }
 
   // Loops (a REPLY naming a later reply, links pointing at each other) are cut
-  // where a walk up from a message comes back to its own path.
+  // where a walk up from a message comes back to its own path. A loop needs a
+  // message whose parent is a later message (placeholders have no parent):
+  // without one, as in nearly every area, there is nothing to walk.
   const std::size_t nodes = tree.parent_.size();
-  std::vector<std::uint32_t> walk(nodes, kNone);
-  for (std::uint32_t start = 0; start < nodes; ++start) {
+  bool upward = false;
+  for (std::uint32_t i = 0; i < n && !upward; ++i) upward = tree.parent_[i] != kNone && tree.parent_[i] > i && tree.parent_[i] < n;
+  std::vector<std::uint32_t> walk(upward ? nodes : 0, kNone);
+  for (std::uint32_t start = 0; start < walk.size(); ++start) {
     std::uint32_t at = start;
     while (at != kNone && walk[at] == kNone) {
       walk[at] = start;
@@ -202,21 +253,35 @@ ThreadTree ThreadTree::Build(const std::vector<ThreadKey>& keys) {
   }
 
   // Children in the order written, then by number; placeholders and roots in
-  // number order (a placeholder at its first child's).
-  tree.childStart_.assign(nodes + 1, 0);
+  // number order (a placeholder at its first child's). The children are
+  // counted behind their parent's slot and placed by a cursor one slot on,
+  // which then holds where the next parent's children begin.
+  tree.childStart_.assign(nodes + 2, 0);
   for (std::uint32_t i = 0; i < nodes; ++i) {
-    if (tree.parent_[i] != kNone) ++tree.childStart_[tree.parent_[i] + 1];
+    if (tree.parent_[i] != kNone) ++tree.childStart_[tree.parent_[i] + 2];
   }
-  for (std::size_t i = 0; i < nodes; ++i) tree.childStart_[i + 1] += tree.childStart_[i];
-  tree.children_.assign(tree.childStart_[nodes], kNone);
-  std::vector<std::uint32_t> filled(tree.childStart_.begin(), tree.childStart_.end() - 1);
+  for (std::size_t i = 2; i < nodes + 2; ++i) tree.childStart_[i] += tree.childStart_[i - 1];
+  tree.children_.assign(tree.childStart_[nodes + 1], kNone);
   for (std::uint32_t i = 0; i < nodes; ++i) {
-    if (tree.parent_[i] != kNone) tree.children_[filled[tree.parent_[i]]++] = i;
+    if (tree.parent_[i] != kNone) tree.children_[tree.childStart_[tree.parent_[i] + 1]++] = i;
   }
+  tree.childStart_.pop_back();
+  const auto earlier = [&keys](std::uint32_t a, std::uint32_t b) { return keys[a].written < keys[b].written; };
   for (std::size_t p = 0; p < nodes; ++p) {
     const auto first = tree.children_.begin() + tree.childStart_[p], last = tree.children_.begin() + tree.childStart_[p + 1];
     if (last - first < 2) continue;
-    std::stable_sort(first, last, [&keys](std::uint32_t a, std::uint32_t b) { return keys[a].written < keys[b].written; });
+    // A few replies, as most messages have, sorted in place (stable, as
+    // stable_sort is, without its buffer).
+    if (last - first > 16) {
+      std::stable_sort(first, last, earlier);
+      continue;
+    }
+    for (auto at = first + 1; at != last; ++at) {
+      const std::uint32_t child = *at;
+      auto to = at;
+      for (; to != first && earlier(child, *(to - 1)); --to) *to = *(to - 1);
+      *to = child;
+    }
   }
   const auto firstMessage = [&tree](std::uint32_t node) {
     while (node >= tree.messages_ && !tree.Children(node).empty()) node = tree.Children(node).front();

@@ -31,12 +31,12 @@ namespace reader {
 // hash about once in 10^9 areas of 100,000 messages.
 struct ThreadKey {
   msgbase::MessageNumber number = 0;
-  std::uint64_t msgid = 0;
-  std::uint64_t reply = 0;
   msgbase::MessageNumber replyTo = 0;     // the base's reply link
   msgbase::MessageNumber firstReply = 0;
+  bool subjectIsReply = false;            // the subject had "Re:"
+  std::uint64_t msgid = 0;
+  std::uint64_t reply = 0;
   std::uint64_t subject = 0;              // the subject without "Re:" prefixes, upper case
-  bool subjectIsReply = false;            // it had one
   std::uint64_t written = 0;              // WrittenOrder
 };
 

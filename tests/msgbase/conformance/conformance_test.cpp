@@ -572,6 +572,8 @@ std::string LeadingKludgesAsRead(MessageBase& base) {
 TEST_P(Conformance, LeadingKludgesAreTheLinesTheTextBeginsWith) {
   std::vector<std::string> many;
   for (int i = 0; i < 30; ++i) many.push_back("\x01X-LONG" + std::to_string(i) + ": " + std::string(40, 'k'));
+  std::vector<std::string> most;  // more than the second look holds too
+  for (int i = 0; i < 100; ++i) most.push_back("\x01X-MORE" + std::to_string(i) + ": " + std::string(60, 'm'));
   struct Case {
     const char* name;
     std::vector<std::string> kludges;  // put as kludge lines
@@ -587,6 +589,7 @@ TEST_P(Conformance, LeadingKludgesAreTheLinesTheTextBeginsWith) {
       {"an empty text", {}, {}, {}},
       {"kludges without text", {"\x01MSGID: 2:280/1 00000001"}, {}, {"\x01MSGID: 2:280/1 00000001"}},
       {"more kludges than a first look holds", many, {"Text."}, {many.front(), many.back()}},
+      {"more kludges than a second look holds", most, {"Text."}, {most.front(), most.back()}},
       {"a kludge longer than a screen line",
        {"\x01MSGID: 2:280/1 00000002", "\x01X-NOTE: " + std::string(200, 'n')},
        {"Text."},

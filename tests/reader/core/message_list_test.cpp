@@ -31,7 +31,7 @@ TEST(MessageListRows, APageReadsItsOwnHeadersOnly) {
   CountingHeaders base(100000);
   reader::MessageList list = reader::MessageList::Build(base, "CP437");
   for (std::size_t i = 50000; i < 50025; ++i) {
-    EXPECT_EQ(list.Row(i).subject, "Subject " + std::to_string(i));
+    EXPECT_EQ(list.Row(i).Subject(), "Subject " + std::to_string(i));
   }
   EXPECT_EQ(base.headersRead, Rows(50000, 50025));
   // Shown again (scrolled back): nothing is read twice.
@@ -45,7 +45,7 @@ TEST(MessageListRows, EveryRowInTurnReadsEachHeaderOnceWithoutSeekingEach) {
   for (std::size_t i = 0; i < list.Size(); ++i) (void)list.Text(i);
   EXPECT_EQ(base.headersRead, Rows(0, 10000));
   EXPECT_EQ(list.Row(9999).number, 19999);
-  EXPECT_EQ(list.Row(9999).fromName, "From 9999");
+  EXPECT_EQ(list.Row(9999).FromName(), "From 9999");
   // The walk of the numbers and the first row seek; the others step on.
   EXPECT_LE(base.seekFirsts, 2);
 }
@@ -54,7 +54,7 @@ TEST(MessageListRows, RowsOutOfOrderAreFoundByTheirNumbers) {
   CountingHeaders base(1000);
   reader::MessageList list = reader::MessageList::Build(base, "CP437");
   for (const std::size_t i : {700u, 3u, 999u, 4u, 0u}) {
-    EXPECT_EQ(list.Row(i).toName, "To " + std::to_string(i)) << i;
+    EXPECT_EQ(list.Row(i).ToName(), "To " + std::to_string(i)) << i;
   }
 }
 
@@ -64,8 +64,8 @@ TEST(MessageListRows, AMessageDeletedMeanwhileKeepsItsNumberWithoutTexts) {
   (void)list.Row(2);
   base.Remove(list.Number(3));
   EXPECT_EQ(list.Row(3).number, 7);
-  EXPECT_EQ(list.Row(3).subject, "");
-  EXPECT_EQ(list.Row(4).subject, "Subject 4");  // the next row in turn still finds its own
+  EXPECT_EQ(list.Row(3).Subject(), "");
+  EXPECT_EQ(list.Row(4).Subject(), "Subject 4");  // the next row in turn still finds its own
   EXPECT_EQ(list.Text(3), reader::PadColumn("7", 6) + std::string(21 + 21 + 30, ' '));
 }
 
@@ -115,6 +115,27 @@ TEST(MessageListRows, ColumnsArePaddedAndCut) {
     reader::MessageList list = reader::MessageList::Build(base, c.charset);
     ASSERT_EQ(list.Size(), 1u) << c.name;
     EXPECT_EQ(list.Text(0), c.text) << c.name;
+  }
+}
+
+// Rows view the texts the list keeps: every text kept stays as it was while
+// many more are kept, a long one (which gets a chunk of its own) among them.
+TEST(MessageListRows, KeptTextsStayWhileMoreAreKept) {
+  reader::RowTexts texts;
+  struct Kept {
+    const char* at;
+    std::string a, b, c;
+  };
+  std::vector<Kept> kept;
+  for (int i = 0; i < 5000; ++i) {
+    const std::string subject = i % 997 == 0 ? std::string(40000 + i, static_cast<char>('a' + i % 26))
+                                             : "Subject " + std::to_string(i);
+    Kept k{nullptr, "From " + std::to_string(i), i % 3 == 0 ? "" : "To", subject};
+    k.at = texts.Keep(k.a, k.b, k.c);
+    kept.push_back(std::move(k));
+  }
+  for (const Kept& k : kept) {
+    EXPECT_EQ(std::string(k.at, k.a.size() + k.b.size() + k.c.size()), k.a + k.b + k.c);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "shared/settings.h"
 
 #include "platform/profile.h"
+#include "util/wrmrdll.h"
 
 namespace settings {
 namespace {
@@ -20,6 +21,12 @@ int Clamp(int n, int count) { return n < 1 ? 1 : (n > count ? count : n); }
 std::string Read(const Setting& setting) {
   return platform::ReadProfileString(setting.key.section, setting.key.name, setting.defaultValue,
                                      setting.bufferSize, kFileName);
+}
+
+bool ReadSwitch(const Setting& setting) {
+  const std::string value = wrmrdll::UPPER(wrmrdll::STRIPBOTH(Read(setting), ' '));
+  const bool onByDefault = wrmrdll::UPPER(std::string(setting.defaultValue)) == "YES";
+  return onByDefault ? value != "NO" : value == "YES";
 }
 
 bool Write(const Key& key, std::string_view value) {

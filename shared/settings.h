@@ -28,6 +28,10 @@ struct Setting {
 };
 
 std::string Read(const Setting& setting);
+// A Yes/No switch, its value read without regard to case or the blanks around
+// it: one whose default is "Yes" is on unless it says No, one whose default is
+// "No" only when it says Yes.
+bool ReadSwitch(const Setting& setting);
 // The value is written as given (an empty value writes an empty value).
 bool Write(const Key& key, std::string_view value);
 

@@ -89,7 +89,7 @@ SetupForm::SetupForm(FormId id) : layout_(&Form(id)) {
     values_.push_back(charset::Utf8Prefix(settings::Read(field.read), field.maxLength));
   }
   for (const FormCheck& check : layout_->checks) {
-    checks_.push_back(!platform::EqualIgnoringCase(wrmrdll::STRIPBOTH(settings::Read(check.read), ' '), "No"));
+    checks_.push_back(settings::ReadSwitch(check.read));
   }
   for (const FormChoice& choice : layout_->choices) {
     readChoices_.push_back(settings::Read(choice.read));

@@ -44,8 +44,9 @@ struct FormChoice {
   std::vector<std::string> options;
 };
 
-// A Yes/No switch (the Main Setup's time zone kludge): checked unless the key
-// says No; written back as "Yes" or "No".
+// A Yes/No switch (the Main Setup's time zone kludge, the quote's initials):
+// read as the reader reads it (settings::ReadSwitch); written back as "Yes" or
+// "No".
 struct FormCheck {
   int controlId;
   std::string label;

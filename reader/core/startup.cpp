@@ -47,12 +47,12 @@ void Startup::ReadAreasAndSettings() {
   if (STRIPBOTH(s_.soundDir, ' ').empty()) s_.soundDir = InstalledSoundDirectory();
   s_.scanAtStart = UPPER(settings::Read(settings::reader::Newmail)) == "YES";
   s_.defaultCharset = charset::DefaultCharset(settings::Read(settings::reader::Charset));
-  s_.tzutc = UPPER(STRIPBOTH(settings::Read(settings::reader::TzUtc), ' ')) != "NO";
-  s_.quoteInitials = UPPER(STRIPBOTH(settings::Read(settings::reader::QuoteInitials), ' ')) == "YES";
+  s_.tzutc = settings::ReadSwitch(settings::reader::TzUtc);
+  s_.quoteInitials = settings::ReadSwitch(settings::reader::QuoteInitials);
   s_.dateStyle = ParseDateStyle(settings::Read(settings::reader::DateFormat));
-  s_.arrivalNotice = UPPER(STRIPBOTH(settings::Read(settings::reader::ArrivalNotice), ' ')) != "NO";
-  s_.arrivalSound = UPPER(STRIPBOTH(settings::Read(settings::reader::ArrivalSound), ' ')) == "YES";
-  s_.newMailFirst = UPPER(STRIPBOTH(settings::Read(settings::reader::NewMailFirst), ' ')) == "YES";
+  s_.arrivalNotice = settings::ReadSwitch(settings::reader::ArrivalNotice);
+  s_.arrivalSound = settings::ReadSwitch(settings::reader::ArrivalSound);
+  s_.newMailFirst = settings::ReadSwitch(settings::reader::NewMailFirst);
 }
 
 void Startup::Start(ToolkitVersion runtime, ToolkitVersion built) {

@@ -38,6 +38,30 @@ TEST(Settings, ConfigurationProgramDefaults) {
   EXPECT_EQ(settings::Read(settings::areaEditor::WRMRpath), "d:\\bp\\bin\\wrmr\\");
 }
 
+// A switch reads the same in every program: a "Yes" default is on unless the
+// value says No, a "No" default only when it says Yes; case and the blanks
+// around the value do not count (within the 3 characters these keys are read with).
+TEST(Settings, SwitchesReadTheirValueOrTheirDefault) {
+  ScratchHome home;
+  const settings::Setting onByDefault = settings::reader::TzUtc;          // "Yes"
+  const settings::Setting offByDefault = settings::reader::QuoteInitials;  // "No"
+  EXPECT_TRUE(settings::ReadSwitch(onByDefault));
+  EXPECT_FALSE(settings::ReadSwitch(offByDefault));
+  struct Case {
+    const char* value;
+    bool on;   // of the switch on by default
+    bool off;  // of the switch off by default
+  };
+  const Case cases[] = {{"Yes", true, true}, {"yes ", true, true}, {"NO", false, false},
+                        {" no", false, false}, {"", true, false},   {"maybe", true, false}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(settings::Write(onByDefault.key, c.value));
+    ASSERT_TRUE(settings::Write(offByDefault.key, c.value));
+    EXPECT_EQ(settings::ReadSwitch(onByDefault), c.on) << "'" << c.value << "'";
+    EXPECT_EQ(settings::ReadSwitch(offByDefault), c.off) << "'" << c.value << "'";
+  }
+}
+
 TEST(Settings, EachProgramCutsToItsOwnBuffer) {
   ScratchHome home;
   const std::string name(60, 'n');

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/profile.h"
 #include "platform/syscalls.h"
 #include "platform/user_dirs.h"
@@ -92,20 +93,21 @@ namespace {
 // the listing could keep the time it had.
 class ListingCache {
  public:
-  std::optional<std::string> Find(const std::string& dir, std::string_view name, const struct stat& st) {
+  std::optional<std::string> Find(const std::string& dir, std::string_view name, const FileSignature& now) {
     const std::lock_guard<std::mutex> lock(mutex_);
     const auto it = entries_.find(Key(dir, name));
-    if (it == entries_.end() || !Same(it->second, st)) return std::nullopt;
+    if (it == entries_.end() || !Unchanged(it->second.directory, now)) return std::nullopt;
     return it->second.found;
   }
-  void Keep(const std::string& dir, std::string_view name, const struct stat& st, const std::string& found) {
+  void Keep(const std::string& dir, std::string_view name, const FileSignature& directory, const std::string& found) {
     struct timespec now {};
     if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return;
-    const long long sinceChange = (now.tv_sec - st.st_ctim.tv_sec) * 1000LL + (now.tv_nsec - st.st_ctim.tv_nsec) / 1000000;
+    const std::int64_t sinceChangeMs =
+        (std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec - directory.changedNs) / 1000000;
     const std::lock_guard<std::mutex> lock(mutex_);
-    if (sinceChange < settle_.count()) return;
+    if (sinceChangeMs < settle_.count()) return;
     if (entries_.size() >= kMostEntries) entries_.clear();
-    entries_[Key(dir, name)] = Entry{st.st_dev, st.st_ino, st.st_ctim.tv_sec, st.st_ctim.tv_nsec, found};
+    entries_[Key(dir, name)] = Entry{directory, found};
   }
   void SetSettle(std::chrono::milliseconds settle) {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -116,10 +118,7 @@ class ListingCache {
  private:
   static constexpr std::size_t kMostEntries = 4096;
   struct Entry {
-    dev_t device;
-    ino_t inode;
-    time_t seconds;
-    long nanoseconds;
+    FileSignature directory;  // as it was when listed
     std::string found;
   };
   static std::string Key(const std::string& dir, std::string_view name) {
@@ -128,9 +127,8 @@ class ListingCache {
     for (const char c : name) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return key;
   }
-  static bool Same(const Entry& e, const struct stat& st) {
-    return e.device == st.st_dev && e.inode == st.st_ino && e.seconds == st.st_ctim.tv_sec &&
-           e.nanoseconds == st.st_ctim.tv_nsec;
+  static bool Unchanged(const FileSignature& then, const FileSignature& now) {
+    return then.SameFile(now) && then.changedNs == now.changedNs;
   }
   std::mutex mutex_;
   std::chrono::milliseconds settle_{2000};
@@ -149,7 +147,8 @@ std::string FindEntryIgnoringCase(const std::string& directory, std::string_view
   if (Exists(WithSlash(dir) + std::string(name))) return std::string(name);
   struct stat st {};
   if (sys::Stat(dir.c_str(), &st) != 0) return {};
-  if (std::optional<std::string> kept = Listings().Find(dir, name, st)) return *kept;
+  const FileSignature listed = SignatureFromStat(st);
+  if (std::optional<std::string> kept = Listings().Find(dir, name, listed)) return *kept;
   DIR* handle = sys::OpenDir(dir.c_str());
   if (handle == nullptr) return {};
   std::string found;
@@ -163,7 +162,7 @@ std::string FindEntryIgnoringCase(const std::string& directory, std::string_view
     }
   }
   sys::CloseDir(handle);
-  if (!found.empty()) Listings().Keep(dir, name, st, found);
+  if (!found.empty()) Listings().Keep(dir, name, listed, found);
   return found;
 }
 

@@ -65,16 +65,20 @@ std::optional<std::time_t> FileModifiedTime(const std::string& name) {
   return st->st_mtime;
 }
 
+FileSignature SignatureFromStat(const struct stat& st) {
+  FileSignature s;
+  s.device = static_cast<std::uint64_t>(st.st_dev);
+  s.inode = static_cast<std::uint64_t>(st.st_ino);
+  s.size = static_cast<std::uint64_t>(st.st_size);
+  s.modifiedNs = std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+  s.changedNs = std::int64_t{st.st_ctim.tv_sec} * 1000000000 + st.st_ctim.tv_nsec;
+  return s;
+}
+
 std::optional<FileSignature> SignatureOf(const std::string& name) {
   const auto st = StatOf(name);
   if (!st) return std::nullopt;
-  FileSignature s;
-  s.device = static_cast<std::uint64_t>(st->st_dev);
-  s.inode = static_cast<std::uint64_t>(st->st_ino);
-  s.size = static_cast<std::uint64_t>(st->st_size);
-  s.modifiedNs = std::int64_t{st->st_mtim.tv_sec} * 1000000000 + st->st_mtim.tv_nsec;
-  s.changedNs = std::int64_t{st->st_ctim.tv_sec} * 1000000000 + st->st_ctim.tv_nsec;
-  return s;
+  return SignatureFromStat(*st);
 }
 
 bool MatchesDosPattern(std::string_view name, std::string_view pattern) {

@@ -11,6 +11,8 @@
 
 #include "platform/dos_error.h"
 
+struct stat;
+
 namespace platform {
 
 [[nodiscard]] DosStatus DeleteFile(const std::string& name);
@@ -74,5 +76,7 @@ struct FileSignature {
 };
 // The signature of `name`, or nothing when it does not exist.
 std::optional<FileSignature> SignatureOf(const std::string& name);
+// The signature a stat of the file answered.
+FileSignature SignatureFromStat(const struct stat& st);
 
 }  // namespace platform

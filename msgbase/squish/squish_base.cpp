@@ -7,14 +7,12 @@
 
 #include <algorithm>
 #include <unordered_set>
-#include <sys/stat.h>
 
 #include "msgbase/common/byte_order.h"
 #include "msgbase/common/text_helpers.h"
 #include "platform/dos_path.h"
 #include "platform/file_system.h"
 #include "platform/region_lock.h"
-#include "platform/syscalls.h"
 
 namespace msgbase {
 
@@ -95,15 +93,9 @@ Status SquishBase::ReadAt(platform::File& file, std::uint64_t offset, void* buff
   return status;
 }
 
-SquishBase::FileStamp SquishBase::StampOf(const platform::File& file) const {
+FileStamp SquishBase::IndexStamp() const {
   FileStamp stamp;
-  struct stat st {};
-  if (file.IsOpen() && platform::sys::Fstat(file.Descriptor(), &st) == 0) {
-    stamp.size = static_cast<std::uint64_t>(st.st_size);
-    stamp.modifiedSeconds = st.st_mtim.tv_sec;
-    stamp.modifiedNanoseconds = st.st_mtim.tv_nsec;
-    stamp.inode = st.st_ino;
-  }
+  (void)msgbase::StampOf(sqi_, &stamp);  // an index that cannot be asked gives an empty stamp
   return stamp;
 }
 
@@ -219,7 +211,7 @@ Status SquishBase::LoadIndex() {
     fileIndex_.clear();
     return status;
   }
-  indexStamp_ = StampOf(sqi_);
+  indexStamp_ = IndexStamp();
 
   // The header's first and last frame are not asked for here: an index whose
   // own entries hold together is read as it is (a store checks the ends).
@@ -390,7 +382,7 @@ bool SquishBase::RefreshIfChanged() {
     status_ = status;
     return false;
   }
-  if (header.raw == header_.raw && StampOf(sqi_) == indexStamp_) return false;
+  if (header.raw == header_.raw && IndexStamp() == indexStamp_) return false;
   header_ = std::move(header);
   status_ = LoadIndex();
   return true;
@@ -424,7 +416,7 @@ Status SquishBase::TakeLock() {
   // a change (every store or delete of another program changes the header).
   BaseHeader header;
   status = ReadBaseHeader(header);
-  if (status == kDosOk && (header.raw != header_.raw || StampOf(sqi_) != indexStamp_)) {
+  if (status == kDosOk && (header.raw != header_.raw || IndexStamp() != indexStamp_)) {
     header_ = std::move(header);
     status = LoadIndex();
   }
@@ -441,7 +433,7 @@ Status SquishBase::ReleaseLock() {
   if (!locked_) return 0;
   // Every change is written when it is made; noting the index file's state
   // before letting go keeps our own writes from looking like another program's.
-  indexStamp_ = StampOf(sqi_);
+  indexStamp_ = IndexStamp();
   locked_ = false;
   return platform::UnlockRegion(sqd_, 0, 1);
 }

@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "msgbase/common/file_window.h"
 #include "msgbase/common/write_transaction.h"
 #include "msgbase/message_base.h"
 #include "msgbase/squish/squish_layout.h"
@@ -155,15 +156,6 @@ class SquishBase final : public MessageBase {
     std::uint32_t prev = 0;
     std::uint32_t next = 0;
   };
-  // What the index file looked like when we last read or wrote it.
-  struct FileStamp {
-    std::uint64_t size = 0;
-    std::int64_t modifiedSeconds = 0;
-    std::int64_t modifiedNanoseconds = 0;
-    std::uint64_t inode = 0;
-    bool operator==(const FileStamp&) const = default;
-  };
-
   // What the index file holds behind the header's count, as a change that did
   // not finish leaves it (squish_store.cpp explains the write orders):
   //   kStore        one entry: the new message's, written before anything else
@@ -203,7 +195,8 @@ class SquishBase final : public MessageBase {
   std::vector<IndexEntry> WithoutDeleted() const;
   // True when the files had changed and the header and index were read again.
   bool RefreshIfChanged();
-  FileStamp StampOf(const platform::File& file) const;
+  // What the index file looks like now (an invalid stamp when it cannot be asked).
+  FileStamp IndexStamp() const;
   [[nodiscard]] Status TakeLock();
   [[nodiscard]] Status ReleaseLock();
   bool HaveCurrent() const { return position_ >= 1 && position_ <= index_.size(); }

@@ -5,11 +5,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QRadioButton>
-#include <QTimer>
 #include <QtTest>
 #include <functional>
 
 #include "reader/ui/first_run_dialog.h"
+#include "tests/support/modal_answers.h"
 
 using reader::FirstRunAnswer;
 using reader::FirstRunChoice;
@@ -20,14 +20,9 @@ class FirstRunDialogTest : public QObject {
   Q_OBJECT
 
   // Asks through the port while `keys` are typed into the dialog once it is up.
-  static FirstRunChoice AskTyping(const std::vector<TosserOffer>& tossers, const std::function<void(QWidget*)>& keys,
-                                  const std::string& problem = {}, QString* shownText = nullptr) {
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      QWidget* dialog = QApplication::activeModalWidget();
-      if (dialog == nullptr) return;
-      poll.stop();
+  FirstRunChoice AskTyping(const std::vector<TosserOffer>& tossers, const std::function<void(QWidget*)>& keys,
+                           const std::string& problem = {}, QString* shownText = nullptr) {
+    answers_.WhenModal([&](QWidget* dialog) {
       // A shortcut reaches only the active window.
       dialog->activateWindow();
       QVERIFY(QTest::qWaitForWindowActive(dialog));
@@ -37,10 +32,11 @@ class FirstRunDialogTest : public QObject {
       }
       keys(dialog);
     });
-    poll.start();
     QtFirstRunDialogs dialogs(nullptr);
     return dialogs.Ask(tossers, problem);
   }
+
+  testsupport::ModalAnswers answers_{this};
 
   static std::vector<TosserOffer> OneTosser() {
     TosserOffer offer;
@@ -54,6 +50,7 @@ class FirstRunDialogTest : public QObject {
   }
 
  private slots:
+  void cleanup() { answers_.Clear(); }
   void enterImportsTheFirstTosserFound() {
     QString text;
     const FirstRunChoice choice =
